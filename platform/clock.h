@@ -1,0 +1,9 @@
+#pragma once
+
+namespace platform {
+
+// A reading of the monotonic clock in days, the unit the tool keeps times in. Only
+// differences of two readings mean anything; unlike the wall clock they never jump.
+double MonotonicDays();
+
+} // namespace platform

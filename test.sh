@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: on the release build, then on a build
+# with AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/install-deps.sh
+git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+for variant in release sanitize; do
+    scripts/build.sh "$variant"
+    ctest --test-dir "build/$variant" --output-on-failure
+done

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "event_pump.h"
+#include "message_list.h"
+#include "platform/system.h"
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace test_cycle {
+
+class TestFile;
+
+// One test cycle: writes a test file until the volume takes no more or the user cancels,
+// reads it back, reports elapsed time and rate of each phase into the message list and
+// deletes the file. It runs on the window's thread and reaches the window only through the
+// message list and the event pump, whose handlers may change the test state while it runs.
+class DiskTest {
+public:
+    DiskTest(MessageList& messages, EventPump& events, platform::System& system);
+    DiskTest(const DiskTest&) = delete;
+    DiskTest& operator=(const DiskTest&) = delete;
+    ~DiskTest();
+
+    // Runs one cycle on the file fileName (a full path), which must not exist yet. Throws
+    // platform::Error when the file cannot be created or reopened; any other exception passes
+    // through after the phase under way has reported its results. The file is gone on every
+    // exit once this cycle has created it.
+    void RunDiskTest(const std::string& fileName);
+
+    // The size of the directory entry at path, -1 when there is none.
+    std::int64_t ExistingFileSize(const std::string& path) const;
+
+    // Test state. BufferSize may change while a cycle runs; the cycle keeps the size its
+    // buffer was given, and the change counts from the next cycle.
+    int BufferSize = 512 * 1024;
+    std::unique_ptr<std::uint8_t[]> Buffer;
+    bool Cancelled = false;
+    double StartTime = 0; // days, monotonic
+    double WriteTime = 0; // days
+    double ReadTime = 0;  // days
+    std::int64_t BytesWritten = 0;
+    std::int64_t BytesRead = 0;
+
+    // Shortest time between two progress updates, in seconds: about one display frame, so
+    // that a small buffer measures the volume and not the painting. Transfers are still
+    // counted and Cancelled still looked at after each one.
+    double ProgressInterval = 1.0 / 60;
+
+private:
+    using ProgressLine = std::string (*)(std::int64_t);
+    template <typename Transfer>
+    void RunPhase(std::int64_t& bytes, std::size_t size, ProgressLine line, Transfer transfer);
+    void ShowProgress(const std::string& line);
+    void FillBuffer(std::size_t size);
+    void WritePhase(TestFile& file, std::size_t size);
+    void ReadPhase(TestFile& file, std::size_t size);
+    void AddResults(double elapsed, std::int64_t bytes);
+
+    MessageList& messages_;
+    EventPump& events_;
+    platform::System& system_;
+    std::mt19937 random_;
+};
+
+} // namespace test_cycle

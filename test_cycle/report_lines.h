@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace test_cycle {
+
+inline const std::string kStartLine = "Starting test...";
+inline const std::string kSpacerLine = " ";
+
+// The decimal text of a non-negative number, with "0"s in front up to width characters.
+std::string ZeroPad(std::int64_t number, int width);
+
+std::string WriteProgressLine(std::int64_t bytes);
+std::string ReadProgressLine(std::int64_t bytes);
+
+// "Elapsed time mm:ss.zzz" for an elapsed time in days. Minutes count on past the hour.
+std::string ElapsedLine(double days);
+
+// A rate in KB/sec with one decimal, right-aligned in at least five characters.
+std::string RateText(long double kilobytesPerSecond);
+
+// The rate of bytes moved over an elapsed time in days, then " KB/sec"; the rate is left out
+// when no time has passed.
+std::string RateLine(std::int64_t bytes, double days);
+
+} // namespace test_cycle

@@ -1,0 +1,36 @@
+#include "test_file.h"
+
+namespace test_cycle {
+
+TestFile::~TestFile() {
+    Close();
+    Delete();
+}
+
+bool TestFile::CreateNew(const std::string& path) {
+    handle_ = system_.CreateNew(path);
+    if (handle_ < 0)
+        return false;
+    path_ = path;
+    created_ = true;
+    return true;
+}
+
+bool TestFile::OpenForReading() {
+    handle_ = system_.OpenForReading(path_);
+    return handle_ >= 0;
+}
+
+void TestFile::Close() {
+    if (handle_ >= 0)
+        system_.Close(handle_);
+    handle_ = -1;
+}
+
+void TestFile::Delete() {
+    if (created_)
+        system_.Delete(path_);
+    created_ = false;
+}
+
+} // namespace test_cycle

@@ -1,0 +1,124 @@
+#include "test_cycle/report_lines.h"
+
+#include <QtTest>
+
+using namespace test_cycle;
+
+namespace {
+double Days(double seconds) {
+    return seconds / 86400;
+}
+} // namespace
+
+class ReportLinesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void zeroPad_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("padded to two") << 7 << 2 << "07";
+        QTest::newRow("zero to three") << 0 << 3 << "000";
+        QTest::newRow("exactly wide enough") << 45 << 2 << "45";
+        QTest::newRow("wider than asked") << 123 << 2 << "123";
+    }
+    void zeroPad() {
+        QFETCH(int, number);
+        QFETCH(int, width);
+        QFETCH(QString, expected);
+        QCOMPARE(QString::fromStdString(ZeroPad(number, width)), expected);
+    }
+
+    void progressLines_data() {
+        QTest::addColumn<bool>("writing");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("written") << true << qint64(524288) << "524288 bytes written...";
+        QTest::newRow("nothing written") << true << qint64(0) << "0 bytes written...";
+        QTest::newRow("read") << false << qint64(1024) << "1024 bytes read...";
+        QTest::newRow("past 2 GiB") << false << qint64(3221225472) << "3221225472 bytes read...";
+    }
+    void progressLines() {
+        QFETCH(bool, writing);
+        QFETCH(qint64, bytes);
+        QFETCH(QString, expected);
+        const std::string line = writing ? WriteProgressLine(bytes) : ReadProgressLine(bytes);
+        QCOMPARE(QString::fromStdString(line), expected);
+    }
+
+    void elapsedLine_data() {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("zero") << 0.0 << "Elapsed time 00:00.000";
+        QTest::newRow("half a second") << 0.5 << "Elapsed time 00:00.500";
+        QTest::newRow("over a minute") << 67.042 << "Elapsed time 01:07.042";
+        QTest::newRow("just under an hour") << 3599.999 << "Elapsed time 59:59.999";
+        QTest::newRow("past an hour, minutes go on") << 3723.004 << "Elapsed time 62:03.004";
+        QTest::newRow("rounds down below half a ms") << 0.0004 << "Elapsed time 00:00.000";
+        QTest::newRow("rounds up above half a ms") << 0.0006 << "Elapsed time 00:00.001";
+        QTest::newRow("negative loses its sign") << -1.5 << "Elapsed time 00:01.500";
+    }
+    void elapsedLine() {
+        QFETCH(double, seconds);
+        QFETCH(QString, expected);
+        QCOMPARE(QString::fromStdString(ElapsedLine(Days(seconds))), expected);
+    }
+
+    void rateText_data() {
+        QTest::addColumn<QString>("rate"); // parsed as long double
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("zero") << "0"
+                              << "  0.0";
+        QTest::newRow("half up") << "3.25"
+                                 << "  3.3";
+        QTest::newRow("half up below one") << "0.25"
+                                           << "  0.3";
+        QTest::newRow("below a twentieth") << "0.04"
+                                           << "  0.0";
+        QTest::newRow("a twentieth") << "0.05"
+                                     << "  0.1";
+        QTest::newRow("carry into a new digit") << "9.96"
+                                                << " 10.0";
+        QTest::newRow("six characters, no blank") << "2048"
+                                                  << "2048.0";
+        QTest::newRow("seven characters, never cut") << "16384"
+                                                     << "16384.0";
+        QTest::newRow("12.35") << "12.35"
+                               << " 12.4";
+        QTest::newRow("a hair below a half") << "2.35"
+                                             << "  2.4";
+        QTest::newRow("a hair below a half, 19 digits") << "1.15"
+                                                        << "  1.2";
+        QTest::newRow("negative") << "-3.25"
+                                  << " -3.3";
+        QTest::newRow("negative rounding to zero") << "-0.01"
+                                                   << " -0.0";
+    }
+    void rateText() {
+        QFETCH(QString, rate);
+        QFETCH(QString, expected);
+        const long double value = std::strtold(rate.toLatin1().constData(), nullptr);
+        QCOMPARE(QString::fromStdString(RateText(value)), expected);
+    }
+
+    void rateLine_data() {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no time passed") << qint64(4096) << 0.0 << " KB/sec";
+        QTest::newRow("nothing moved") << qint64(0) << 1.0 << "  0.0 KB/sec";
+        QTest::newRow("1 MiB in half a second") << qint64(1048576) << 0.5 << "2048.0 KB/sec";
+        QTest::newRow("a hair below a half") << qint64(12994560) << 5400.0 << "  2.4 KB/sec";
+        QTest::newRow("past 4 GiB") << qint64(4294967296) << 1.0 << "4194304.0 KB/sec";
+    }
+    void rateLine() {
+        QFETCH(qint64, bytes);
+        QFETCH(double, seconds);
+        QFETCH(QString, expected);
+        QCOMPARE(QString::fromStdString(RateLine(bytes, Days(seconds))), expected);
+    }
+};
+
+QTEST_APPLESS_MAIN(ReportLinesTest)
+#include "report_lines_test.moc"

@@ -1,0 +1,92 @@
+#include "platform/system.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+namespace {
+
+// The signal handler unblocks the transfer it interrupted, so that only a transfer that
+// repeats itself after EINTR can complete.
+volatile sig_atomic_t gSignals = 0;
+int gUnblockFd = -1;
+bool gUnblockByReading = false;
+
+void OnAlarm(int) {
+    ++gSignals;
+    static char scratch[1 << 16];
+    if (gUnblockByReading)
+        (void)!::read(gUnblockFd, scratch, sizeof scratch);
+    else
+        (void)!::write(gUnblockFd, "x", 1);
+}
+
+} // namespace
+
+class SystemTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void interruptedTransferIsRepeated_data() {
+        QTest::addColumn<bool>("writing");
+        QTest::newRow("read") << false;
+        QTest::newRow("write") << true;
+    }
+    void interruptedTransferIsRepeated() {
+        QFETCH(bool, writing);
+        int ends[2];
+        QCOMPARE(::pipe(ends), 0);
+        // A write blocks on a full pipe, a read on an empty one.
+        if (writing) {
+            ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+            char chunk[4096] = {};
+            while (::write(ends[1], chunk, sizeof chunk) > 0) {
+            }
+            ::fcntl(ends[1], F_SETFL, 0);
+        }
+        gSignals = 0;
+        gUnblockFd = writing ? ends[0] : ends[1];
+        gUnblockByReading = writing;
+
+        struct sigaction action {
+        }, previous{};
+        action.sa_handler = OnAlarm; // no SA_RESTART: the blocked call returns EINTR
+        sigemptyset(&action.sa_mask);
+        QCOMPARE(::sigaction(SIGALRM, &action, &previous), 0);
+        itimerval timer{};
+        timer.it_value.tv_usec = 50000;
+        ::setitimer(ITIMER_REAL, &timer, nullptr);
+
+        platform::System system;
+        char byte = 'y';
+        const ssize_t moved =
+            writing ? system.Write(ends[1], &byte, 1) : system.Read(ends[0], &byte, 1);
+
+        ::sigaction(SIGALRM, &previous, nullptr);
+        ::close(ends[0]);
+        ::close(ends[1]);
+        QCOMPARE(int(gSignals), 1);
+        QCOMPARE(moved, ssize_t(1));
+    }
+
+    void createdFileIsPrivateAndNew() {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("file").toStdString();
+        platform::System system;
+        const int handle = system.CreateNew(path);
+        QVERIFY(handle >= 0);
+        struct stat info {};
+        QCOMPARE(::fstat(handle, &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0600));
+        system.Close(handle);
+        QVERIFY(system.CreateNew(path) < 0);
+        QCOMPARE(system.EntrySize(path), std::int64_t(0));
+    }
+};
+
+QTEST_APPLESS_MAIN(SystemTest)
+#include "system_test.moc"
