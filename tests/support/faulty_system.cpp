@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <new>
+#include <thread>
 
 int FaultySystem::CreateNew(const std::string& path) {
     calls.push_back("CreateNew");
+    createdPaths.push_back(path);
     stored = delivered = 0;
     return System::CreateNew(path);
 }
@@ -14,7 +16,15 @@ int FaultySystem::OpenForReading(const std::string& path) {
     return reopenFails ? -1 : System::OpenForReading(path);
 }
 
+void FaultySystem::Transfer() {
+    if (transferDelay.count() > 0)
+        std::this_thread::sleep_for(transferDelay);
+    if (onTransfer)
+        onTransfer();
+}
+
 ssize_t FaultySystem::Read(int handle, void* buffer, std::size_t count) {
+    Transfer();
     if (beforeFirstRead) {
         auto hook = std::move(beforeFirstRead);
         beforeFirstRead = nullptr;
@@ -33,6 +43,7 @@ ssize_t FaultySystem::Read(int handle, void* buffer, std::size_t count) {
 }
 
 ssize_t FaultySystem::Write(int handle, const void* buffer, std::size_t count) {
+    Transfer();
     writeSizes.push_back(count);
     std::int64_t accepted = static_cast<std::int64_t>(count);
     if (capacity >= 0)

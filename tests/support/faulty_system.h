@@ -2,6 +2,7 @@
 
 #include "platform/system.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ public:
     bool countOnly = false;           // transfers are counted, nothing is stored
     bool reopenFails = false;
     bool allocationFails = false;
+    std::chrono::microseconds transferDelay{0}; // a slow volume
+    std::function<void()> onTransfer;
     std::function<void()> afterEntrySize;
     std::function<void()> beforeFirstRead;
     std::function<void()> afterFlush;
@@ -33,6 +36,10 @@ public:
 
     std::vector<std::string> calls; // names of the routines called, in order
     std::vector<std::size_t> writeSizes;
+    std::vector<std::string> createdPaths;
     std::int64_t stored = 0;    // bytes the volume holds
     std::int64_t delivered = 0; // bytes read back
+
+private:
+    void Transfer();
 };

@@ -1,0 +1,11 @@
+#include "application.h"
+#include "main_window/test_disk_form.h"
+#include "platform/system.h"
+
+int main(int argc, char** argv) {
+    Application application(argc, argv);
+    platform::System system;
+    TTestDiskForm form(system);
+    form.show();
+    return application.exec();
+}

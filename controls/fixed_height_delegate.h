@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+// Gives every item of a list the same height, and indents an item by the depth stored under
+// kDepthRole, for lists that show a path as a tree.
+class FixedHeightDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr int kDepthRole = Qt::UserRole + 1;
+
+    FixedHeightDelegate(int height, QObject* parent);
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+private:
+    int height_;
+};

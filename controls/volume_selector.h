@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QComboBox>
+
+#include <map>
+
+class DirectoryList;
+
+// The mounted volumes. It starts on the volume of the process's current directory; choosing
+// a volume moves the linked directory list to the directory last visited there, else to its
+// root. It follows the directory list onto whatever volume that enters.
+class VolumeSelector : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit VolumeSelector(QWidget* parent = nullptr);
+
+    void setDirectoryList(DirectoryList* directories);
+
+    // The mount point of the volume shown.
+    QString currentRoot() const { return currentData().toString(); }
+
+    void showPopup() override;
+
+private:
+    void reload();
+    void choose(int index);
+    void follow(const QString& directory);
+
+    DirectoryList* directories_ = nullptr;
+    std::map<QString, QString> lastVisited_; // mount point → directory
+};

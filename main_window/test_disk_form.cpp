@@ -1,0 +1,93 @@
+#include "test_disk_form.h"
+
+#include "add_trailing_slash.h"
+#include "controls/check_mark_icon.h"
+#include "test_cycle/report_lines.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QScopeGuard>
+
+namespace {
+const QString kTestFileName = QStringLiteral("Disk Speed Test File");
+}
+
+TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
+    : QWidget(parent), TestDiskFormLayout(this), messages_(*MessageList),
+      test_(messages_, events_, system), escape_(QKeySequence(Qt::Key_Escape), this) {
+    move(210, 108);
+    RunTestButton->setIcon(CheckMarkIcon());
+    CancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    TestDrive->setDirectoryList(TestDirectory);
+    TestDirectory->setFileList(TestFiles);
+    TestDrive->setFocus();
+
+    FormCreate();
+    connect(MemorySize, &QSlider::valueChanged, this, &TTestDiskForm::MemorySizeChange);
+    connect(RunTestButton, &QPushButton::clicked, this, &TTestDiskForm::RunTestButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, &TTestDiskForm::CancelButtonClick);
+    connect(&escape_, &QShortcut::activated, this, &TTestDiskForm::EscapePressed);
+}
+
+void TTestDiskForm::FormCreate() {
+    test_.Cancelled = false;
+    MemorySize->setValue(9);
+    MemorySizeChange();
+}
+
+void TTestDiskForm::MemorySizeChange() {
+    test_.BufferSize = (1 << MemorySize->value()) * 1024;
+    BufferSizeTag->setText(QString("Buffer Size: %1 KB").arg(test_.BufferSize / 1024));
+}
+
+void TTestDiskForm::RunTestButtonClick() {
+    test_.Cancelled = false;
+    RunTestButton->setEnabled(false);
+    CancelButton->setEnabled(true);
+    running_ = true;
+    const auto idleAgain = qScopeGuard([this] {
+        RunTestButton->setEnabled(true);
+        CancelButton->setEnabled(false);
+        running_ = false;
+        if (closeRequested_)
+            QMetaObject::invokeMethod(this, &TTestDiskForm::CloseOnceNoBoxIsUp,
+                                      Qt::QueuedConnection);
+    });
+    do {
+        test_.BytesWritten = 0;
+        test_.BytesRead = 0;
+        messages_.Clear();
+        messages_.Add(test_cycle::kStartLine);
+        const QString fileName = AddTrailingSlash(TestDirectory->Directory()) + kTestFileName;
+        test_.RunDiskTest(QFile::encodeName(fileName).toStdString());
+    } while (RunContinuous->isChecked());
+}
+
+void TTestDiskForm::CancelButtonClick() {
+    test_.Cancelled = true;
+}
+
+void TTestDiskForm::EscapePressed() {
+    if (CancelButton->isEnabled() && CancelButton->isVisible())
+        CancelButton->click();
+}
+
+// A close asked for while cycles run waits for them, and for the error box of a failed one.
+void TTestDiskForm::closeEvent(QCloseEvent* event) {
+    if (running_) {
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void TTestDiskForm::CloseOnceNoBoxIsUp() {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+        connect(box, &QObject::destroyed, this, &TTestDiskForm::CloseOnceNoBoxIsUp,
+                Qt::QueuedConnection);
+        return;
+    }
+    close();
+}

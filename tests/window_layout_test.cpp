@@ -1,0 +1,330 @@
+#include "controls/check_mark_icon.h"
+#include "controls/directory_list.h"
+#include "controls/file_list.h"
+#include "controls/volume_selector.h"
+#include "main_window/test_disk_form.h"
+#include "platform/system.h"
+#include "support/application_test_main.h"
+#include "support/error_box_recorder.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+QStringList Texts(const QListWidget& list) {
+    QStringList texts;
+    for (int row = 0; row < list.count(); ++row)
+        texts << list.item(row)->text();
+    return texts;
+}
+
+QListWidgetItem* Item(const QListWidget& list, const QString& text) {
+    const auto found = list.findItems(text, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// As a person double-clicks: a click, then the second press that makes it double.
+void DoubleClick(QListWidget& list, const QString& text) {
+    const QPoint at = list.visualItemRect(Item(list, text)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+}
+
+// Whether a button's text and picture fit inside its frame.
+bool ContentsFit(const QPushButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    const QRect contents =
+        button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    const int needed =
+        button.fontMetrics().horizontalAdvance(button.text()) + button.iconSize().width() + 4;
+    return needed <= contents.width();
+}
+
+bool HasColour(const QImage& image, const QColor& colour) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() == 255 &&
+                image.pixelColor(x, y).rgb() == colour.rgb())
+                return true;
+    return false;
+}
+
+} // namespace
+
+class WindowLayoutTest : public QObject {
+    Q_OBJECT
+
+    platform::System system_;
+    QString startDirectory_;
+
+    // A directory tree to browse: a/b and a/c, files in a.
+    QTemporaryDir tree_;
+
+private slots:
+    void initTestCase() {
+        startDirectory_ = QDir::currentPath();
+        QDir root(tree_.path());
+        QVERIFY(root.mkpath("a/b") && root.mkpath("a/c"));
+        for (const char* name : {"a/zeta.txt", "a/Alpha", "a/beta"})
+            QFile(root.filePath(name)).open(QIODevice::WriteOnly);
+    }
+    void cleanup() { QDir::setCurrent(startDirectory_); }
+
+    void controls_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<int>("tab"); // -1: takes no focus
+        QTest::newRow("BufferSizeTag") << "BufferSizeTag"
+                                       << "QLabel" << QRect(168, 88, 177, 17) << -1;
+        QTest::newRow("MemorySize") << "MemorySize"
+                                    << "QSlider" << QRect(168, 40, 177, 41) << 5;
+        QTest::newRow("TestDrive") << "TestDrive"
+                                   << "VolumeSelector" << QRect(8, 40, 145, 19) << 0;
+        QTest::newRow("TestDirectory") << "TestDirectory"
+                                       << "DirectoryList" << QRect(8, 64, 145, 97) << 1;
+        QTest::newRow("TestFiles") << "TestFiles"
+                                   << "FileList" << QRect(8, 168, 145, 97) << 2;
+        QTest::newRow("RunTestButton") << "RunTestButton"
+                                       << "QPushButton" << QRect(8, 8, 75, 25) << 3;
+        QTest::newRow("CancelButton") << "CancelButton"
+                                      << "QPushButton" << QRect(104, 8, 75, 25) << 4;
+        QTest::newRow("MessageList") << "MessageList"
+                                     << "MessageListBox" << QRect(168, 112, 177, 153) << 6;
+        QTest::newRow("RunContinuous") << "RunContinuous"
+                                       << "QCheckBox" << QRect(208, 8, 121, 17) << 7;
+    }
+    void controls() {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QRect, place);
+        QFETCH(int, tab);
+        TTestDiskForm form(system_);
+        form.show();
+        auto* control = form.findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->metaObject()->className(), kind);
+        QCOMPARE(control->geometry(), place);
+
+        QWidgetList chain;
+        for (QWidget* w = form.nextInFocusChain(); w != &form; w = w->nextInFocusChain())
+            if (w->parentWidget() == &form && w->focusPolicy() & Qt::TabFocus)
+                chain << w;
+        QCOMPARE(chain.indexOf(control), tab);
+
+        // Every text fits its control in the font the window has here.
+        if (auto* button = qobject_cast<QPushButton*>(control))
+            QVERIFY2(ContentsFit(*button), qPrintable(button->text()));
+        if (qobject_cast<QCheckBox*>(control) || qobject_cast<QLabel*>(control))
+            QVERIFY(control->sizeHint().width() <= place.width());
+        form.resize(600, 450);
+        QCOMPARE(control->geometry(), place);
+    }
+
+    void window() {
+        TTestDiskForm form(system_);
+        form.show();
+        QCOMPARE(form.objectName(), "TestDiskForm");
+        QCOMPARE(form.windowTitle(), "Test Disk Speed");
+        QCOMPARE(form.pos(), QPoint(210, 108));
+        QCOMPARE(form.size(), QSize(353, 273));
+        QCOMPARE(form.font().pointSize(), 8);
+        QCOMPARE(form.focusWidget(), form.findChild<QWidget*>("TestDrive"));
+
+        auto* run = form.findChild<QPushButton*>("RunTestButton");
+        auto* cancel = form.findChild<QPushButton*>("CancelButton");
+        QCOMPARE(run->text(), "Run Test");
+        QCOMPARE(cancel->text(), "Cancel");
+        for (QPushButton* button : {run, cancel}) {
+            QVERIFY(button->isEnabled());
+            QVERIFY(!button->isDefault() && !button->autoDefault());
+            QVERIFY(!button->icon().isNull());
+        }
+        auto* slider = form.findChild<QSlider*>("MemorySize");
+        QCOMPARE(slider->orientation(), Qt::Horizontal);
+        QCOMPARE(slider->minimum(), 0);
+        QCOMPARE(slider->maximum(), 10);
+        QCOMPARE(slider->singleStep(), 1);
+        QCOMPARE(slider->pageStep(), 1);
+        QCOMPARE(slider->tickPosition(), QSlider::TicksBelow);
+        QCOMPARE(slider->tickInterval(), 1);
+        QVERIFY(!form.findChild<QCheckBox*>("RunContinuous")->isChecked());
+        QCOMPARE(form.findChild<QListWidget*>("MessageList")->count(), 0);
+        QCOMPARE(form.findChild<QLabel*>("BufferSizeTag")->alignment(), Qt::AlignCenter);
+
+        const auto* files = form.findChild<FileList*>("TestFiles");
+        const auto* directories = form.findChild<DirectoryList*>("TestDirectory");
+        QCOMPARE(files->visualItemRect(files->item(0)).height(), 13);
+        QCOMPARE(directories->visualItemRect(directories->item(0)).height(), 16);
+    }
+
+    void layoutLabelText() {
+        QWidget bare;
+        Ui::TestDiskForm layout;
+        layout.setupUi(&bare);
+        QCOMPARE(layout.BufferSizeTag->text(), "Disk Buffer Size");
+        QCOMPARE(layout.MemorySize->value(), 0);
+    }
+
+    void checkMarkPictures() {
+        const QIcon icon = CheckMarkIcon();
+        const QImage normal = icon.pixmap(16, 16, QIcon::Normal).toImage();
+        const QImage disabled = icon.pixmap(16, 16, QIcon::Disabled).toImage();
+        QCOMPARE(normal.size(), QSize(16, 16));
+        QVERIFY(HasColour(normal, Qt::red) && HasColour(normal, Qt::black));
+        QVERIFY(HasColour(disabled, QColor(127, 127, 127)) && HasColour(disabled, Qt::white));
+        QVERIFY(!HasColour(disabled, Qt::red));
+    }
+
+    void startsInCurrentDirectory() {
+        const QString a = QDir(tree_.path()).filePath("a");
+        QDir::setCurrent(a);
+        TTestDiskForm form(system_);
+        auto* directories = form.findChild<DirectoryList*>("TestDirectory");
+        auto* volumes = form.findChild<VolumeSelector*>("TestDrive");
+        QCOMPARE(directories->Directory(), a);
+        QCOMPARE(volumes->currentRoot(), QStorageInfo(a).rootPath());
+        QVERIFY(volumes->count() >= 1);
+        for (int i = 0; i < volumes->count(); ++i)
+            QVERIFY2(!volumes->itemText(i).startsWith("/proc") &&
+                         !volumes->itemText(i).startsWith("/sys"),
+                     qPrintable(volumes->itemText(i)));
+
+        // The path down from the volume's root, then the subdirectories, sorted.
+        const QStringList texts = Texts(*directories);
+        QCOMPARE(texts.first(), QStorageInfo(a).rootPath());
+        QCOMPARE(texts.mid(texts.size() - 4),
+                 QStringList({tree_.path().section('/', -1), "a", "b", "c"}));
+        QCOMPARE(directories->currentItem()->text(), "a");
+        QCOMPARE(Texts(*form.findChild<FileList*>("TestFiles")),
+                 QStringList({"Alpha", "beta", "zeta.txt"}));
+    }
+
+    void enteringDirectories_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("enters");
+        QTest::newRow("single click moves the highlight only") << "click" << false;
+        QTest::newRow("double click enters") << "double click" << true;
+        QTest::newRow("Enter enters") << "enter" << true;
+    }
+    void enteringDirectories() {
+        QFETCH(QString, how);
+        QFETCH(bool, enters);
+        const QString a = QDir(tree_.path()).filePath("a");
+        QDir::setCurrent(a);
+        TTestDiskForm form(system_);
+        form.show();
+        auto* directories = form.findChild<DirectoryList*>("TestDirectory");
+        QSignalSpy changes(directories, &DirectoryList::directoryChanged);
+        QListWidgetItem* b = Item(*directories, "b");
+        QVERIFY(b);
+        if (how == "click") {
+            QTest::mouseClick(directories->viewport(), Qt::LeftButton, {},
+                              directories->visualItemRect(b).center());
+            QCOMPARE(directories->currentItem(), b);
+        } else if (how == "double click") {
+            DoubleClick(*directories, "b");
+        } else {
+            directories->setCurrentItem(b);
+            QTest::keyClick(directories, Qt::Key_Return);
+        }
+        const QString expected = enters ? a + "/b" : a;
+        QCOMPARE(directories->Directory(), expected);
+        QCOMPARE(QDir::currentPath(), expected);
+        QCOMPARE(changes.count(), enters ? 1 : 0);
+        QCOMPARE(Texts(*form.findChild<FileList*>("TestFiles")).isEmpty(), enters);
+        if (enters) {
+            // Up again through the path part of the list.
+            DoubleClick(*directories, "a");
+            QCOMPARE(directories->Directory(), a);
+        }
+    }
+
+    void rootHasNoTrailingSlashRule() {
+        TTestDiskForm form(system_);
+        auto* directories = form.findChild<DirectoryList*>("TestDirectory");
+        directories->setDirectory("/");
+        QCOMPARE(directories->Directory(), "/");
+        directories->setDirectory(tree_.path() + "/a/");
+        QCOMPARE(directories->Directory(), tree_.path() + "/a");
+    }
+
+    void directoryThatCannotBeEntered_data() {
+        QTest::addColumn<bool>("removed"); // else: no permission
+        QTest::newRow("removed after listing") << true;
+        QTest::newRow("no permission") << false;
+    }
+    void directoryThatCannotBeEntered() {
+        QFETCH(bool, removed);
+        if (!removed && ::geteuid() == 0)
+            QSKIP("root enters any directory; the removed directory shows the same error");
+        const QString a = QDir(tree_.path()).filePath("a");
+        QDir::setCurrent(a);
+        QVERIFY(QDir(a).mkdir("locked"));
+        TTestDiskForm form(system_);
+        form.show();
+        ErrorBoxRecorder boxes(&form);
+        auto* directories = form.findChild<DirectoryList*>("TestDirectory");
+        const QString locked = a + "/locked";
+        if (removed)
+            QVERIFY(QDir(a).rmdir("locked"));
+        else
+            QFile::setPermissions(locked, {});
+        DoubleClick(*directories, "locked");
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(a).rmdir("locked");
+
+        QCOMPARE(boxes.seen.size(), size_t(1));
+        QVERIFY2(boxes.seen[0].text.startsWith("Could not open directory: " + locked + ": "),
+                 qPrintable(boxes.seen[0].text));
+        QVERIFY(boxes.seen[0].text.endsWith('.'));
+        QCOMPARE(directories->Directory(), a);
+        QCOMPARE(QDir::currentPath(), a);
+        QCOMPARE(Texts(*form.findChild<FileList*>("TestFiles")),
+                 QStringList({"Alpha", "beta", "zeta.txt"}));
+    }
+
+    void volumeSelectorRemembersDirectories() {
+        if (::geteuid() != 0)
+            QSKIP("a second volume is mounted for this test, which needs root");
+        QTemporaryDir mountPoint;
+        const QByteArray point = QFile::encodeName(mountPoint.path());
+        if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("this machine refuses to mount a tmpfs");
+        const auto unmount = qScopeGuard([&] {
+            QDir::setCurrent(startDirectory_);
+            ::umount(point.constData());
+        });
+        QVERIFY(QDir(mountPoint.path()).mkdir("inner"));
+        const QString a = QDir(tree_.path()).filePath("a");
+        QDir::setCurrent(a);
+        TTestDiskForm form(system_);
+        auto* volumes = form.findChild<VolumeSelector*>("TestDrive");
+        auto* directories = form.findChild<DirectoryList*>("TestDirectory");
+        const int tmpfs = volumes->findData(mountPoint.path());
+        const int home = volumes->findData(QStorageInfo(a).rootPath());
+        QVERIFY(tmpfs >= 0 && home >= 0);
+        QVERIFY(volumes->itemText(tmpfs).startsWith(mountPoint.path() + "  ["));
+
+        // A volume never visited starts at its root.
+        emit volumes->activated(tmpfs);
+        QCOMPARE(directories->Directory(), mountPoint.path());
+        directories->setDirectory(mountPoint.path() + "/inner");
+        emit volumes->activated(home);
+        QCOMPARE(directories->Directory(), a);
+        QCOMPARE(QDir::currentPath(), a);
+        emit volumes->activated(tmpfs);
+        QCOMPARE(directories->Directory(), mountPoint.path() + "/inner");
+        QCOMPARE(volumes->currentIndex(), tmpfs);
+    }
+};
+
+APPLICATION_TEST_MAIN(WindowLayoutTest)
+#include "window_layout_test.moc"
