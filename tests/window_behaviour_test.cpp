@@ -1,0 +1,350 @@
+#include "controls/directory_list.h"
+#include "main_window/add_trailing_slash.h"
+#include "main_window/test_disk_form.h"
+#include "support/application_test_main.h"
+#include "support/error_box_recorder.h"
+#include "support/faulty_system.h"
+#include "test_cycle/report_lines.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kFileName = "Disk Speed Test File";
+constexpr int kBuffer = 4096; // slider position 2
+
+struct CycleResult {
+    qint64 written;
+    qint64 read;
+};
+
+// The real window on a volume of bounded capacity in a fresh directory.
+struct WindowRig {
+    explicit WindowRig(std::int64_t buffers = 16) {
+        system.capacity = buffers * kBuffer;
+        form.show();
+        directories->setDirectory(dir.path());
+        slider->setValue(2);
+        system.beforeDelete = [this](const std::string&) {
+            cycles.push_back({form.TestState().BytesWritten, form.TestState().BytesRead});
+            if (afterCycle)
+                afterCycle(static_cast<int>(cycles.size()));
+        };
+    }
+    ~WindowRig() { QDir::setCurrent(QDir::tempPath()); }
+
+    template <typename T> T* Control(const char* name) { return form.findChild<T*>(name); }
+
+    void ClickRunTest() { QTest::mouseClick(run, Qt::LeftButton); }
+    void ClickCancel() { QTest::mouseClick(cancel, Qt::LeftButton); }
+    void PressEscape() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }
+
+    QStringList Lines() const {
+        QStringList lines;
+        for (int row = 0; row < list->count(); ++row)
+            lines << list->item(row)->text();
+        return lines;
+    }
+    QString FilePath() const { return dir.filePath(kFileName); }
+
+    FaultySystem system;
+    QTemporaryDir dir;
+    TTestDiskForm form{system};
+    QPushButton* run = Control<QPushButton>("RunTestButton");
+    QPushButton* cancel = Control<QPushButton>("CancelButton");
+    QSlider* slider = Control<QSlider>("MemorySize");
+    QLabel* label = Control<QLabel>("BufferSizeTag");
+    QListWidget* list = Control<QListWidget>("MessageList");
+    QCheckBox* continuous = Control<QCheckBox>("RunContinuous");
+    DirectoryList* directories = Control<DirectoryList>("TestDirectory");
+    std::vector<CycleResult> cycles;
+    std::function<void(int)> afterCycle; // runs at the end of each cycle's read phase
+};
+
+// Runs action once, soon, from the window's event processing inside a running cycle.
+void Soon(std::function<void()> action) {
+    QTimer::singleShot(0, qApp, std::move(action));
+}
+
+QString Line(const std::string& line) {
+    return QString::fromStdString(line);
+}
+
+} // namespace
+
+class WindowBehaviourTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUp() {
+        platform::System system;
+        TTestDiskForm form(system);
+        QCOMPARE(form.findChild<QLabel*>("BufferSizeTag")->text(), "Buffer Size: 512 KB");
+        QCOMPARE(form.findChild<QSlider*>("MemorySize")->value(), 9);
+        QCOMPARE(form.TestState().BufferSize, 524288);
+        QVERIFY(!form.TestState().Cancelled);
+        QVERIFY(form.findChild<QPushButton*>("RunTestButton")->isEnabled());
+        QVERIFY(form.findChild<QPushButton*>("CancelButton")->isEnabled());
+    }
+
+    void bufferSizes_data() {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("bytes");
+        for (int position = 0; position <= 10; ++position)
+            QTest::addRow("position %d", position) << position << (1024 << position);
+    }
+    void bufferSizes() {
+        QFETCH(int, position);
+        QFETCH(int, bytes);
+        WindowRig rig;
+        rig.slider->setValue(position);
+        QCOMPARE(rig.form.TestState().BufferSize, bytes);
+        QCOMPARE(rig.label->text(), QString("Buffer Size: %1 KB").arg(bytes / 1024));
+        QVERIFY(rig.label->sizeHint().width() <= rig.label->width());
+    }
+
+    void addTrailingSlash_data() {
+        QTest::addColumn<QString>("directory");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty: the root") << ""
+                                         << "/";
+        QTest::newRow("the root") << "/"
+                                  << "/";
+        QTest::newRow("a directory") << "/tmp"
+                                     << "/tmp/";
+        QTest::newRow("already ends in a slash") << "/tmp/"
+                                                 << "/tmp/";
+    }
+    void addTrailingSlash() {
+        QFETCH(QString, directory);
+        QFETCH(QString, expected);
+        QCOMPARE(AddTrailingSlash(directory), expected);
+    }
+
+    void runTest() {
+        WindowRig rig(16);
+        rig.list->addItem("left from before");
+        bool runDisabled = false, cancelEnabled = false;
+        rig.system.onTransfer = [&] {
+            runDisabled = !rig.run->isEnabled();
+            cancelEnabled = rig.cancel->isEnabled();
+        };
+        rig.ClickRunTest();
+        QVERIFY(runDisabled && cancelEnabled);
+        QVERIFY(rig.run->isEnabled());
+        QVERIFY(!rig.cancel->isEnabled());
+        QCOMPARE(rig.system.createdPaths, std::vector<std::string>{rig.FilePath().toStdString()});
+        QVERIFY(!QFileInfo::exists(rig.FilePath()));
+        const auto& state = rig.form.TestState();
+        QCOMPARE(
+            rig.Lines(),
+            QStringList({"Starting test...", " ", Line(test_cycle::WriteProgressLine(16 * kBuffer)),
+                         Line(test_cycle::ElapsedLine(state.WriteTime)),
+                         Line(test_cycle::RateLine(state.BytesWritten, state.WriteTime)), " ",
+                         Line(test_cycle::ReadProgressLine(16 * kBuffer)),
+                         Line(test_cycle::ElapsedLine(state.ReadTime)),
+                         Line(test_cycle::RateLine(state.BytesRead, state.ReadTime))}));
+    }
+
+    void directoryIsReadForEveryCycle() {
+        WindowRig rig;
+        QTemporaryDir second;
+        rig.continuous->setChecked(true);
+        rig.afterCycle = [&](int cycle) {
+            if (cycle == 1)
+                rig.directories->setDirectory(second.path());
+            else
+                rig.continuous->setChecked(false);
+        };
+        rig.ClickRunTest();
+        QCOMPARE(rig.system.createdPaths,
+                 std::vector<std::string>({rig.FilePath().toStdString(),
+                                           QDir(second.path()).filePath(kFileName).toStdString()}));
+        QCOMPARE(rig.Lines().first(), "Starting test...");
+        QCOMPARE(rig.Lines().size(), 9);
+    }
+
+    void cancel_data() {
+        QTest::addColumn<bool>("whileWriting");
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancel while writing") << true << false;
+        QTest::newRow("Escape while writing") << true << true;
+        QTest::newRow("Cancel while reading") << false << false;
+        QTest::newRow("Escape while reading") << false << true;
+    }
+    void cancel() {
+        QFETCH(bool, whileWriting);
+        QFETCH(bool, escape);
+        WindowRig rig(200);
+        rig.system.transferDelay = 1ms;
+        auto cancel = [&] {
+            escape ? rig.PressEscape() : rig.ClickCancel();
+        };
+        if (whileWriting) {
+            rig.system.onTransfer = [&] {
+                if (rig.system.writeSizes.size() == 5) {
+                    rig.system.onTransfer = nullptr;
+                    Soon(cancel);
+                }
+            };
+        } else {
+            rig.system.beforeFirstRead = [&] {
+                Soon(cancel);
+            };
+        }
+        rig.ClickRunTest();
+        const auto& state = rig.form.TestState();
+        if (whileWriting) {
+            QVERIFY(state.BytesWritten < 200 * kBuffer);
+            QCOMPARE(state.BytesRead, state.BytesWritten);
+        } else {
+            QCOMPARE(state.BytesWritten, 200 * kBuffer);
+            QVERIFY(state.BytesRead < state.BytesWritten);
+        }
+        QCOMPARE(state.Cancelled, !whileWriting);
+        QCOMPARE(rig.Lines().at(2), Line(test_cycle::WriteProgressLine(state.BytesWritten)));
+        QCOMPARE(rig.Lines().at(6), Line(test_cycle::ReadProgressLine(state.BytesRead)));
+        QVERIFY(!QFileInfo::exists(rig.FilePath()));
+        QVERIFY(!rig.cancel->isEnabled());
+    }
+
+    void cancelWhileReadingInContinuousMode() {
+        WindowRig rig(20);
+        rig.system.transferDelay = 1ms;
+        rig.continuous->setChecked(true);
+        rig.system.beforeFirstRead = [&] {
+            Soon([&] { rig.ClickCancel(); });
+        };
+        rig.afterCycle = [&](int cycle) {
+            if (cycle == 3)
+                rig.continuous->setChecked(false);
+        };
+        rig.ClickRunTest();
+        QCOMPARE(rig.cycles.size(), size_t(3));
+        QCOMPARE(rig.cycles[0].written, 20 * kBuffer);
+        QVERIFY(rig.cycles[0].read < 20 * kBuffer);
+        QCOMPARE(rig.cycles[1].written, kBuffer);
+        QCOMPARE(rig.cycles[1].read, kBuffer);
+        QCOMPARE(rig.cycles[2].written, 20 * kBuffer);
+        QCOMPARE(rig.cycles[2].read, 20 * kBuffer);
+    }
+
+    void runContinuousIsReadAtEachCycleEnd() {
+        WindowRig rig;
+        rig.afterCycle = [&](int cycle) {
+            rig.continuous->setChecked(cycle == 1);
+        };
+        rig.ClickRunTest();
+        QCOMPARE(rig.cycles.size(), size_t(2));
+    }
+
+    void failingFirstCycleInContinuousMode() {
+        WindowRig rig;
+        {
+            QFile existing(rig.FilePath());
+            QVERIFY(existing.open(QIODevice::WriteOnly));
+            existing.write("mine");
+        }
+        rig.continuous->setChecked(true);
+        ErrorBoxRecorder boxes(&rig.form);
+        rig.ClickRunTest();
+        QCOMPARE(boxes.seen.size(), size_t(1));
+        const auto& box = boxes.seen.front();
+        QCOMPARE(box.text, "Could not create file: " + rig.FilePath() + ".");
+        QCOMPARE(box.caption, "window_behaviour_test");
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, 1);
+        QVERIFY(box.windowsDisabled);
+        QVERIFY(rig.form.isEnabled());
+        QVERIFY(rig.run->isEnabled());
+        QVERIFY(!rig.cancel->isEnabled());
+        QVERIFY(rig.system.createdPaths.empty());
+        QCOMPARE(rig.Lines(), QStringList({"Starting test...", " ", " "}));
+        QFile existing(rig.FilePath());
+        QVERIFY(existing.open(QIODevice::ReadOnly));
+        QCOMPARE(existing.readAll(), QByteArray("mine"));
+    }
+
+    void handlerErrorDuringCycleIsShownThere() {
+        WindowRig rig;
+        ErrorBoxRecorder boxes(&rig.form);
+        rig.system.onTransfer = [&] {
+            rig.system.onTransfer = nullptr;
+            Soon([] { throw std::runtime_error("handler failed"); });
+        };
+        rig.ClickRunTest();
+        QCOMPARE(boxes.seen.size(), size_t(1));
+        QCOMPARE(boxes.seen[0].text, "handler failed.");
+        QCOMPARE(rig.cycles.size(), size_t(1));
+        QCOMPARE(rig.Lines().size(), 9);
+    }
+
+    void closing_data() {
+        QTest::addColumn<bool>("whileRunning");
+        QTest::newRow("while idle: at once") << false;
+        QTest::newRow("during continuous cycles: once they end") << true;
+    }
+    void closing() {
+        QFETCH(bool, whileRunning);
+        WindowRig rig;
+        if (!whileRunning) {
+            rig.form.close();
+            QVERIFY(!rig.form.isVisible());
+            return;
+        }
+        bool visibleAfterClose = false;
+        rig.continuous->setChecked(true);
+        rig.afterCycle = [&](int cycle) {
+            if (cycle == 1) {
+                rig.form.close();
+                visibleAfterClose = rig.form.isVisible();
+            }
+            if (cycle == 3)
+                rig.continuous->setChecked(false);
+        };
+        rig.ClickRunTest();
+        QVERIFY(visibleAfterClose);
+        QCOMPARE(rig.cycles.size(), size_t(3));
+        QTRY_VERIFY(!rig.form.isVisible());
+    }
+
+    void copyLines() {
+        WindowRig rig;
+        rig.ClickRunTest();
+        rig.list->setFocus();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(rig.list, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), rig.Lines().join('\n') + '\n');
+        QCOMPARE(rig.list->selectedItems().size(), 0);
+    }
+
+    void cancelIsSeenWithinAFrame() {
+        WindowRig rig(100000);
+        rig.slider->setValue(0); // 1 KB buffers, 2 ms each
+        rig.system.capacity = 100000 * 1024;
+        rig.system.transferDelay = 2ms;
+        std::size_t writesAtClick = 0;
+        rig.system.onTransfer = [&] {
+            if (rig.system.writeSizes.size() == 50) {
+                rig.system.onTransfer = nullptr;
+                writesAtClick = rig.system.writeSizes.size();
+                Soon([&] { rig.ClickCancel(); });
+            }
+        };
+        rig.ClickRunTest();
+        const auto writes = rig.system.writeSizes.size();
+        // One frame of 16 ms holds 8 transfers of 2 ms; a transfer or two more for rounding.
+        QVERIFY2(writes - writesAtClick <= 10,
+                 qPrintable(QString("%1 transfers after the click").arg(writes - writesAtClick)));
+        QCOMPARE(rig.form.TestState().BytesRead, rig.form.TestState().BytesWritten);
+    }
+};
+
+APPLICATION_TEST_MAIN(WindowBehaviourTest)
+#include "window_behaviour_test.moc"
