@@ -20,6 +20,10 @@ void WidgetMessageList::Clear() {
     list_.clear();
 }
 
+// The view lays new items out on a timer of its own, which has not run yet, and paints no
+// item while their layout is pending; so the layout is done here, then the viewport, which
+// holds the lines, is painted and brought to the screen.
 void WidgetMessageList::RepaintNow() {
+    list_.doItemsLayout();
     list_.viewport()->repaint();
 }

@@ -314,6 +314,23 @@ private slots:
         QTRY_VERIFY(!rig.form.isVisible());
     }
 
+    // What the list shows on the screen while a cycle runs, not only what it holds.
+    void progressReachesTheScreen() {
+        WindowRig rig(2000);
+        rig.system.transferDelay = 100us;
+        QImage onScreen, drawn;
+        rig.system.onTransfer = [&] {
+            if (rig.system.writeSizes.size() == 500) {
+                const QRect place = rig.list->geometry();
+                onScreen = rig.form.screen()->grabWindow(rig.form.winId()).toImage().copy(place);
+                drawn = rig.list->grab().toImage();
+            }
+        };
+        rig.ClickRunTest();
+        QVERIFY(!drawn.isNull());
+        QCOMPARE(onScreen.convertToFormat(drawn.format()), drawn);
+    }
+
     void copyLines() {
         WindowRig rig;
         rig.ClickRunTest();
