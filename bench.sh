@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing (fio among it), builds, and prints the benchmark table for the
+# volume holding the directory given (the current one by default).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/install-deps.sh fio
+scripts/build.sh release >/dev/null
+exec build/release/bench/testdiskspeed_bench "$@"

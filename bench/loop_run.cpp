@@ -1,0 +1,49 @@
+#include "loop_run.h"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <random>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
+Measurement MeasureLoop(const std::string& directory, int bufferSize) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const std::string path = directory + "/Loop Test File";
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(bufferSize));
+    std::mt19937 random(std::random_device{}());
+    for (auto& byte : buffer)
+        byte = static_cast<unsigned char>(random());
+
+    Measurement result;
+    const int out = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    if (out < 0)
+        return result;
+    std::int64_t written = 0;
+    double start = Now();
+    for (ssize_t n; (n = ::write(out, buffer.data(), buffer.size())) == bufferSize;)
+        written += n;
+    ::fdatasync(out);
+    ::close(out);
+    result.writeRate = Rate(written, Now() - start);
+
+    const int in = ::open(path.c_str(), O_RDONLY);
+    ::posix_fadvise(in, 0, 0, POSIX_FADV_DONTNEED);
+    std::int64_t read = 0;
+    start = Now();
+    for (ssize_t n; (n = ::read(in, buffer.data(), buffer.size())) > 0;)
+        read += n;
+    ::close(in);
+    result.readRate = Rate(read, Now() - start);
+    ::unlink(path.c_str());
+    result.ok = read == written && written > 0;
+    result.bytes = written;
+    return result;
+}

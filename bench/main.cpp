@@ -1,0 +1,127 @@
+// How fast is it, really: the rates the tool reports beside a plain loop and fio doing the
+// same work on the same volume, interleaved run by run, medians printed as one table.
+//
+//   testdiskspeed_bench [directory] [--runs N] [--size MiB]
+
+#include "fio_run.h"
+#include "loop_run.h"
+#include "measurement.h"
+#include "tool_run.h"
+
+#include <QStorageInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/mount.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Volume {
+    std::string directory;
+    std::string kind;
+};
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+struct Samples {
+    std::vector<double> write, read;
+    void Add(const Measurement& m) {
+        if (!m.ok)
+            return;
+        write.push_back(m.writeRate);
+        read.push_back(m.readRate);
+    }
+};
+
+std::string Ratio(double tool, double other) {
+    char text[16];
+    if (other <= 0)
+        return "   -";
+    std::snprintf(text, sizeof text, "%4.2f", tool / other);
+    return text;
+}
+
+void PrintTable(const Volume& volume, std::int64_t size, int runs, bool fio) {
+    std::printf("\n%s (%s), file %lld MiB, median of %d runs, KB/sec\n", volume.directory.c_str(),
+                volume.kind.c_str(), static_cast<long long>(size >> 20), runs);
+    std::printf("%7s | %11s %11s %11s %9s %8s | %11s %11s %11s %9s %8s\n", "buffer", "write tool",
+                "loop", "fio", "tool/loop", "tool/fio", "read tool", "loop", "fio", "tool/loop",
+                "tool/fio");
+    for (const int buffer : {1 << 10, 64 << 10, 512 << 10, 1 << 20}) {
+        Samples tool, loop, reference;
+        for (int run = 0; run < runs; ++run) {
+            tool.Add(RunInChild(size, [&] { return MeasureTool(volume.directory, buffer); }));
+            loop.Add(RunInChild(size, [&] { return MeasureLoop(volume.directory, buffer); }));
+            if (fio)
+                reference.Add(MeasureFio(volume.directory, buffer, size));
+        }
+        const double tw = Median(tool.write), lw = Median(loop.write), fw = Median(reference.write);
+        const double tr = Median(tool.read), lr = Median(loop.read), fr = Median(reference.read);
+        std::printf("%4d KB | %11.0f %11.0f %11.0f %9s %8s | %11.0f %11.0f %11.0f %9s %8s\n",
+                    buffer >> 10, tw, lw, fw, Ratio(tw, lw).c_str(), Ratio(tw, fw).c_str(), tr, lr,
+                    fr, Ratio(tr, lr).c_str(), Ratio(tr, fr).c_str());
+        std::fflush(stdout);
+    }
+}
+
+void PrintMemory(const Volume& volume, std::int64_t size) {
+    const auto small = RunInChild(size / 8, [&] { return MeasureTool(volume.directory, 1 << 20); });
+    const auto large = RunInChild(size, [&] { return MeasureTool(volume.directory, 1 << 20); });
+    std::printf("peak memory of a cycle: %ld KB for %lld MiB, %ld KB for %lld MiB (%.2f)\n",
+                small.peakMemoryKb, static_cast<long long>(size / 8 >> 20), large.peakMemoryKb,
+                static_cast<long long>(size >> 20),
+                small.peakMemoryKb ? double(large.peakMemoryKb) / small.peakMemoryKb : 0.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string directory = ".";
+    int runs = 5;
+    std::int64_t size = std::int64_t(128) << 20;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--size") && i + 1 < argc)
+            size = std::max<std::int64_t>(1, std::atoll(argv[++i])) << 20;
+        else
+            directory = argv[i];
+    }
+    const bool fio = FioInstalled();
+    if (!fio)
+        std::printf("fio is not installed: its columns stay empty\n");
+
+    std::vector<Volume> volumes{
+        {directory,
+         QStorageInfo(QString::fromLocal8Bit(directory.c_str())).fileSystemType().toStdString()}};
+    char mountPoint[] = "/tmp/testdiskspeed-bench-XXXXXX";
+    bool mounted = false;
+    if (::geteuid() == 0 && ::mkdtemp(mountPoint)) {
+        const std::string options = "size=" + std::to_string((size >> 20) + 16) + "m";
+        mounted = ::mount("tmpfs", mountPoint, "tmpfs", 0, options.c_str()) == 0;
+        if (mounted)
+            volumes.push_back({mountPoint, "tmpfs"});
+        else
+            ::rmdir(mountPoint);
+    }
+    for (const Volume& volume : volumes) {
+        PrintTable(volume, size, runs, fio);
+        PrintMemory(volume, size);
+    }
+    if (mounted) {
+        ::umount(mountPoint);
+        ::rmdir(mountPoint);
+    }
+    return 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// One write phase and one read phase of the same file, as rates in KB per second.
+struct Measurement {
+    bool ok = false;
+    double writeRate = 0;
+    double readRate = 0;
+    std::int64_t bytes = 0; // the file's size
+    long peakMemoryKb = 0;  // of the process that did the work
+};
+
+// Runs work in a child process whose files may grow to fileSizeLimit bytes at most, so that
+// the write phase ends at a genuine short write, and returns what it measured.
+Measurement RunInChild(std::int64_t fileSizeLimit, const std::function<Measurement()>& work);
+
+// KB per second.
+double Rate(std::int64_t bytes, double seconds);

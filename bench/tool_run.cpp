@@ -1,0 +1,44 @@
+#include "tool_run.h"
+
+#include "controls/message_list_box.h"
+#include "main_window/qt_event_pump.h"
+#include "main_window/widget_message_list.h"
+#include "platform/system.h"
+#include "test_cycle/disk_test.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+
+Measurement MeasureTool(const std::string& directory, int bufferSize) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        char runtime[] = "/tmp/testdiskspeed-runtime-XXXXXX";
+        if (::mkdtemp(runtime))
+            qputenv("XDG_RUNTIME_DIR", runtime);
+    }
+    int argc = 1;
+    char name[] = "testdiskspeed_bench";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    MessageListBox list;
+    list.resize(177, 153);
+    list.show();
+    WidgetMessageList messages(list);
+    messages.Add("Starting test...");
+    // The window is on the screen before anyone clicks Run Test; its first paint is not part
+    // of a test.
+    QCoreApplication::processEvents();
+    QtEventPump events;
+    platform::System system;
+    test_cycle::DiskTest test(messages, events, system);
+    test.BufferSize = bufferSize;
+    test.RunDiskTest(directory + "/Disk Speed Test File");
+
+    Measurement result;
+    result.ok = test.BytesRead == test.BytesWritten && test.BytesWritten > 0;
+    result.bytes = test.BytesWritten;
+    result.writeRate = Rate(test.BytesWritten, test.WriteTime * 86400);
+    result.readRate = Rate(test.BytesRead, test.ReadTime * 86400);
+    return result;
+}
