@@ -1,7 +1,7 @@
 // How fast is it, really: the rates the tool reports beside a plain loop and fio doing the
 // same work on the same volume, interleaved run by run, medians printed as one table.
 //
-//   testdiskspeed_bench [directory] [--runs N] [--size MiB]
+//   testdiskspeed_bench [directory] [--runs N] [--size MiB] [--buffer KB]...
 
 #include "fio_run.h"
 #include "loop_run.h"
@@ -52,17 +52,31 @@ std::string Ratio(double tool, double other) {
     return text;
 }
 
-void PrintTable(const Volume& volume, std::int64_t size, int runs, bool fio) {
+void PrintTable(const Volume& volume, std::int64_t size, int runs, bool fio,
+                const std::vector<int>& buffers) {
     std::printf("\n%s (%s), file %lld MiB, median of %d runs, KB/sec\n", volume.directory.c_str(),
                 volume.kind.c_str(), static_cast<long long>(size >> 20), runs);
     std::printf("%7s | %11s %11s %11s %9s %8s | %11s %11s %11s %9s %8s\n", "buffer", "write tool",
                 "loop", "fio", "tool/loop", "tool/fio", "read tool", "loop", "fio", "tool/loop",
                 "tool/fio");
-    for (const int buffer : {1 << 10, 64 << 10, 512 << 10, 1 << 20}) {
+    for (const int buffer : buffers) {
         Samples tool, loop, reference;
         for (int run = 0; run < runs; ++run) {
-            tool.Add(RunInChild(size, [&] { return MeasureTool(volume.directory, buffer); }));
-            loop.Add(RunInChild(size, [&] { return MeasureLoop(volume.directory, buffer); }));
+            // Which of two runs in a row reads faster depends on the volume's state (a virtual
+            // disk's host cache, say), so the tool and the loop take turns at going first.
+            const auto measureTool = [&] {
+                tool.Add(RunInChild(size, [&] { return MeasureTool(volume.directory, buffer); }));
+            };
+            const auto measureLoop = [&] {
+                loop.Add(RunInChild(size, [&] { return MeasureLoop(volume.directory, buffer); }));
+            };
+            if (run % 2 == 0) {
+                measureTool();
+                measureLoop();
+            } else {
+                measureLoop();
+                measureTool();
+            }
             if (fio)
                 reference.Add(MeasureFio(volume.directory, buffer, size));
         }
@@ -90,14 +104,19 @@ int main(int argc, char** argv) {
     std::string directory = ".";
     int runs = 5;
     std::int64_t size = std::int64_t(128) << 20;
+    std::vector<int> buffers;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--size") && i + 1 < argc)
             size = std::max<std::int64_t>(1, std::atoll(argv[++i])) << 20;
+        else if (!std::strcmp(argv[i], "--buffer") && i + 1 < argc)
+            buffers.push_back(std::clamp(std::atoi(argv[++i]), 1, 1024) << 10);
         else
             directory = argv[i];
     }
+    if (buffers.empty())
+        buffers = {1 << 10, 64 << 10, 512 << 10, 1 << 20};
     const bool fio = FioInstalled();
     if (!fio)
         std::printf("fio is not installed: its columns stay empty\n");
@@ -116,7 +135,7 @@ int main(int argc, char** argv) {
             ::rmdir(mountPoint);
     }
     for (const Volume& volume : volumes) {
-        PrintTable(volume, size, runs, fio);
+        PrintTable(volume, size, runs, fio, buffers);
         PrintMemory(volume, size);
     }
     if (mounted) {

@@ -125,7 +125,8 @@ void DiskTest::RunPhase(std::int64_t& bytes, std::size_t size, ProgressLine line
         if (moved > 0)
             bytes += moved;
         if (bytes % 1024 == 0) {
-            const double now = interval > 0 ? platform::MonotonicDays() : 0;
+            // A precise clock read costs more than a small transfer on a fast volume.
+            const double now = interval > 0 ? platform::CoarseMonotonicDays() : 0;
             if (!shownOnce || now - lastShown >= interval) {
                 ShowProgress(line(bytes));
                 shownOnce = true;
