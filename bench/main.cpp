@@ -102,7 +102,7 @@ void PrintMemory(const Volume& volume, std::int64_t size) {
 
 int main(int argc, char** argv) {
     std::string directory = ".";
-    int runs = 5;
+    int runs = 7;
     std::int64_t size = std::int64_t(128) << 20;
     std::vector<int> buffers;
     for (int i = 1; i < argc; ++i) {
