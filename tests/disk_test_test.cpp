@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <thread>
 
 using namespace test_cycle;
@@ -492,8 +493,13 @@ private slots:
         rig.test.ProgressInterval = 1.0 / 60;
         rig.Run();
         const double seconds = (rig.test.WriteTime + rig.test.ReadTime) * 86400;
+        // Pacing reads a clock that moves in ticks, so two updates may stand up to one tick
+        // closer than a frame; each phase also shows its first and last figure.
+        timespec tick{};
+        clock_getres(CLOCK_MONOTONIC_COARSE, &tick);
+        const double shortestGap = 1.0 / 60 - tick.tv_sec - tick.tv_nsec * 1e-9;
         QVERIFY(rig.pump.calls >= 2);
-        QVERIFY2(rig.pump.calls <= seconds * 60 + 4,
+        QVERIFY2(rig.pump.calls <= seconds / shortestGap + 4,
                  qPrintable(QString("%1 updates in %2 s").arg(rig.pump.calls).arg(seconds)));
         QCOMPARE(rig.list.lines, rig.Expected(WriteProgressLine(transfers * 1024),
                                               ReadProgressLine(transfers * 1024)));

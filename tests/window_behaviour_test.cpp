@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <ctime>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -356,8 +358,13 @@ private slots:
         };
         rig.ClickRunTest();
         const auto writes = rig.system.writeSizes.size();
-        // One frame of 16 ms holds 8 transfers of 2 ms; a transfer or two more for rounding.
-        QVERIFY2(writes - writesAtClick <= 10,
+        // Paced on a clock that moves in ticks, a frame lasts at most 1/60 s and a tick: that
+        // many transfers of at least 2 ms, and the one under way when the click is handled.
+        timespec tick{};
+        clock_getres(CLOCK_MONOTONIC_COARSE, &tick);
+        const double frame = 1.0 / 60 + tick.tv_sec + tick.tv_nsec * 1e-9;
+        const auto bound = static_cast<std::size_t>(frame / 0.002) + 1;
+        QVERIFY2(writes - writesAtClick <= bound,
                  qPrintable(QString("%1 transfers after the click").arg(writes - writesAtClick)));
         QCOMPARE(rig.form.TestState().BytesRead, rig.form.TestState().BytesWritten);
     }
