@@ -31,7 +31,9 @@ QListWidgetItem* Item(const QListWidget& list, const QString& text) {
 
 // As a person double-clicks: a click, then the second press that makes it double.
 void DoubleClick(QListWidget& list, const QString& text) {
-    const QPoint at = list.visualItemRect(Item(list, text)).center();
+    QListWidgetItem* item = Item(list, text);
+    list.scrollToItem(item);
+    const QPoint at = list.visualItemRect(item).center();
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
 }
@@ -226,6 +228,7 @@ private slots:
         QListWidgetItem* b = Item(*directories, "b");
         QVERIFY(b);
         if (how == "click") {
+            directories->scrollToItem(b);
             QTest::mouseClick(directories->viewport(), Qt::LeftButton, {},
                               directories->visualItemRect(b).center());
             QCOMPARE(directories->currentItem(), b);
