@@ -38,8 +38,6 @@ private:
 DiskTest::DiskTest(MessageList& messages, EventPump& events, platform::System& system)
     : messages_(messages), events_(events), system_(system), random_(std::random_device{}()) {}
 
-DiskTest::~DiskTest() = default;
-
 std::int64_t DiskTest::ExistingFileSize(const std::string& path) const {
     return system_.EntrySize(path);
 }

@@ -22,7 +22,6 @@ public:
     DiskTest(MessageList& messages, EventPump& events, platform::System& system);
     DiskTest(const DiskTest&) = delete;
     DiskTest& operator=(const DiskTest&) = delete;
-    ~DiskTest();
 
     // Runs one cycle on the file fileName (a full path), which must not exist yet. Throws
     // platform::Error when the file cannot be created or reopened; any other exception passes
