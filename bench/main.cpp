@@ -117,6 +117,12 @@ int main(int argc, char** argv) {
     }
     if (buffers.empty())
         buffers = {1 << 10, 64 << 10, 512 << 10, 1 << 20};
+    // Qt wants a private runtime directory; one for the whole run, removed at its end.
+    char runtime[] = "/tmp/testdiskspeed-runtime-XXXXXX";
+    const bool ownRuntime = !std::getenv("XDG_RUNTIME_DIR") && ::mkdtemp(runtime);
+    if (ownRuntime)
+        ::setenv("XDG_RUNTIME_DIR", runtime, 1);
+
     const bool fio = FioInstalled();
     if (!fio)
         std::printf("fio is not installed: its columns stay empty\n");
@@ -142,5 +148,7 @@ int main(int argc, char** argv) {
         ::umount(mountPoint);
         ::rmdir(mountPoint);
     }
+    if (ownRuntime)
+        ::rmdir(runtime);
     return 0;
 }

@@ -8,15 +8,8 @@
 
 #include <QApplication>
 
-#include <cstdlib>
-
 Measurement MeasureTool(const std::string& directory, int bufferSize) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        char runtime[] = "/tmp/testdiskspeed-runtime-XXXXXX";
-        if (::mkdtemp(runtime))
-            qputenv("XDG_RUNTIME_DIR", runtime);
-    }
     int argc = 1;
     char name[] = "testdiskspeed_bench";
     char* argv[] = {name, nullptr};
