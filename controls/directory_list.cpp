@@ -61,13 +61,13 @@ void DirectoryList::setDirectory(const QString& path) {
     if (::chdir(QFile::encodeName(directory).constData()) != 0)
         ThrowCannotEnter(directory, errno);
     directory_ = directory;
-    show(directory, subdirectories);
+    fill(directory, subdirectories);
     if (files_)
         files_->setDirectory(directory_);
     emit directoryChanged(directory_);
 }
 
-void DirectoryList::show(const QString& directory, const QStringList& subdirectories) {
+void DirectoryList::fill(const QString& directory, const QStringList& subdirectories) {
     clear();
     const QString root = QStorageInfo(directory).rootPath();
     QStringList parts = QDir(root).relativeFilePath(directory).split('/', Qt::SkipEmptyParts);

@@ -32,7 +32,7 @@ protected:
 
 private:
     void enter(const QListWidgetItem* item);
-    void show(const QString& directory, const QStringList& subdirectories);
+    void fill(const QString& directory, const QStringList& subdirectories);
 
     FileList* files_ = nullptr;
     QString directory_;
