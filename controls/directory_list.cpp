@@ -3,6 +3,7 @@
 #include "file_list.h"
 #include "fixed_height_delegate.h"
 #include "platform/error.h"
+#include "sorted_entries.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -31,8 +32,7 @@ QStringList ReadSubdirectories(const QString& path) {
     ::closedir(stream);
     if (::access(encoded.constData(), X_OK) != 0)
         ThrowCannotEnter(path, errno);
-    return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    return SortedEntries(path, QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
 } // namespace

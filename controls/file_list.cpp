@@ -1,8 +1,7 @@
 #include "file_list.h"
 
 #include "fixed_height_delegate.h"
-
-#include <QDir>
+#include "sorted_entries.h"
 
 FileList::FileList(QWidget* parent) : QListWidget(parent) {
     setItemDelegate(new FixedHeightDelegate(13, this));
@@ -11,6 +10,5 @@ FileList::FileList(QWidget* parent) : QListWidget(parent) {
 
 void FileList::setDirectory(const QString& directory) {
     clear();
-    addItems(
-        QDir(directory).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware));
+    addItems(SortedEntries(directory, QDir::Files));
 }

@@ -42,8 +42,7 @@ std::vector<Volume> MountedVolumes(const QStyle& style) {
             continue; // kernel interfaces, and files bound over files
         const QString name =
             volume.name().isEmpty() ? QString::fromLocal8Bit(volume.device()) : volume.name();
-        volumes.push_back({volume.rootPath(), volume.rootPath() + "  [" + name + "]",
-                           style.standardIcon(PictureOf(volume))});
+        volumes.push_back({root, root + "  [" + name + "]", style.standardIcon(PictureOf(volume))});
     }
     std::sort(volumes.begin(), volumes.end(),
               [](const Volume& a, const Volume& b) { return a.root < b.root; });
