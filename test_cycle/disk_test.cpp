@@ -5,6 +5,8 @@
 #include "report_lines.h"
 #include "test_file.h"
 
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace test_cycle {
@@ -113,10 +115,8 @@ void DiskTest::RunPhase(std::int64_t& bytes, std::size_t size, ProgressLine line
                         Transfer transfer) {
     // Progress is due whenever the count stands at a whole KB, but is shown at most once per
     // interval; the last figure due is always shown before the phase ends.
-    bool shownOnce = false;
-    double lastShown = 0;
-    bool pending = false;
-    std::int64_t pendingBytes = 0;
+    double lastShown = -std::numeric_limits<double>::infinity(); // the first is always due
+    std::optional<std::int64_t> unshown;
     const double interval = ProgressInterval / 86400;
     for (;;) {
         const ssize_t moved = transfer();
@@ -125,21 +125,19 @@ void DiskTest::RunPhase(std::int64_t& bytes, std::size_t size, ProgressLine line
         if (bytes % 1024 == 0) {
             // A precise clock read costs more than a small transfer on a fast volume.
             const double now = interval > 0 ? platform::CoarseMonotonicDays() : 0;
-            if (!shownOnce || now - lastShown >= interval) {
+            if (now - lastShown >= interval) {
                 ShowProgress(line(bytes));
-                shownOnce = true;
                 lastShown = now;
-                pending = false;
+                unshown.reset();
             } else {
-                pending = true;
-                pendingBytes = bytes;
+                unshown = bytes;
             }
         }
         if (Cancelled || moved < static_cast<ssize_t>(size))
             break;
     }
-    if (pending)
-        ShowProgress(line(pendingBytes));
+    if (unshown)
+        ShowProgress(line(*unshown));
 }
 
 void DiskTest::ShowProgress(const std::string& line) {
