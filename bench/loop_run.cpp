@@ -28,8 +28,12 @@ Measurement MeasureLoop(const std::string& directory, int bufferSize) {
         return result;
     std::int64_t written = 0;
     double start = Now();
-    for (ssize_t n; (n = ::write(out, buffer.data(), buffer.size())) == bufferSize;)
+    // Like the tool: a short write is counted, and ends the phase.
+    for (ssize_t n; (n = ::write(out, buffer.data(), buffer.size())) > 0;) {
         written += n;
+        if (n < bufferSize)
+            break;
+    }
     ::fdatasync(out);
     ::close(out);
     result.writeRate = Rate(written, Now() - start);
