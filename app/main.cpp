@@ -1,5 +1,5 @@
 #include "application.h"
-#include "main_window/test_disk_form.h"
+#include "main_window/main_window.h"
 #include "platform/system.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 #include "main_window/qt_event_pump.h"
 #include "main_window/widget_message_list.h"
 #include "platform/system.h"
-#include "test_cycle/disk_test.h"
+#include "test_cycle/cycle.h"
 
 #include <QApplication>
 

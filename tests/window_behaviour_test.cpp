@@ -1,6 +1,6 @@
 #include "controls/directory_list.h"
 #include "main_window/add_trailing_slash.h"
-#include "main_window/test_disk_form.h"
+#include "main_window/main_window.h"
 #include "support/application_test_main.h"
 #include "support/error_box_recorder.h"
 #include "support/faulty_system.h"

@@ -2,7 +2,7 @@
 #include "controls/directory_list.h"
 #include "controls/file_list.h"
 #include "controls/volume_selector.h"
-#include "main_window/test_disk_form.h"
+#include "main_window/main_window.h"
 #include "platform/system.h"
 #include "support/application_test_main.h"
 #include "support/error_box_recorder.h"

@@ -9,12 +9,12 @@ namespace test_cycle {
 // The test file of one cycle. Once this object has created the file, every exit removes it
 // again, so a failing cycle never leaves a volume-filling file behind; an entry it did not
 // create is never touched.
-class TestFile {
+class CycleFile {
 public:
-    explicit TestFile(platform::System& system) : system_(system) {}
-    TestFile(const TestFile&) = delete;
-    TestFile& operator=(const TestFile&) = delete;
-    ~TestFile();
+    explicit CycleFile(platform::System& system) : system_(system) {}
+    CycleFile(const CycleFile&) = delete;
+    CycleFile& operator=(const CycleFile&) = delete;
+    ~CycleFile();
 
     bool CreateNew(const std::string& path);
     bool OpenForReading();

@@ -1,4 +1,4 @@
-#include "test_disk_form.h"
+#include "main_window.h"
 
 #include "add_trailing_slash.h"
 #include "controls/check_mark_icon.h"

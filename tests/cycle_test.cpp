@@ -2,7 +2,7 @@
 #include "support/faulty_system.h"
 #include "support/recording_list.h"
 #include "support/scripted_pump.h"
-#include "test_cycle/disk_test.h"
+#include "test_cycle/cycle.h"
 #include "test_cycle/report_lines.h"
 
 #include <QtTest>
@@ -175,7 +175,7 @@ void VerifyWholeCycle(const ChildCycle& cycle, qint64 expectedBytes, qint64 prog
 
 } // namespace
 
-class DiskTestTest : public QObject {
+class CycleTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -506,5 +506,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DiskTestTest)
-#include "disk_test_test.moc"
+QTEST_GUILESS_MAIN(CycleTest)
+#include "cycle_test.moc"

@@ -1,13 +1,13 @@
-#include "test_file.h"
+#include "cycle_file.h"
 
 namespace test_cycle {
 
-TestFile::~TestFile() {
+CycleFile::~CycleFile() {
     Close();
     Delete();
 }
 
-bool TestFile::CreateNew(const std::string& path) {
+bool CycleFile::CreateNew(const std::string& path) {
     handle_ = system_.CreateNew(path);
     if (handle_ < 0)
         return false;
@@ -16,18 +16,18 @@ bool TestFile::CreateNew(const std::string& path) {
     return true;
 }
 
-bool TestFile::OpenForReading() {
+bool CycleFile::OpenForReading() {
     handle_ = system_.OpenForReading(path_);
     return handle_ >= 0;
 }
 
-void TestFile::Close() {
+void CycleFile::Close() {
     if (handle_ >= 0)
         system_.Close(handle_);
     handle_ = -1;
 }
 
-void TestFile::Delete() {
+void CycleFile::Delete() {
     if (created_)
         system_.Delete(path_);
     created_ = false;

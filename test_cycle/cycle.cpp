@@ -1,9 +1,9 @@
-#include "disk_test.h"
+#include "cycle.h"
 
+#include "cycle_file.h"
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "report_lines.h"
-#include "test_file.h"
 
 #include <limits>
 #include <optional>
@@ -54,7 +54,7 @@ void DiskTest::RunDiskTest(const std::string& fileName) {
 
     messages_.Add(kSpacerLine);
     messages_.Add(kSpacerLine);
-    TestFile file(system_);
+    CycleFile file(system_);
     if (ExistingFileSize(fileName) >= 0 || !file.CreateNew(fileName))
         throw platform::Error("Could not create file: " + fileName);
 
@@ -77,7 +77,7 @@ void DiskTest::FillBuffer(std::size_t size) {
     }
 }
 
-void DiskTest::WritePhase(TestFile& file, std::size_t size) {
+void DiskTest::WritePhase(CycleFile& file, std::size_t size) {
     StartTime = platform::MonotonicDays();
     WithEndSteps(
         [&] {
@@ -93,7 +93,7 @@ void DiskTest::WritePhase(TestFile& file, std::size_t size) {
         });
 }
 
-void DiskTest::ReadPhase(TestFile& file, std::size_t size) {
+void DiskTest::ReadPhase(CycleFile& file, std::size_t size) {
     // The file was just written: without this it would be read back from memory.
     system_.DropCache(file.Handle());
     StartTime = platform::MonotonicDays();

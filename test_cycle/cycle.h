@@ -11,7 +11,7 @@
 
 namespace test_cycle {
 
-class TestFile;
+class CycleFile;
 
 // One test cycle: writes a test file until the volume takes no more or the user cancels,
 // reads it back, reports elapsed time and rate of each phase into the message list and
@@ -54,8 +54,8 @@ private:
     void RunPhase(std::int64_t& bytes, std::size_t size, ProgressLine line, Transfer transfer);
     void ShowProgress(const std::string& line);
     void FillBuffer(std::size_t size);
-    void WritePhase(TestFile& file, std::size_t size);
-    void ReadPhase(TestFile& file, std::size_t size);
+    void WritePhase(CycleFile& file, std::size_t size);
+    void ReadPhase(CycleFile& file, std::size_t size);
     void AddResults(double elapsed, std::int64_t bytes);
 
     MessageList& messages_;

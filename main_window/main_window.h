@@ -1,8 +1,8 @@
 #pragma once
 
 #include "qt_event_pump.h"
-#include "test_cycle/disk_test.h"
-#include "ui_test_disk_form.h"
+#include "test_cycle/cycle.h"
+#include "ui_main_window.h"
 #include "widget_message_list.h"
 
 #include <QShortcut>
