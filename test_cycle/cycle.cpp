@@ -81,7 +81,7 @@ void DiskTest::WritePhase(CycleFile& file, std::size_t size) {
     StartTime = platform::MonotonicDays();
     WithEndSteps(
         [&] {
-            RunPhase(BytesWritten, size, WriteProgressLine,
+            RunPhase(BytesWritten, size, WriteLimit, WriteProgressLine,
                      [&] { return system_.Write(file.Handle(), Buffer.get(), size); });
         },
         [&] {
@@ -99,7 +99,7 @@ void DiskTest::ReadPhase(CycleFile& file, std::size_t size) {
     StartTime = platform::MonotonicDays();
     WithEndSteps(
         [&] {
-            RunPhase(BytesRead, size, ReadProgressLine,
+            RunPhase(BytesRead, size, 0, ReadProgressLine,
                      [&] { return system_.Read(file.Handle(), Buffer.get(), size); });
         },
         [&] {
@@ -111,8 +111,8 @@ void DiskTest::ReadPhase(CycleFile& file, std::size_t size) {
 }
 
 template <typename Transfer>
-void DiskTest::RunPhase(std::int64_t& bytes, std::size_t size, ProgressLine line,
-                        Transfer transfer) {
+void DiskTest::RunPhase(std::int64_t& bytes, std::size_t size, std::int64_t limit,
+                        ProgressLine line, Transfer transfer) {
     // Progress is due whenever the count stands at a whole KB, but is shown at most once per
     // interval; the last figure due is always shown before the phase ends.
     double lastShown = -std::numeric_limits<double>::infinity(); // the first is always due
@@ -133,7 +133,7 @@ void DiskTest::RunPhase(std::int64_t& bytes, std::size_t size, ProgressLine line
                 unshown = bytes;
             }
         }
-        if (Cancelled || moved < static_cast<ssize_t>(size))
+        if (Cancelled || moved < static_cast<ssize_t>(size) || (limit > 0 && bytes >= limit))
             break;
     }
     if (unshown)

@@ -43,6 +43,10 @@ public:
     std::int64_t BytesWritten = 0;
     std::int64_t BytesRead = 0;
 
+    // Bytes after which the write phase ends, as a cancel would end it, after the transfer
+    // that reaches them; 0: the volume is filled. The read phase reads back all of it.
+    std::int64_t WriteLimit = 0;
+
     // Shortest time between two progress updates, in seconds: about one display frame, so
     // that a small buffer measures the volume and not the painting. Transfers are still
     // counted and Cancelled still looked at after each one.
@@ -51,7 +55,8 @@ public:
 private:
     using ProgressLine = std::string (*)(std::int64_t);
     template <typename Transfer>
-    void RunPhase(std::int64_t& bytes, std::size_t size, ProgressLine line, Transfer transfer);
+    void RunPhase(std::int64_t& bytes, std::size_t size, std::int64_t limit, ProgressLine line,
+                  Transfer transfer);
     void ShowProgress(const std::string& line);
     void FillBuffer(std::size_t size);
     void WritePhase(CycleFile& file, std::size_t size);

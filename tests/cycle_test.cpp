@@ -336,6 +336,32 @@ private slots:
         QVERIFY(!rig.FileExists());
     }
 
+    void writeLimitEndsWritePhase_data() {
+        QTest::addColumn<int>("bufferSize");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<qint64>("capacity");
+        QTest::addColumn<qint64>("written");
+        QTest::newRow("a whole number of buffers")
+            << (1 << 20) << qint64(4 << 20) << qint64(8 << 20) << qint64(4 << 20);
+        QTest::newRow("ends after the transfer that reaches it")
+            << 65536 << qint64(100 << 10) << qint64(1 << 20) << qint64(128 << 10);
+        QTest::newRow("the volume fills first")
+            << 65536 << qint64(64 << 20) << qint64(1 << 20) << qint64(1 << 20);
+    }
+    void writeLimitEndsWritePhase() {
+        QFETCH(int, bufferSize);
+        QFETCH(qint64, limit);
+        QFETCH(qint64, capacity);
+        QFETCH(qint64, written);
+        Rig rig(bufferSize, capacity);
+        rig.system.countOnly = true;
+        rig.test.WriteLimit = limit;
+        rig.Run();
+        QCOMPARE(rig.test.BytesWritten, written);
+        QCOMPARE(rig.test.BytesRead, written);
+        QVERIFY(!rig.test.Cancelled);
+    }
+
     void failingReadEndsReadPhase() {
         Rig rig(4096, 5 * 4096);
         rig.system.readFailsAfter = 2 * 4096;
