@@ -4,9 +4,11 @@
 #include "volumes.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QStorageInfo>
 
 VolumeSelector::VolumeSelector(QWidget* parent) : QComboBox(parent) {
+    setIconSize(QSize(16, 16)); // not the style's, which a theme may make taller than the box
     reload();
     follow(QDir::currentPath());
     connect(this, &QComboBox::activated, this, &VolumeSelector::choose);
@@ -32,8 +34,18 @@ void VolumeSelector::showPopup() {
 
 void VolumeSelector::reload() {
     clear();
-    for (const Volume& volume : MountedVolumes(*style()))
+    for (const Volume& volume : MountedVolumes(*style())) {
         addItem(volume.icon, volume.text, volume.root);
+        setItemData(count() - 1, volume.toolTip, Qt::ToolTipRole);
+    }
+}
+
+// The box may cut its text short; its tool tip has all of it and the space as it is now.
+bool VolumeSelector::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip)
+        setToolTip(currentIndex() < 0 ? QString()
+                                      : VolumeToolTip(currentText(), QStorageInfo(currentRoot())));
+    return QComboBox::event(event);
 }
 
 void VolumeSelector::choose(int index) {

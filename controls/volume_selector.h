@@ -8,7 +8,8 @@ class DirectoryList;
 
 // The mounted volumes. It starts on the volume of the process's current directory; choosing
 // a volume moves the linked directory list to the directory last visited there, else to its
-// root. It follows the directory list onto whatever volume that enters.
+// root. It follows the directory list onto whatever volume that enters. Each entry's tool tip
+// shows its whole text and the volume's free and total space.
 class VolumeSelector : public QComboBox {
     Q_OBJECT
 
@@ -21,6 +22,9 @@ public:
     QString currentRoot() const { return currentData().toString(); }
 
     void showPopup() override;
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     void reload();

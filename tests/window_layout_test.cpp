@@ -87,7 +87,7 @@ private slots:
         QTest::newRow("BufferSizeTag") << "BufferSizeTag"
                                        << "QLabel" << QRect(168, 88, 177, 17) << -1;
         QTest::newRow("MemorySize") << "MemorySize"
-                                    << "QSlider" << QRect(168, 40, 177, 41) << 5;
+                                    << "BufferSizeSlider" << QRect(168, 40, 177, 41) << 5;
         QTest::newRow("TestDrive") << "TestDrive"
                                    << "VolumeSelector" << QRect(8, 40, 145, 19) << 0;
         QTest::newRow("TestDirectory") << "TestDirectory"
