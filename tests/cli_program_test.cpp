@@ -37,7 +37,8 @@ struct Result {
     QByteArray err;
 };
 
-// What the program printed as it came in, and its pid, for a test that acts during the run.
+// What the program has printed so far, and its pid, for a test that acts during the run:
+// called for each piece of output, and about every millisecond.
 using OutputWatcher = std::function<void(const QByteArray& outSoFar, pid_t child)>;
 
 // Runs the program with these argument bytes in a directory, standard output on a pipe or on
@@ -88,8 +89,10 @@ Result RunCli(const Arguments& arguments, const QString& workingDirectory, bool 
     QByteArray* sinks[2] = {&result.out, &result.err};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while ((fds[0].fd >= 0 || fds[1].fd >= 0) && std::chrono::steady_clock::now() < deadline) {
-        if (::poll(fds, 2, 1000) < 0 && errno != EINTR)
+        if (::poll(fds, 2, watch ? 1 : 1000) < 0 && errno != EINTR)
             break;
+        if (watch)
+            watch(result.out, child);
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0)
                 continue;
@@ -97,8 +100,6 @@ Result RunCli(const Arguments& arguments, const QString& workingDirectory, bool 
             const ssize_t n = ::read(fds[i].fd, chunk, sizeof chunk);
             if (n > 0) {
                 sinks[i]->append(chunk, n);
-                if (i == 0 && watch)
-                    watch(result.out, child);
             } else if (n == 0 || errno != EINTR) { // a terminal's end reads as EIO
                 ::close(fds[i].fd);
                 fds[i].fd = -1;
@@ -226,15 +227,6 @@ struct Tmpfs {
     bool mounted = false;
 };
 
-// A directory that QTemporaryDir could not remove: its name is no UTF-8.
-struct RemovedDirectory {
-    explicit RemovedDirectory(std::string path) : path(std::move(path)) {}
-    RemovedDirectory(const RemovedDirectory&) = delete;
-    RemovedDirectory& operator=(const RemovedDirectory&) = delete;
-    ~RemovedDirectory() { ::rmdir(path.c_str()); }
-    std::string path;
-};
-
 // Whether a signal sent to the process is still waiting to be taken.
 bool SignalPending(pid_t process, int signal) {
     QFile status(QString("/proc/%1/status").arg(process));
@@ -245,6 +237,36 @@ bool SignalPending(pid_t process, int signal) {
             return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
     return false;
 }
+
+// The bytes a process has handed to write() so far.
+qint64 BytesWrittenBy(pid_t process) {
+    QFile io(QString("/proc/%1/io").arg(process));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return 0;
+}
+
+// Sends the signals one after another, each once the one before it has been taken.
+void Interrupt(pid_t process, const QList<int>& interrupts) {
+    for (const int signal : interrupts) {
+        ::kill(process, signal);
+        // A signal sent while the same one waits would be lost.
+        while (SignalPending(process, signal))
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+}
+
+// A directory that QTemporaryDir could not remove: its name is no UTF-8.
+struct RemovedDirectory {
+    explicit RemovedDirectory(std::string path) : path(std::move(path)) {}
+    RemovedDirectory(const RemovedDirectory&) = delete;
+    RemovedDirectory& operator=(const RemovedDirectory&) = delete;
+    ~RemovedDirectory() { ::rmdir(path.c_str()); }
+    std::string path;
+};
 
 QString Snapshot(const QString& path) {
     struct stat entry {};
@@ -568,12 +590,7 @@ private slots:
                        if (sent || !out.contains(" bytes written..."))
                            return;
                        sent = true;
-                       for (const int signal : interrupts) {
-                           ::kill(child, signal);
-                           // A signal sent while the same one waits would be lost.
-                           while (SignalPending(child, signal))
-                               std::this_thread::sleep_for(std::chrono::microseconds(50));
-                       }
+                       Interrupt(child, interrupts);
                    });
         QVERIFY(sent);
         QVERIFY(result.exited);
@@ -589,6 +606,31 @@ private slots:
         QCOMPARE(report.size(), 1);
         QVERIFY(report[0].written > 0 && report[0].written < size);
         QCOMPARE(report[0].read, report[0].written);
+    }
+
+    // The JSON report says which phase an interrupt cut short.
+    void jsonInterrupt() {
+        QTemporaryDir dir;
+        bool sent = false;
+        const Result result =
+            RunCli({"--json", "--buffer", "64", "--size", "1G",
+                    QFile::encodeName(dir.path()).toStdString()},
+                   dir.path(), false, RLIM_INFINITY, [&](const QByteArray&, pid_t child) {
+                       if (!sent && BytesWrittenBy(child) >= 4 * 1024 * 1024) {
+                           sent = true;
+                           Interrupt(child, {SIGINT});
+                       }
+                   });
+        QVERIFY(sent);
+        QVERIFY2(result.exited && result.status == 0, result.err.constData());
+        const QJsonObject object = QJsonDocument::fromJson(result.out).object();
+        QCOMPARE(object["write_cancelled"].toBool(), true);
+        QCOMPARE(object["write_limited"].toBool(), false);
+        QCOMPARE(object["read_cancelled"].toBool(), false);
+        const qint64 written = object["bytes_written"].toInteger();
+        QVERIFY(written >= 4 * 1024 * 1024 && written < qint64(1) << 30);
+        QCOMPARE(object["bytes_read"].toInteger(), written);
+        QCOMPARE(Entries(dir.path()), QStringList());
     }
 };
 
