@@ -42,6 +42,25 @@ void ReportFailure(std::FILE* out, std::FILE* err, const std::string& message) {
     std::fflush(err);
 }
 
+// What the cycle that test has just run measured; interrupted: an interrupt was taken in it.
+CycleFigures FiguresOf(const test_cycle::DiskTest& test, const Options& options,
+                       const std::string& directory, bool interrupted) {
+    CycleFigures figures;
+    figures.directory = directory;
+    figures.bufferBytes = test.BufferSize;
+    figures.sizeLimit = options.sizeLimit;
+    figures.bytesWritten = test.BytesWritten;
+    figures.writeDays = test.WriteTime;
+    figures.writeLimited = options.sizeLimit > 0 && test.BytesWritten >= options.sizeLimit;
+    figures.bytesRead = test.BytesRead;
+    figures.readDays = test.ReadTime;
+    // The cycle clears Cancelled after the write phase, so a cancel still set now was taken
+    // while reading. One taken as a phase ended anyway shortened nothing.
+    figures.writeCancelled = interrupted && !test.Cancelled && !figures.writeLimited;
+    figures.readCancelled = interrupted && test.Cancelled && test.BytesRead < test.BytesWritten;
+    return figures;
+}
+
 } // namespace
 
 int RunCycles(const Options& options, std::FILE* out, std::FILE* err) {
@@ -86,25 +105,10 @@ int RunCycles(const Options& options, std::FILE* out, std::FILE* err) {
             if (printed)
                 printed->Finish();
 
-            if (options.json) {
-                // The cycle clears Cancelled after the write phase, so a cancel still set now
-                // was taken while reading.
-                const bool takenNow = pump.Taken() && !takenBefore;
-                CycleFigures figures;
-                figures.directory = directory;
-                figures.bufferBytes = test.BufferSize;
-                figures.sizeLimit = options.sizeLimit;
-                figures.bytesWritten = test.BytesWritten;
-                figures.writeDays = test.WriteTime;
-                figures.writeLimited =
-                    options.sizeLimit > 0 && test.BytesWritten >= options.sizeLimit;
-                figures.writeCancelled = takenNow && !test.Cancelled && !figures.writeLimited;
-                figures.bytesRead = test.BytesRead;
-                figures.readDays = test.ReadTime;
-                figures.readCancelled =
-                    takenNow && test.Cancelled && test.BytesRead < test.BytesWritten;
-                WriteReport(out, JsonReportLine(figures).toStdString());
-            }
+            if (options.json)
+                WriteReport(out, JsonReportLine(FiguresOf(test, options, directory,
+                                                          pump.Taken() && !takenBefore))
+                                     .toStdString());
         }
         return 0;
     } catch (const std::bad_alloc&) {
