@@ -3,7 +3,7 @@
 # Further packages may be named as arguments.
 set -euo pipefail
 
-packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core clang-format "$@")
+packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core clang-format e2fsprogs "$@")
 # The icon is rendered at build time; the rest checks what is installed and packaged, and
 # makes the screenshot.
 packages+=(librsvg2-bin desktop-file-utils appstream man-db groff-base dpkg-dev file)

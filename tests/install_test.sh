@@ -21,10 +21,12 @@ share=$root/share
 
 expected=(
     bin/testdiskspeed
+    bin/testdiskspeed-cli
     share/applications/testdiskspeed.desktop
     share/icons/hicolor/scalable/apps/testdiskspeed.svg
     share/metainfo/org.testdiskspeed.testdiskspeed.metainfo.xml
     share/man/man1/testdiskspeed.1
+    share/man/man1/testdiskspeed-cli.1
     share/doc/testdiskspeed/LICENSE
 )
 sizes=(16 22 24 32 48 64 128 256 512)
@@ -71,10 +73,12 @@ grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" &&
 grep -q '<screenshot type="default">' "$metainfo" && grep -q '<content_rating type="oars' "$metainfo" ||
     fail "the metainfo has no screenshot or content rating"
 
-# The man page renders without a warning and tells what a user must know.
+# The man pages render without a warning; the window's tells what a user must know.
+for page in "$share"/man/man1/*.1; do
+    warnings=$(MANWIDTH=80 man -l --warnings "$page" 2>&1 >/dev/null) || fail "man -l $page failed"
+    [ -z "$warnings" ] || fail "man -l ${page##*/} warns: $warnings"
+done
 page=$share/man/man1/testdiskspeed.1
-warnings=$(MANWIDTH=80 man -l --warnings "$page" 2>&1 >/dev/null) || fail "man -l failed"
-[ -z "$warnings" ] || fail "man -l warns: $warnings"
 text=$(MANWIDTH=1000 man -l "$page" 2>/dev/null)
 for phrase in 'Disk Speed Test File' '1024 bytes' 'EXIT STATUS' 'FILES' 'Cancel' \
     'fills the chosen volume' 'removed from the directory as soon as the file has been created' \

@@ -46,7 +46,8 @@ build)
 contents)
     deb=$(package "$2")
     files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }')
-    for file in usr/bin/testdiskspeed usr/share/applications/testdiskspeed.desktop \
+    for file in usr/bin/testdiskspeed usr/bin/testdiskspeed-cli \
+        usr/share/applications/testdiskspeed.desktop \
         usr/share/icons/hicolor/scalable/apps/testdiskspeed.svg \
         usr/share/icons/hicolor/48x48/apps/testdiskspeed.png \
         usr/share/metainfo/org.testdiskspeed.testdiskspeed.metainfo.xml \
