@@ -10,7 +10,7 @@
 #include <chrono>
 
 // Stands in for the person who reads and dismisses the error box: at once, or after holding
-// it up for a while.
+// it up for a while. Outlives the boxes it holds up: wait for up == 0 before it goes.
 struct ErrorBoxRecorder {
     struct Seen {
         QString caption;
