@@ -328,15 +328,21 @@ private slots:
             shown += boxes.seen.size();
             boxes.seen.clear();
         };
-        failOnce();
-        const qint64 afterFirst = ResidentBytes();
-        for (int run = 1; run < 300; ++run)
+        // The first few boxes settle Qt's caches and the allocator's arenas (about 120 kB at
+        // the second, 110 kB more by the hundredth, then flat); a leak of 1 kB a box would
+        // still cross the bound over the runs that follow.
+        constexpr int kSettling = 10;
+        for (int run = 0; run < kSettling; ++run)
+            failOnce();
+        const qint64 settled = ResidentBytes();
+        for (int run = kSettling; run < 300; ++run)
             failOnce();
         const qint64 afterLast = ResidentBytes();
         QCOMPARE(shown, size_t(300));
-        QVERIFY2(afterLast - afterFirst <= 256 * 1024,
-                 qPrintable(QString("resident %1 kB after the first, %2 kB after the last")
-                                .arg(afterFirst / 1024)
+        QVERIFY2(afterLast - settled <= 256 * 1024,
+                 qPrintable(QString("resident %1 kB after %2 runs, %3 kB after the last")
+                                .arg(settled / 1024)
+                                .arg(kSettling)
                                 .arg(afterLast / 1024)));
     }
 
