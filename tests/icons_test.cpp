@@ -6,6 +6,7 @@
 #include "main_window/main_window.h"
 #include "platform/system.h"
 #include "support/application_test_main.h"
+#include "support/pixels.h"
 
 #include <QGuiApplication>
 #include <QProxyStyle>
@@ -65,15 +66,6 @@ bool DrawnAtFullSize(const QImage& image) {
         for (int x = 0; x + 1 < image.width(); x += 2)
             if (image.pixel(x, y) != image.pixel(x + 1, y) ||
                 image.pixel(x, y) != image.pixel(x, y + 1))
-                return true;
-    return false;
-}
-
-bool HasColour(const QImage& image, const QColor& colour) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y).alpha() == 255 &&
-                image.pixelColor(x, y).rgb() == colour.rgb())
                 return true;
     return false;
 }

@@ -7,6 +7,7 @@
 #include "support/application_test_main.h"
 #include "support/error_box_recorder.h"
 #include "support/list_input.h"
+#include "support/pixels.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -27,15 +28,6 @@ bool ContentsFit(const QPushButton& button) {
     const int needed =
         button.fontMetrics().horizontalAdvance(button.text()) + button.iconSize().width() + 4;
     return needed <= contents.width();
-}
-
-bool HasColour(const QImage& image, const QColor& colour) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y).alpha() == 255 &&
-                image.pixelColor(x, y).rgb() == colour.rgb())
-                return true;
-    return false;
 }
 
 } // namespace
