@@ -3,6 +3,7 @@
 #include "cycle_file.h"
 #include "platform/clock.h"
 #include "platform/error.h"
+#include "platform/termination_held.h"
 #include "read_ahead.h"
 #include "report_lines.h"
 #include "write_behind.h"
@@ -75,13 +76,23 @@ void DiskTest::RunDiskTest(const std::string& fileName) {
     messages_.Add(kSpacerLine);
     if (ExistingFileSize(fileName) >= 0)
         throw platform::Error("Could not create file: " + fileName);
-    CycleFile file(system_, system_.CreateNew(fileName));
+    // Without a name the file cannot outlive the process, however that ends, and nothing put
+    // in its place later is ever touched: both phases go through this handle alone. A signal
+    // that ends the process waits until the name is gone, or it would leave an empty file that
+    // every later cycle here refuses.
+    int handle = -1;
+    int removeError = 0;
+    {
+        const platform::TerminationHeld held;
+        handle = system_.CreateNew(fileName);
+        if (handle >= 0)
+            removeError = system_.RemoveName(fileName);
+    }
+    CycleFile file(system_, handle);
     if (!file.IsOpen())
         throw platform::Error("Could not create file: " + fileName);
-    // Without a name the file cannot outlive the process, however that ends, and nothing put
-    // in its place later is ever touched: both phases go through this handle alone.
-    if (const int error = system_.RemoveName(fileName))
-        Fail("Could not remove file: ", fileName, error);
+    if (removeError != 0)
+        Fail("Could not remove file: ", fileName, removeError);
 
     WritePhase(file, size, fileName);
     Cancelled = false;
