@@ -112,7 +112,16 @@ void DiskTest::FillBuffer(std::size_t size) {
 }
 
 void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::string& fileName) {
-    WriteBehind behind(system_, file.Handle());
+    // While the cycle waits for the volume, the window still handles its input once a frame.
+    const double interval = ProgressInterval / 86400;
+    double handled = platform::CoarseMonotonicDays();
+    WriteBehind behind(system_, file.Handle(), [&] {
+        const double now = platform::CoarseMonotonicDays();
+        if (now - handled >= interval) {
+            events_.ProcessPendingEvents();
+            handled = now;
+        }
+    });
     int error = 0;
     StartTime = platform::MonotonicDays();
     WithEndSteps(
@@ -126,6 +135,8 @@ void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::st
                 writeWindow_ = behind.Window();
                 return moved;
             });
+            if (error == 0)
+                error = behind.Finish(BytesWritten);
         },
         [&] {
             // The data is on the volume, not only in the page cache, before the clock stops.
