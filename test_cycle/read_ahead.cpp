@@ -8,13 +8,16 @@ namespace test_cycle {
 
 ReadAhead::ReadAhead(platform::System& system, int handle, std::int64_t size, std::int64_t transfer,
                      std::int64_t window)
-    : system_(system), handle_(handle), size_(size), transfer_(transfer), pace_(window) {
+    : system_(system), handle_(handle), size_(size), transfer_(transfer), pace_(window),
+      own_(window < kOwnBelow) {
+    if (!own_)
+        system_.AdviseSequential(handle_);
     Ahead(0);
 }
 
-// The window is asked for in two halves, the next half when the reader enters the last, and
-// a half never smaller than a read: a read that found part of its data not asked for would
-// start the device's own read-ahead.
+// A step is half a window, and never less than a read: a read that found part of its data not
+// asked for would start the device's own read-ahead. Asking for the next half when the reader
+// enters the last keeps a window asked for ahead of it.
 void ReadAhead::Ahead(std::int64_t position) {
     if (position > 0) {
         DropBefore(system_, handle_, position);
@@ -23,7 +26,7 @@ void ReadAhead::Ahead(std::int64_t position) {
     }
     const std::int64_t half = std::max(PageStart(pace_.Window() / 2) + kPage, transfer_);
     const std::int64_t end = std::min(size_, PageStart(position) + 2 * half);
-    if (end > requested_) {
+    if (own_ && end > requested_) {
         system_.ReadAhead(handle_, requested_, end - requested_);
         requested_ = end;
     }

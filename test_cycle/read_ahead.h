@@ -7,21 +7,27 @@
 
 namespace test_cycle {
 
-// Asks the volume for the read phase's data up to a window ahead of the reader, and drops what
-// has been read from the cache. So a read waits only for its own data at the volume's pace,
-// whatever read-ahead the device is set up for (a device's own read-ahead of megabytes holds
-// one read for seconds on a slow volume), and a test leaves the page cache as it found it: the
-// file holds about one window of it.
+// Reads the read phase's data ahead of the reader and drops what has been read from the
+// cache, so that a test leaves the page cache as it found it: the file holds about one window
+// of it.
+//
+// On a fast volume the kernel reads ahead, told that the file is read from start to end; its
+// large pages cost far less per byte than any read-ahead asked for by range. On a slow one
+// (a write pace under kOwnBelow a window) the cycle asks for the data itself, up to a window
+// ahead and never less than one read: a device's own read-ahead of megabytes, doubled for
+// sequential reading, holds one read for seconds there.
 class ReadAhead {
 public:
-    // size: the bytes to be read; transfer: the most one read asks for; window: where the pace
-    // starts.
+    static constexpr std::int64_t kOwnBelow = 4 << 20;
+
+    // size: the bytes to be read; transfer: the most one read asks for; window: the write
+    // phase's, where the pace starts.
     ReadAhead(platform::System& system, int handle, std::int64_t size, std::int64_t transfer,
               std::int64_t window);
 
     // Tells how far the file has been read.
     void Read(std::int64_t position) {
-        if (position >= nextStart_ && requested_ < size_)
+        if (position >= nextStart_ && position < size_)
             Ahead(position);
     }
 
@@ -35,8 +41,9 @@ private:
     std::int64_t size_;
     std::int64_t transfer_;
     WindowPace pace_;
+    bool own_;
     std::int64_t requested_ = 0; // the end of what has been asked for
-    std::int64_t nextStart_ = 0; // where the reader is to be when more is asked for
+    std::int64_t nextStart_ = 0; // where the reader is to be for the next step
     std::int64_t paced_ = 0;     // where the reader was when the pace was last told
 };
 

@@ -36,10 +36,12 @@ struct RecordingSystem : platform::System {
     void DropCache(int, std::int64_t offset, std::int64_t length) override {
         calls.push_back({'d', offset, length});
     }
+    void AdviseSequential(int) override { sequential = true; }
     void ReadAhead(int, std::int64_t offset, std::int64_t length) override {
         calls.push_back({'r', offset, length});
     }
     std::vector<Call> calls;
+    bool sequential = false;
     int startError = 0;
     int waitError = 0;
 };
@@ -116,12 +118,21 @@ private slots:
 
     // The reader finds its data asked for half a window ahead, and what it has read is
     // dropped, so the file holds about one window of the cache.
+    void readAheadStaysAPartAhead_data() {
+        QTest::addColumn<qint64>("window");
+        QTest::newRow("slow volume: the cycle asks for the data") << qint64(kWindow);
+        QTest::newRow("fast volume: the kernel reads ahead") << qint64(ReadAhead::kOwnBelow);
+    }
     void readAheadStaysAPartAhead() {
+        QFETCH(qint64, window);
+        const bool own = window < ReadAhead::kOwnBelow;
         RecordingSystem system;
-        const std::int64_t size = 10 * kWindow + 1000;
-        ReadAhead ahead(system, 3, size, 1000, kWindow);
+        const std::int64_t size = 10 * window + 1000;
+        ReadAhead ahead(system, 3, size, 1000, window);
+        QCOMPARE(system.sequential, !own);
         std::int64_t asked = 0;
         std::int64_t dropped = 0;
+        int drops = 0;
         for (std::int64_t position = 1000;; position = std::min(position + 1000, size)) {
             ahead.Read(position);
             for (const auto& call : system.calls) {
@@ -132,16 +143,22 @@ private slots:
                     QCOMPARE(call.kind, 'd');
                     QCOMPARE(call.offset, 0);
                     QVERIFY(call.length <= position); // only what has been read
+                    QVERIFY(call.length >= dropped);
                     dropped = call.length;
+                    ++drops;
                 }
             }
             system.calls.clear();
-            QVERIFY2(asked > position || asked == size, "the reader caught up with read-ahead");
-            QVERIFY(asked - dropped <= ahead.Window() + 2 * 4096 + 1000);
+            if (own) {
+                QVERIFY2(asked > position || asked == size, "the reader caught up");
+                QVERIFY(asked - dropped <= ahead.Window() + 2 * 4096 + 1000);
+            }
+            QVERIFY(position - dropped <= ahead.Window() / 2 + 4096 + 1000);
             if (position == size)
                 break;
         }
-        QCOMPARE(asked, size);
+        QCOMPARE(asked, own ? size : 0);
+        QVERIFY(drops >= 10);
     }
 
     void errors_data() {
