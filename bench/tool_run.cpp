@@ -3,8 +3,8 @@
 #include "controls/message_list_box.h"
 #include "main_window/qt_event_pump.h"
 #include "main_window/widget_message_list.h"
-#include "platform/system.h"
 #include "test_cycle/cycle.h"
+#include "volumes/watched_cycle.h"
 
 #include <QApplication>
 
@@ -22,8 +22,9 @@ Measurement MeasureTool(const std::string& directory, int bufferSize) {
     // The window is on the screen before anyone clicks Run Test; its first paint is not part
     // of a test.
     QCoreApplication::processEvents();
-    QtEventPump events;
-    platform::System system;
+    QtEventPump window;
+    WatchedSystem system;
+    WatchingPump events(window, system);
     test_cycle::DiskTest test(messages, events, system);
     test.BufferSize = bufferSize;
     test.RunDiskTest(directory + "/Disk Speed Test File");
@@ -33,5 +34,7 @@ Measurement MeasureTool(const std::string& directory, int bufferSize) {
     result.bytes = test.BytesWritten;
     result.writeRate = Rate(test.BytesWritten, test.WriteTime * 86400);
     result.readRate = Rate(test.BytesRead, test.ReadTime * 86400);
+    result.peakWriteCache = system.peakWriteCache;
+    result.peakReadCache = system.peakReadCache;
     return result;
 }
