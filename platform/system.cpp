@@ -21,23 +21,30 @@ void IgnoreFileSizeSignal() {
     (void)ignored;
 }
 
-template <typename Call> ssize_t RepeatWhenInterrupted(Call call) {
-    ssize_t result;
+template <typename Call> auto RepeatWhenInterrupted(Call call) {
+    decltype(call()) result;
     do {
         result = call();
     } while (result < 0 && errno == EINTR);
-    return result < 0 ? -1 : result;
+    return result;
+}
+
+// 0, or the error number of a call that failed.
+template <typename Call> int ErrorOf(Call call) {
+    return RepeatWhenInterrupted(call) < 0 ? errno : 0;
 }
 
 } // namespace
 
 int System::CreateNew(const std::string& path) {
     IgnoreFileSizeSignal();
-    return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    return RepeatWhenInterrupted([&] {
+        return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    });
 }
 
-int System::OpenForReading(const std::string& path) {
-    return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+int System::RemoveName(const std::string& path) {
+    return ErrorOf([&] { return ::unlink(path.c_str()); });
 }
 
 ssize_t System::Read(int handle, void* buffer, std::size_t count) {
@@ -48,21 +55,37 @@ ssize_t System::Write(int handle, const void* buffer, std::size_t count) {
     return RepeatWhenInterrupted([&] { return ::write(handle, buffer, count); });
 }
 
-void System::FlushData(int handle) {
-    while (::fdatasync(handle) < 0 && errno == EINTR) {
-    }
+int System::Rewind(int handle) {
+    return ErrorOf([&] { return ::lseek(handle, 0, SEEK_SET); });
 }
 
-void System::DropCache(int handle) {
-    ::posix_fadvise(handle, 0, 0, POSIX_FADV_DONTNEED);
+int System::StartWriteBack(int handle, std::int64_t offset, std::int64_t length) {
+    return ErrorOf(
+        [&] { return ::sync_file_range(handle, offset, length, SYNC_FILE_RANGE_WRITE); });
+}
+
+int System::WaitWriteBack(int handle, std::int64_t offset, std::int64_t length) {
+    return ErrorOf([&] {
+        return ::sync_file_range(handle, offset, length,
+                                 SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                     SYNC_FILE_RANGE_WAIT_AFTER);
+    });
+}
+
+int System::FlushData(int handle) {
+    return ErrorOf([&] { return ::fdatasync(handle); });
+}
+
+void System::DropCache(int handle, std::int64_t offset, std::int64_t length) {
+    ::posix_fadvise(handle, offset, length, POSIX_FADV_DONTNEED);
+}
+
+void System::AdviseSequential(int handle) {
+    ::posix_fadvise(handle, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
 void System::Close(int handle) {
     ::close(handle);
-}
-
-void System::Delete(const std::string& path) {
-    ::unlink(path.c_str());
 }
 
 std::int64_t System::EntrySize(const std::string& path) {

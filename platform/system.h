@@ -13,7 +13,9 @@ namespace platform {
 // that a test can make one of them fail, come back short or count without storing; the
 // defaults are the real thing.
 //
-// Handles follow POSIX: a negative handle means the call failed.
+// Handles follow POSIX: a negative handle means the call failed. Routines that can fail
+// return 0 on success and the error number otherwise; Read and Write return -1 and leave the
+// error number in errno. An interrupted call (EINTR) is repeated, never reported.
 class System {
 public:
     System() = default;
@@ -25,19 +27,28 @@ public:
     // exclusive: an entry that already exists under that name, a symbolic link included, is
     // never opened, truncated or followed.
     virtual int CreateNew(const std::string& path);
-    virtual int OpenForReading(const std::string& path);
+    // Removes the name of a file, which lives on for as long as a handle to it stays open.
+    virtual int RemoveName(const std::string& path);
 
-    // One request of count bytes. Returns the bytes moved (0 at the end of a file) or -1 on
-    // failure. An interrupted request is repeated, never reported as a failure.
+    // One request of count bytes. Returns the bytes moved (0 at the end of a file) or -1.
     virtual ssize_t Read(int handle, void* buffer, std::size_t count);
     virtual ssize_t Write(int handle, const void* buffer, std::size_t count);
+    // Moves the file position back to the start.
+    virtual int Rewind(int handle);
 
-    // Pushes the file's data to the volume.
-    virtual void FlushData(int handle);
-    // Drops the file's clean pages from the page cache, so that reading comes from the volume.
-    virtual void DropCache(int handle);
+    // Starts writing a range of the file's data to the volume, without waiting for it.
+    virtual int StartWriteBack(int handle, std::int64_t offset, std::int64_t length);
+    // Waits until a range of the file's data is on the volume, starting what has not started.
+    virtual int WaitWriteBack(int handle, std::int64_t offset, std::int64_t length);
+    // Pushes all of the file's data to the volume and waits for it.
+    virtual int FlushData(int handle);
+
+    // Drops a range of the file's clean pages from the page cache; length 0 means up to the
+    // end. Only advice: nothing fails.
+    virtual void DropCache(int handle, std::int64_t offset, std::int64_t length);
+    // Asks for read-ahead suited to reading the file from start to end.
+    virtual void AdviseSequential(int handle);
     virtual void Close(int handle);
-    virtual void Delete(const std::string& path);
 
     // The size of the directory entry named path, -1 when there is none. The entry itself is
     // looked at, never what a symbolic link points to, so a dangling link counts as existing.

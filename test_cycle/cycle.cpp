@@ -4,7 +4,10 @@
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "report_lines.h"
+#include "write_behind.h"
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -35,6 +38,25 @@ private:
     std::unique_ptr<std::uint8_t[]>& buffer_;
 };
 
+[[noreturn]] void Fail(const std::string& what, const std::string& path,
+                       const std::string& reason) {
+    throw platform::Error(what + path + ": " + reason);
+}
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
+    Fail(what, path, std::strerror(error));
+}
+
+// The volume or the file taking no more ends the write phase as a short write does; any other
+// failure is an error of the volume.
+bool IsFull(int error) {
+    return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
+
+// Dropping what has been read in steps of this part of the last write window keeps the read
+// phase's share of the page cache under one window.
+constexpr std::int64_t kDropSteps = 4;
+
 } // namespace
 
 DiskTest::DiskTest(MessageList& messages, EventPump& events, platform::System& system)
@@ -54,18 +76,22 @@ void DiskTest::RunDiskTest(const std::string& fileName) {
 
     messages_.Add(kSpacerLine);
     messages_.Add(kSpacerLine);
-    CycleFile file(system_);
-    if (ExistingFileSize(fileName) >= 0 || !file.CreateNew(fileName))
+    if (ExistingFileSize(fileName) >= 0)
         throw platform::Error("Could not create file: " + fileName);
+    CycleFile file(system_, system_.CreateNew(fileName));
+    if (!file.IsOpen())
+        throw platform::Error("Could not create file: " + fileName);
+    // Without a name the file cannot outlive the process, however that ends, and nothing put
+    // in its place later is ever touched: both phases go through this handle alone.
+    if (const int error = system_.RemoveName(fileName))
+        Fail("Could not remove file: ", fileName, error);
 
-    WritePhase(file, size);
+    WritePhase(file, size, fileName);
     Cancelled = false;
 
     messages_.Add(kSpacerLine);
     messages_.Add(kSpacerLine);
-    if (!file.OpenForReading())
-        throw platform::Error("Could not open file: " + fileName);
-    ReadPhase(file, size);
+    ReadPhase(file, size, fileName);
 }
 
 void DiskTest::FillBuffer(std::size_t size) {
@@ -77,42 +103,76 @@ void DiskTest::FillBuffer(std::size_t size) {
     }
 }
 
-void DiskTest::WritePhase(CycleFile& file, std::size_t size) {
+void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::string& fileName) {
+    WriteBehind behind(system_, file.Handle());
+    int error = 0;
     StartTime = platform::MonotonicDays();
     WithEndSteps(
         [&] {
-            RunPhase(BytesWritten, size, WriteLimit, WriteProgressLine,
-                     [&] { return system_.Write(file.Handle(), Buffer.get(), size); });
+            RunPhase(BytesWritten, size, WriteLimit, WriteProgressLine, error, [&] {
+                const ssize_t moved = system_.Write(file.Handle(), Buffer.get(), size);
+                if (moved < 0 && !IsFull(errno))
+                    error = errno;
+                else if (moved > 0)
+                    error = behind.Written(BytesWritten + moved);
+                writeWindow_ = behind.Window();
+                return moved;
+            });
         },
         [&] {
             // The data is on the volume, not only in the page cache, before the clock stops.
-            system_.FlushData(file.Handle());
-            file.Close();
+            const int flushed = system_.FlushData(file.Handle());
+            if (error == 0)
+                error = flushed;
             WriteTime = platform::MonotonicDays() - StartTime;
             AddResults(WriteTime, BytesWritten);
         });
+    if (error != 0)
+        Fail("Could not write file: ", fileName, error);
 }
 
-void DiskTest::ReadPhase(CycleFile& file, std::size_t size) {
+void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::string& fileName) {
     // The file was just written: without this it would be read back from memory.
-    system_.DropCache(file.Handle());
+    system_.DropCache(file.Handle(), 0, 0);
+    if (const int error = system_.Rewind(file.Handle()))
+        Fail("Could not open file: ", fileName, error);
+    system_.AdviseSequential(file.Handle());
+    const std::int64_t dropStep = std::max<std::int64_t>(writeWindow_ / kDropSteps, 1);
+    std::int64_t dropped = 0;
+    int error = 0;
     StartTime = platform::MonotonicDays();
     WithEndSteps(
         [&] {
-            RunPhase(BytesRead, size, 0, ReadProgressLine,
-                     [&] { return system_.Read(file.Handle(), Buffer.get(), size); });
+            RunPhase(BytesRead, size, 0, ReadProgressLine, error, [&] {
+                const ssize_t moved = system_.Read(file.Handle(), Buffer.get(), size);
+                if (moved < 0)
+                    error = errno;
+                // What has been read is not needed again; the user's own files keep their
+                // place in the cache.
+                if (moved > 0 && BytesRead + moved - dropped >= dropStep) {
+                    system_.DropCache(file.Handle(), dropped, BytesRead + moved - dropped);
+                    dropped = BytesRead + moved;
+                }
+                return moved;
+            });
         },
         [&] {
-            file.Close();
+            // Stopped before the handle is closed: closing gives the file's space back, which
+            // is the volume's bookkeeping, not reading.
             ReadTime = platform::MonotonicDays() - StartTime;
             AddResults(ReadTime, BytesRead);
-            file.Delete();
         });
+    if (error != 0)
+        Fail("Could not read file: ", fileName, error);
+    if (!Cancelled && BytesRead < BytesWritten)
+        Fail("Could not read file: ", fileName,
+             std::to_string(BytesRead) + " of " + std::to_string(BytesWritten) +
+                 " bytes came back");
 }
 
 template <typename Transfer>
 void DiskTest::RunPhase(std::int64_t& bytes, std::size_t size, std::int64_t limit,
-                        ProgressLine line, Transfer transfer) {
+                        ProgressLine line, const int& error, Transfer transfer) {
     // Progress is due whenever the count stands at a whole KB, but is shown at most once per
     // interval; the last figure due is always shown before the phase ends.
     double lastShown = -std::numeric_limits<double>::infinity(); // the first is always due
@@ -133,7 +193,8 @@ void DiskTest::RunPhase(std::int64_t& bytes, std::size_t size, std::int64_t limi
                 unshown = bytes;
             }
         }
-        if (Cancelled || moved < static_cast<ssize_t>(size) || (limit > 0 && bytes >= limit))
+        if (Cancelled || error != 0 || moved < static_cast<ssize_t>(size) ||
+            (limit > 0 && bytes >= limit))
             break;
     }
     if (unshown)

@@ -23,10 +23,12 @@ public:
     DiskTest(const DiskTest&) = delete;
     DiskTest& operator=(const DiskTest&) = delete;
 
-    // Runs one cycle on the file fileName (a full path), which must not exist yet. Throws
-    // platform::Error when the file cannot be created or reopened; any other exception passes
-    // through after the phase under way has reported its results. The file is gone on every
-    // exit once this cycle has created it.
+    // Runs one cycle on the file fileName (a full path), which must not exist yet. The file's
+    // name is removed as soon as it is made, so nothing is left behind however the process
+    // ends. Throws platform::Error when the file cannot be made, when its name cannot be
+    // removed (nothing is written then), and after the results of a phase that the volume
+    // failed: a write or flush error, a read error or a read-back that came up short. Any other
+    // exception passes through after the phase under way has reported its results.
     void RunDiskTest(const std::string& fileName);
 
     // The size of the directory entry at path, -1 when there is none.
@@ -52,21 +54,25 @@ public:
     // counted and Cancelled still looked at after each one.
     double ProgressInterval = 1.0 / 60;
 
+    // The write-behind window of the last write phase, in bytes.
+    std::int64_t WriteBehindWindow() const { return writeWindow_; }
+
 private:
     using ProgressLine = std::string (*)(std::int64_t);
     template <typename Transfer>
     void RunPhase(std::int64_t& bytes, std::size_t size, std::int64_t limit, ProgressLine line,
-                  Transfer transfer);
+                  const int& error, Transfer transfer);
     void ShowProgress(const std::string& line);
     void FillBuffer(std::size_t size);
-    void WritePhase(CycleFile& file, std::size_t size);
-    void ReadPhase(CycleFile& file, std::size_t size);
+    void WritePhase(const CycleFile& file, std::size_t size, const std::string& fileName);
+    void ReadPhase(const CycleFile& file, std::size_t size, const std::string& fileName);
     void AddResults(double elapsed, std::int64_t bytes);
 
     MessageList& messages_;
     EventPump& events_;
     platform::System& system_;
     std::mt19937 random_;
+    std::int64_t writeWindow_ = 0;
 };
 
 } // namespace test_cycle

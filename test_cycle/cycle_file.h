@@ -2,32 +2,26 @@
 
 #include "platform/system.h"
 
-#include <string>
-
 namespace test_cycle {
 
-// The test file of one cycle. Once this object has created the file, every exit removes it
-// again, so a failing cycle never leaves a volume-filling file behind; an entry it did not
-// create is never touched.
+// The open test file of one cycle. Both phases go through this one handle, and it is closed on
+// every exit; once the file's name is gone, the close gives the volume its space back.
 class CycleFile {
 public:
-    explicit CycleFile(platform::System& system) : system_(system) {}
+    CycleFile(platform::System& system, int handle) : system_(system), handle_(handle) {}
     CycleFile(const CycleFile&) = delete;
     CycleFile& operator=(const CycleFile&) = delete;
-    ~CycleFile();
+    ~CycleFile() {
+        if (handle_ >= 0)
+            system_.Close(handle_);
+    }
 
-    bool CreateNew(const std::string& path);
-    bool OpenForReading();
-    void Close();
-    void Delete();
-
+    bool IsOpen() const { return handle_ >= 0; }
     int Handle() const { return handle_; }
 
 private:
     platform::System& system_;
-    std::string path_;
-    int handle_ = -1;
-    bool created_ = false;
+    int handle_;
 };
 
 } // namespace test_cycle

@@ -4,8 +4,11 @@
 #include "support/scripted_pump.h"
 #include "test_cycle/cycle.h"
 #include "test_cycle/report_lines.h"
+#include "test_cycle/write_behind.h"
 
 #include <QtTest>
+
+#include <csignal>
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -13,6 +16,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,7 +90,7 @@ QString Snapshot(const QString& path) {
                        .arg(entry.st_mtim.tv_nsec)
                        .arg(info.symLinkTarget());
     QFile file(info.canonicalFilePath());
-    if (info.exists() && !info.isDir() && file.open(QIODevice::ReadOnly))
+    if (info.isFile() && file.open(QIODevice::ReadOnly))
         text += " data " + file.readAll().toHex() +
                 QString(" target mtime %1").arg(info.lastModified().toMSecsSinceEpoch());
     return text;
@@ -172,6 +176,65 @@ void VerifyWholeCycle(const ChildCycle& cycle, qint64 expectedBytes, qint64 prog
     QCOMPARE(cycle.lines[1], QString::fromStdString(WriteProgressLine(progressFigure)));
     QCOMPARE(cycle.lines[5], QString::fromStdString(ReadProgressLine(progressFigure)));
 }
+
+// Runs a command line, for the tools that make volumes; true when it exits with 0.
+bool Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+// A tmpfs of its own, mounted while the object lives. Needs root.
+struct Tmpfs {
+    explicit Tmpfs(const QString& size) {
+        mounted = ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0,
+                          ("size=" + size).toLatin1().constData()) == 0;
+    }
+    ~Tmpfs() {
+        if (mounted)
+            ::umount2(QFile::encodeName(dir.path()).constData(), MNT_DETACH);
+    }
+    std::uint64_t FreeBlocks() const {
+        struct statvfs volume {};
+        ::statvfs(QFile::encodeName(dir.path()).constData(), &volume);
+        return volume.f_bfree;
+    }
+    QTemporaryDir dir;
+    bool mounted = false;
+};
+
+// An ext4 image on a loop device, mounted while the object lives, its image on a tmpfs of
+// its own that may be smaller than the image. Needs root and e2fsprogs.
+struct LoopExt4 {
+    LoopExt4(const QString& tmpfsSize, const QString& imageSize) : backing(tmpfsSize) {
+        const QString image = backing.dir.filePath("image");
+        ready = backing.mounted && Run("truncate", {"-s", imageSize, image}) &&
+                Run("mkfs.ext4",
+                    {"-q", "-F", "-E", "nodiscard,lazy_itable_init=0,lazy_journal_init=0", image});
+        if (!ready)
+            return;
+        QProcess losetup;
+        losetup.start("losetup", {"--find", "--show", image});
+        ready = losetup.waitForFinished() && losetup.exitCode() == 0;
+        device = QString::fromLatin1(losetup.readAllStandardOutput()).trimmed();
+        ready = ready && !device.isEmpty() &&
+                ::mount(QFile::encodeName(device).constData(),
+                        QFile::encodeName(dir.path()).constData(), "ext4", 0, nullptr) == 0;
+        mounted = ready;
+    }
+    ~LoopExt4() {
+        if (mounted)
+            ::umount2(QFile::encodeName(dir.path()).constData(), MNT_DETACH);
+        if (!device.isEmpty())
+            Run("losetup", {"-d", device});
+    }
+    Tmpfs backing;
+    QTemporaryDir dir;
+    QString device;
+    bool ready = false;
+    bool mounted = false;
+};
 
 } // namespace
 
@@ -362,30 +425,219 @@ private slots:
         QVERIFY(!rig.test.Cancelled);
     }
 
-    void failingReadEndsReadPhase() {
-        Rig rig(4096, 5 * 4096);
-        rig.system.readFailsAfter = 2 * 4096;
-        rig.Run();
-        QCOMPARE(rig.test.BytesRead, qint64(2 * 4096));
-        QCOMPARE(rig.list.lines,
-                 rig.Expected(WriteProgressLine(5 * 4096), ReadProgressLine(2 * 4096)));
-        QVERIFY(!rig.FileExists());
+    void volumeErrors_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("message"); // empty: the cycle ends normally
+        QTest::addColumn<qint64>("written");
+        QTest::addColumn<qint64>("read"); // -1: no read phase
+        const qint64 two = 2 * 4096, five = 5 * 4096;
+        QTest::newRow("write: I/O error")
+            << "write" << EIO << "Could not write file: %1: Input/output error" << two << -1LL;
+        QTest::newRow("write: volume full") << "write" << ENOSPC << "" << two << two;
+        QTest::newRow("write: quota used up") << "write" << EDQUOT << "" << two << two;
+        QTest::newRow("write: file too large") << "write" << EFBIG << "" << two << two;
+        QTest::newRow("flush fails")
+            << "flush" << ENOSPC << "Could not write file: %1: No space left on device" << five
+            << -1LL;
+        QTest::newRow("write-back fails")
+            << "wait" << EIO << "Could not write file: %1: Input/output error" << -1LL << -1LL;
+        QTest::newRow("read: I/O error")
+            << "read" << EIO << "Could not read file: %1: Input/output error" << five << two;
+        QTest::newRow("read-back ends early")
+            << "short" << 0 << "Could not read file: %1: 8192 of 20480 bytes came back" << five
+            << two;
     }
-
-    void failingReopenRemovesFile() {
-        Rig rig(4096, 3 * 4096);
-        rig.system.reopenFails = true;
+    void volumeErrors() {
+        QFETCH(QString, fault);
+        QFETCH(int, error);
+        QFETCH(QString, message);
+        QFETCH(qint64, written);
+        QFETCH(qint64, read);
+        const int size = 4096;
+        // Write-back waits begin once two windows are complete.
+        Rig rig(size, fault == "wait" ? 3 * WriteBehind::kSmallestWindow : 5 * size);
+        if (fault == "write") {
+            rig.system.writeFailsAfter = 2 * size;
+            rig.system.writeError = error;
+        } else if (fault == "flush") {
+            rig.system.flushError = error;
+        } else if (fault == "wait") {
+            rig.system.waitError = error;
+        } else if (fault == "read") {
+            rig.system.readFailsAfter = 2 * size;
+            rig.system.readError = error;
+        } else {
+            rig.system.readEndsAfter = 2 * size;
+        }
+        QString thrown;
         try {
             rig.Run();
-            QFAIL("a failed reopen went unreported");
-        } catch (const platform::Error& error) {
-            QCOMPARE(std::string(error.what()), "Could not open file: " + rig.path);
+        } catch (const platform::Error& failure) {
+            thrown = failure.what();
         }
-        Lines expected = rig.Expected(WriteProgressLine(3 * 4096), kSpacerLine);
-        expected.resize(6);
+        QCOMPARE(thrown,
+                 message.isEmpty() ? message : message.arg(QString::fromStdString(rig.path)));
+        if (written >= 0)
+            QCOMPARE(rig.test.BytesWritten, written);
+        // The failed phase still reports what it moved; a failed write phase has no read phase.
+        Lines expected = rig.Expected(WriteProgressLine(rig.test.BytesWritten),
+                                      ReadProgressLine(rig.test.BytesRead));
+        if (read < 0)
+            expected.resize(4);
+        else
+            QCOMPARE(rig.test.BytesRead, read);
         QCOMPARE(rig.list.lines, expected);
         QVERIFY(!rig.FileExists());
         QVERIFY(!rig.test.Buffer);
+    }
+
+    void nameThatCannotBeRemovedStopsBeforeWriting() {
+        Rig rig;
+        rig.system.removeNameError = EPERM;
+        try {
+            rig.Run();
+            QFAIL("the cycle wrote into a file that would outlive it");
+        } catch (const platform::Error& error) {
+            QCOMPARE(std::string(error.what()),
+                     "Could not remove file: " + rig.path + ": Operation not permitted");
+        }
+        QVERIFY(rig.system.writeSizes.empty());
+        QCOMPARE(rig.list.lines, Lines(2, kSpacerLine));
+        QCOMPARE(QFileInfo(QString::fromStdString(rig.path)).size(), 0);
+    }
+
+    void killedCycleLeavesNothing_data() {
+        QTest::addColumn<bool>("reading");
+        QTest::newRow("killed while writing") << false;
+        QTest::newRow("killed while reading") << true;
+    }
+    void killedCycleLeavesNothing() {
+        QFETCH(bool, reading);
+        if (::geteuid() != 0)
+            QSKIP("a tmpfs of the test's own is mounted to see its free space, which needs root");
+        Tmpfs volume("4m");
+        if (!volume.mounted)
+            QSKIP("this machine refuses to mount a tmpfs");
+        const std::uint64_t freeBefore = volume.FreeBlocks();
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            RecordingList list;
+            ScriptedPump pump;
+            platform::System system;
+            DiskTest test(list, pump, system);
+            test.BufferSize = 65536;
+            test.ProgressInterval = 0;
+            pump.onProcess = [&] {
+                if ((test.BytesRead > 0) == reading && test.BytesWritten > 0) {
+                    (void)!::write(ready[1], "x", 1);
+                    for (;;)
+                        ::pause();
+                }
+            };
+            try {
+                test.RunDiskTest(volume.dir.filePath(kFileName).toStdString());
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char signal = 0;
+        const bool reached = ::read(ready[0], &signal, 1) == 1;
+        ::close(ready[0]);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        QVERIFY2(reached, "the child never reached the phase");
+        QCOMPARE(QDir(volume.dir.path())
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                 QStringList());
+        QTRY_COMPARE(volume.FreeBlocks(), freeBefore);
+    }
+
+    void entryPutInItsPlaceIsUntouched_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("reading");
+        for (const char* kind : {"file with data", "symbolic link", "FIFO"}) {
+            QTest::addRow("%s, while writing", kind) << kind << false;
+            QTest::addRow("%s, while reading", kind) << kind << true;
+        }
+    }
+    void entryPutInItsPlaceIsUntouched() {
+        QFETCH(QString, kind);
+        QFETCH(bool, reading);
+        Rig rig(4096, 16 * 4096);
+        const QString path = QString::fromStdString(rig.path);
+        const QString target = rig.dir.filePath("target");
+        const QString staged = rig.dir.filePath("staged");
+        WriteFile(target, "the user's own data");
+        QString placed, targetPlaced;
+        rig.pump.onProcess = [&] {
+            if (!placed.isEmpty() || (rig.test.BytesRead > 0) != reading)
+                return;
+            if (kind == "file with data")
+                WriteFile(staged, "renamed into place");
+            else if (kind == "symbolic link")
+                QFile::link(target, staged);
+            else
+                ::mkfifo(QFile::encodeName(staged).constData(), 0600);
+            QCOMPARE(::rename(QFile::encodeName(staged).constData(),
+                              QFile::encodeName(path).constData()),
+                     0);
+            placed = Snapshot(path);
+            targetPlaced = Snapshot(target);
+        };
+        rig.Run();
+        QVERIFY(!placed.isEmpty());
+        QCOMPARE(Snapshot(path), placed);
+        QCOMPARE(Snapshot(target), targetPlaced);
+        QCOMPARE(rig.test.BytesRead, rig.test.BytesWritten);
+    }
+
+    void flushFailingOnARealVolume() {
+        if (::geteuid() != 0)
+            QSKIP("a loop-mounted ext4 image is made for this test, which needs root");
+        // The image claims 64 MiB but its tmpfs holds 16: the volume fails under the writes.
+        LoopExt4 volume("16m", "64m");
+        if (!volume.ready)
+            QSKIP("this machine cannot make a loop-mounted ext4 image");
+        Rig rig(1 << 20, -1, volume.dir.path());
+        rig.dir.setAutoRemove(false); // the failed volume may refuse; it goes as a whole
+        QString thrown;
+        try {
+            rig.Run();
+        } catch (const platform::Error& error) {
+            thrown = error.what();
+        }
+        QVERIFY2(
+            thrown.startsWith("Could not write file: " + QString::fromStdString(rig.path) + ": "),
+            qPrintable(thrown));
+        QCOMPARE(rig.list.lines.size(), size_t(4));
+    }
+
+    void appendOnlyDirectoryKeepsTheName() {
+        if (::geteuid() != 0)
+            QSKIP("a loop-mounted ext4 image is made for this test, which needs root");
+        LoopExt4 volume("64m", "32m");
+        if (!volume.ready)
+            QSKIP("this machine cannot make a loop-mounted ext4 image");
+        const QString directory = volume.dir.filePath("append only");
+        QVERIFY(QDir().mkdir(directory));
+        QVERIFY(Run("chattr", {"+a", directory}));
+        const auto writable = qScopeGuard([&] { Run("chattr", {"-a", directory}); });
+        Rig rig(65536, -1, volume.dir.path());
+        rig.dir.setAutoRemove(false);
+        rig.path = (directory + "/" + kFileName).toStdString();
+        try {
+            rig.Run();
+            QFAIL("the cycle wrote into a file whose name could not be removed");
+        } catch (const platform::Error& error) {
+            QCOMPARE(std::string(error.what()),
+                     "Could not remove file: " + rig.path + ": Operation not permitted");
+        }
+        QCOMPARE(QFileInfo(QString::fromStdString(rig.path)).size(), 0);
+        QCOMPARE(rig.list.lines, Lines(2, kSpacerLine));
     }
 
     void exceptionDuringPhase_data() {
@@ -438,9 +690,7 @@ private slots:
         };
         rig.Run();
         QVERIFY2(rig.test.WriteTime * 86400 >= 0.2, "flushing was not timed");
-        const std::vector<std::string> order(rig.system.calls.begin(),
-                                             rig.system.calls.begin() + 3);
-        QCOMPARE(order, Lines({"CreateNew", "FlushData", "Close"}));
+        QCOMPARE(rig.system.calls, Lines({"CreateNew", "RemoveName", "FlushData", "Close"}));
     }
 
     void readComesFromTheVolume() {
@@ -452,14 +702,12 @@ private slots:
             QSKIP("the build tree is not on a disk-backed file system");
         long resident = -1;
         rig.system.beforeFirstRead = [&] {
-            const int handle = ::open(rig.path.c_str(), O_RDONLY);
             const size_t length = 4 << 20;
-            void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, handle, 0);
+            void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, rig.system.createdHandle, 0);
             std::vector<unsigned char> pages(length / ::sysconf(_SC_PAGESIZE));
             if (map != MAP_FAILED && ::mincore(map, length, pages.data()) == 0)
                 resident = std::count_if(pages.begin(), pages.end(), [](auto p) { return p & 1; });
             ::munmap(map, length);
-            ::close(handle);
         };
         rig.Run();
         QCOMPARE(resident, 0L);
@@ -482,8 +730,12 @@ private slots:
         const int size = 4096;
         Rig rig(size, 2 * size + size / 2);
         QByteArray contents;
-        rig.system.beforeDelete = [&](const std::string& path) {
-            contents = ReadFile(path);
+        rig.system.beforeClose = [&](int handle) {
+            struct stat file {};
+            ::fstat(handle, &file);
+            contents.resize(file.st_size);
+            if (::pread(handle, contents.data(), contents.size(), 0) != contents.size())
+                contents.clear();
         };
         rig.Run();
         const QByteArray first = contents;

@@ -58,6 +58,7 @@ private slots:
         QTest::newRow("rounds down below half a ms") << 0.0004 << "Elapsed time 00:00.000";
         QTest::newRow("rounds up above half a ms") << 0.0006 << "Elapsed time 00:00.001";
         QTest::newRow("negative loses its sign") << -1.5 << "Elapsed time 00:01.500";
+        QTest::newRow("a tie goes to the even ms") << 126.5625 << "Elapsed time 02:06.562";
     }
     void elapsedLine() {
         QFETCH(double, seconds);
@@ -88,8 +89,14 @@ private slots:
                                << " 12.4";
         QTest::newRow("a hair below a half") << "2.35"
                                              << "  2.4";
-        QTest::newRow("a hair below a half, 19 digits") << "1.15"
-                                                        << "  1.2";
+        QTest::newRow("a hair below a half, 1.15") << "1.15"
+                                                   << "  1.2";
+        // Digits from 10 to 15 are kept to 19 places, others to 18: the halfway test sees
+        // 1.049999999999999999|4 and 2.04999999999999999|93, rounded there.
+        QTest::newRow("a hair below a half, 19 digits") << "1.0499999999999999994"
+                                                        << "  1.0";
+        QTest::newRow("a hair below a half, 18 digits") << "2.0499999999999999993"
+                                                        << "  2.1";
         QTest::newRow("negative") << "-3.25"
                                   << " -3.3";
         QTest::newRow("negative rounding to zero") << "-0.01"

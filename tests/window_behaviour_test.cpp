@@ -33,7 +33,7 @@ struct WindowRig {
         form.show();
         directories->setDirectory(dir.path());
         slider->setValue(2);
-        system.beforeDelete = [this](const std::string&) {
+        system.beforeClose = [this](int) {
             cycles.push_back({form.TestState().BytesWritten, form.TestState().BytesRead});
             if (afterCycle)
                 afterCycle(static_cast<int>(cycles.size()));

@@ -1,19 +1,30 @@
 #include "faulty_system.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <new>
 #include <thread>
+
+namespace {
+
+ssize_t FailWith(int error) {
+    errno = error;
+    return -1;
+}
+
+} // namespace
 
 int FaultySystem::CreateNew(const std::string& path) {
     calls.push_back("CreateNew");
     createdPaths.push_back(path);
     stored = delivered = 0;
-    return System::CreateNew(path);
+    createdHandle = System::CreateNew(path);
+    return createdHandle;
 }
 
-int FaultySystem::OpenForReading(const std::string& path) {
-    calls.push_back("OpenForReading");
-    return reopenFails ? -1 : System::OpenForReading(path);
+int FaultySystem::RemoveName(const std::string& path) {
+    calls.push_back("RemoveName");
+    return removeNameError ? removeNameError : System::RemoveName(path);
 }
 
 void FaultySystem::Transfer() {
@@ -31,12 +42,15 @@ ssize_t FaultySystem::Read(int handle, void* buffer, std::size_t count) {
         hook();
     }
     if (readFailsAfter >= 0 && delivered >= readFailsAfter)
-        return -1;
+        return FailWith(readError);
+    std::int64_t wanted = static_cast<std::int64_t>(count);
+    if (readEndsAfter >= 0)
+        wanted = std::max<std::int64_t>(0, std::min(wanted, readEndsAfter - delivered));
     ssize_t moved;
     if (countOnly)
-        moved = static_cast<ssize_t>(std::min<std::int64_t>(count, stored - delivered));
+        moved = static_cast<ssize_t>(std::min<std::int64_t>(wanted, stored - delivered));
     else
-        moved = System::Read(handle, buffer, count);
+        moved = System::Read(handle, buffer, static_cast<std::size_t>(wanted));
     if (moved > 0)
         delivered += moved;
     return moved;
@@ -45,34 +59,42 @@ ssize_t FaultySystem::Read(int handle, void* buffer, std::size_t count) {
 ssize_t FaultySystem::Write(int handle, const void* buffer, std::size_t count) {
     Transfer();
     writeSizes.push_back(count);
+    if (writeFailsAfter >= 0 && stored >= writeFailsAfter)
+        return FailWith(writeError);
     std::int64_t accepted = static_cast<std::int64_t>(count);
     if (capacity >= 0)
         accepted = std::min(accepted, capacity - stored);
     if (accepted <= 0)
-        return -1; // as a full volume answers
+        return FailWith(fullError);
     const ssize_t moved = countOnly ? accepted : System::Write(handle, buffer, accepted);
     if (moved > 0)
         stored += moved;
     return moved;
 }
 
-void FaultySystem::FlushData(int handle) {
+int FaultySystem::StartWriteBack(int handle, std::int64_t offset, std::int64_t length) {
+    return countOnly ? 0 : System::StartWriteBack(handle, offset, length);
+}
+
+int FaultySystem::WaitWriteBack(int handle, std::int64_t offset, std::int64_t length) {
+    if (waitError)
+        return waitError;
+    return countOnly ? 0 : System::WaitWriteBack(handle, offset, length);
+}
+
+int FaultySystem::FlushData(int handle) {
     calls.push_back("FlushData");
-    System::FlushData(handle);
+    const int error = flushError ? flushError : System::FlushData(handle);
     if (afterFlush)
         afterFlush();
+    return error;
 }
 
 void FaultySystem::Close(int handle) {
     calls.push_back("Close");
+    if (beforeClose)
+        beforeClose(handle);
     System::Close(handle);
-}
-
-void FaultySystem::Delete(const std::string& path) {
-    calls.push_back("Delete");
-    if (beforeDelete)
-        beforeDelete(path);
-    System::Delete(path);
 }
 
 std::int64_t FaultySystem::EntrySize(const std::string& path) {

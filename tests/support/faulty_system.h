@@ -2,41 +2,52 @@
 
 #include "platform/system.h"
 
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 // The real file routines, with faults a test can switch on: a volume that takes only so many
-// bytes, reads or a reopen that fail, transfers that are counted but not stored, and hooks
-// that run at chosen points of a cycle.
+// bytes, transfers, flushes or write-backs that fail with a chosen error, a file that ends
+// early, transfers that are counted but not stored, and hooks that run at chosen points of a
+// cycle.
 class FaultySystem : public platform::System {
 public:
     int CreateNew(const std::string& path) override;
-    int OpenForReading(const std::string& path) override;
+    int RemoveName(const std::string& path) override;
     ssize_t Read(int handle, void* buffer, std::size_t count) override;
     ssize_t Write(int handle, const void* buffer, std::size_t count) override;
-    void FlushData(int handle) override;
+    int StartWriteBack(int handle, std::int64_t offset, std::int64_t length) override;
+    int WaitWriteBack(int handle, std::int64_t offset, std::int64_t length) override;
+    int FlushData(int handle) override;
     void Close(int handle) override;
-    void Delete(const std::string& path) override;
     std::int64_t EntrySize(const std::string& path) override;
     std::unique_ptr<std::uint8_t[]> Allocate(std::size_t size) override;
 
-    std::int64_t capacity = -1;       // bytes the volume takes; -1: no limit
+    std::int64_t capacity = -1;        // bytes the volume takes; -1: no limit
+    int fullError = ENOSPC;            // what a write answers once the volume is full
+    std::int64_t writeFailsAfter = -1; // bytes written before writes fail; -1: never
+    int writeError = EIO;
     std::int64_t readFailsAfter = -1; // bytes read before reads fail; -1: never
-    bool countOnly = false;           // transfers are counted, nothing is stored
-    bool reopenFails = false;
+    int readError = EIO;
+    std::int64_t readEndsAfter = -1; // bytes read before the file seems to end; -1: never
+    int flushError = 0;              // what flushing answers; 0: success
+    int waitError = 0;               // what waiting for write-back answers
+    int removeNameError = 0;         // what removing the name answers
+    bool countOnly = false;          // transfers are counted, nothing is stored
     bool allocationFails = false;
     std::chrono::microseconds transferDelay{0}; // a slow volume
     std::function<void()> onTransfer;
     std::function<void()> afterEntrySize;
     std::function<void()> beforeFirstRead;
     std::function<void()> afterFlush;
-    std::function<void(const std::string&)> beforeDelete;
+    std::function<void(int handle)> beforeClose;
 
-    std::vector<std::string> calls; // names of the routines called, in order
+    std::vector<std::string> calls; // names of the routines called, in order, but transfers
     std::vector<std::size_t> writeSizes;
     std::vector<std::string> createdPaths;
+    int createdHandle = -1;
     std::int64_t stored = 0;    // bytes the volume holds
     std::int64_t delivered = 0; // bytes read back
 
