@@ -3,7 +3,6 @@
 #include "test_cycle/cycle.h"
 #include "volumes/ext4_image.h"
 #include "volumes/watched_cycle.h"
-#include "volumes/write_behind_window.h"
 
 #include <QtTest>
 
@@ -70,17 +69,18 @@ private slots:
         test.WriteLimit = kFileSize;
         std::int64_t window = 0;
         pump.onProcess = [&] {
-            window = std::max(window, WriteBehindWindow(test));
+            window = std::max(window, test.WriteBehindWindow());
         };
         test.RunDiskTest(dir.filePath("Disk Speed Test File").toStdString());
         QCOMPARE(test.BytesRead, kFileSize);
 
-        // Windows need not end on a page boundary: a page of slack at each end of the two.
+        // The window on its way and the one being filled, which a transfer may overrun by a
+        // buffer less a byte; a partly written page counts whole.
         const std::int64_t page = ::sysconf(_SC_PAGESIZE);
         const QString figures = QString("%1 KiB of the test file cached, window %2 KiB")
                                     .arg(system.peakWriteCache >> 10)
                                     .arg(window >> 10);
-        QVERIFY2(system.peakWriteCache <= 2 * window + bufferSize + 2 * page,
+        QVERIFY2(system.peakWriteCache <= 2 * window + bufferSize + page,
                  qPrintable("writing: " + figures));
         QVERIFY2(system.peakReadCache <= window,
                  qPrintable(QString("reading: %1 KiB of the test file cached, window %2 KiB")

@@ -4,7 +4,6 @@
 #include "test_cycle/report_lines.h"
 #include "volumes/slow_volume.h"
 #include "volumes/watched_cycle.h"
-#include "volumes/write_behind_window.h"
 
 #include <QtTest>
 
@@ -112,7 +111,7 @@ private slots:
         std::int64_t window = 0;
         rig.pump.onProcess = [&] {
             if (rig.test.BytesRead == 0)
-                window = std::max(window, WriteBehindWindow(rig.test));
+                window = std::max(window, rig.test.WriteBehindWindow());
         };
         rig.Run();
         QCOMPARE(rig.test.BytesWritten, kFileSize);
@@ -126,9 +125,9 @@ private slots:
                  qPrintable(QString("reported %1 KB/sec, the volume writes %2 KB/sec")
                                 .arg(reported, 0, 'f', 0)
                                 .arg(volumeRate, 0, 'f', 0)));
-        // At this pace a window is a fraction of a MiB; 4 MiB would be over a second's worth.
-        const std::int64_t largest = std::min<std::int64_t>(window, 4 << 20);
-        const std::int64_t bound = 2 * largest + kBufferSize + 2 * ::sysconf(_SC_PAGESIZE);
+        // The window on its way and the one being filled, which a transfer may overrun by a
+        // buffer less a byte; a partly written page counts whole.
+        const std::int64_t bound = 2 * window + kBufferSize + ::sysconf(_SC_PAGESIZE);
         QVERIFY2(rig.system.peakWriteCache <= bound,
                  qPrintable(QString("%1 bytes of the test file cached, window %2")
                                 .arg(rig.system.peakWriteCache)

@@ -8,20 +8,15 @@ int WatchedSystem::CreateNew(const std::string& path) {
     return handle_;
 }
 
-int WatchedSystem::OpenForReading(const std::string& path) {
-    handle_ = System::OpenForReading(path);
-    return handle_;
-}
-
 ssize_t WatchedSystem::Read(int handle, void* buffer, std::size_t count) {
     reading_ = true;
     return System::Read(handle, buffer, count);
 }
 
-void WatchedSystem::FlushData(int handle) {
+int WatchedSystem::FlushData(int handle) {
     // The most that the write phase leaves for its flush.
     Sample();
-    System::FlushData(handle);
+    return System::FlushData(handle);
 }
 
 void WatchedSystem::Close(int handle) {

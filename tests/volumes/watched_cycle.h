@@ -10,13 +10,12 @@
 #include <string>
 
 // The real file routines, which keep the test file's open descriptor (the only way to it
-// once its name is gone) to sample how much of it the page cache holds.
+// once its name is gone) to sample how much of it the page cache holds in each phase.
 class WatchedSystem : public platform::System {
 public:
     int CreateNew(const std::string& path) override;
-    int OpenForReading(const std::string& path) override;
     ssize_t Read(int handle, void* buffer, std::size_t count) override;
-    void FlushData(int handle) override;
+    int FlushData(int handle) override;
     void Close(int handle) override;
 
     // Takes a sample of the test file's cached bytes into the peak of the phase under way.
