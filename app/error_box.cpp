@@ -1,5 +1,7 @@
 #include "error_box.h"
 
+#include "platform/message_text.h"
+
 #include <QFileInfo>
 
 QString ErrorBoxCaption(const QString& programFilePath) {
@@ -9,5 +11,7 @@ QString ErrorBoxCaption(const QString& programFilePath) {
 }
 
 QString ErrorBoxText(const QString& message) {
-    return !message.isEmpty() && message.back() > QChar('.') ? message + '.' : message;
+    // The rule decides; the message itself keeps its characters exactly as they are.
+    const std::string text = message.toStdString();
+    return platform::MessageWithPeriod(text).size() > text.size() ? message + '.' : message;
 }

@@ -3,7 +3,7 @@
 # Further packages may be named as arguments.
 set -euo pipefail
 
-packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core clang-format "$@")
+packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core clang-format e2fsprogs "$@")
 # The slow volume of the tests and the benchmark.
 packages+=(nbdkit libnbd-bin fuse3)
 missing=()

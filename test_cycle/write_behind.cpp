@@ -46,15 +46,18 @@ int WriteBehind::NextWindow(std::int64_t bytes) {
 }
 
 // Between two waits the volume has taken one window, or the writer has made one when the
-// volume is the faster; either way the pace of the slower of the two.
+// volume is the faster; either way the pace of the slower of the two. The window shrinks to a
+// slower pace at once but grows by a quarter at most: many volumes take a burst into a cache
+// of their own at first, and a window grown to the burst's pace would hold the window's thread
+// for seconds once the burst is over.
 void WriteBehind::FollowPace(std::int64_t completed) {
     const double now = platform::MonotonicDays();
     const double seconds = (now - lastWait_) * 86400;
     lastWait_ = now;
-    if (seconds <= 0)
-        return;
-    const double bytes = static_cast<double>(completed) / seconds * kWaitSeconds;
-    window_ = std::clamp(static_cast<std::int64_t>(bytes), kSmallestWindow, kLargestWindow);
+    const double paced = static_cast<double>(completed) / std::max(seconds, 1e-9) * kWaitSeconds;
+    const double grown = static_cast<double>(window_) * 1.25;
+    window_ = std::clamp(static_cast<std::int64_t>(std::min(paced, grown)), kSmallestWindow,
+                         kLargestWindow);
 }
 
 } // namespace test_cycle

@@ -39,6 +39,9 @@ private slots:
                                          << "Gap ";
         QTest::newRow("empty") << ""
                                << "";
+        QTest::newRow("ends beyond ASCII, kept as it is")
+            << QString::fromUtf8("Dossier \u00e9t\u00e9")
+            << QString::fromUtf8("Dossier \u00e9t\u00e9.");
     }
     void text() {
         QFETCH(QString, message);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "options.h"
+
+#include <cstdio>
+
+namespace cli {
+
+// Runs the cycles the options ask for on the volume of their directory, reporting to out
+// (lines, or JSON objects) and a failure to err. Returns the exit status: 0 when every cycle
+// ran, 1 when one failed. An interrupt ends the running phase and starts no further cycle.
+int RunCycles(const Options& options, std::FILE* out, std::FILE* err);
+
+} // namespace cli

@@ -1,0 +1,184 @@
+#include "options.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include <cctype>
+#include <limits>
+
+namespace cli {
+namespace {
+
+constexpr int kLargestBufferKilobytes = 1024;
+
+// Latin-1 maps each byte to one character and back, so the parser sees options as text while
+// the bytes of a name survive it unchanged.
+QString FromBytes(const std::string& bytes) {
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string ToBytes(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
+std::optional<std::int64_t> ParseDigits(const std::string& text) {
+    if (text.empty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return std::nullopt;
+        const int digit = c - '0';
+        if (value > (std::numeric_limits<std::int64_t>::max() - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+std::string AllowedBufferSizes() {
+    std::string list;
+    for (int kilobytes = 1; kilobytes <= kLargestBufferKilobytes; kilobytes *= 2)
+        list += (list.empty() ? "" : ", ") + std::to_string(kilobytes);
+    return list;
+}
+
+ParsedCommandLine Bad(const std::string& problem) {
+    ParsedCommandLine parsed;
+    parsed.kind = ParsedCommandLine::Kind::Bad;
+    parsed.problem = problem;
+    return parsed;
+}
+
+} // namespace
+
+std::optional<std::int64_t> ParseSize(const std::string& text) {
+    std::string digits = text;
+    int shift = 0;
+    if (!digits.empty()) {
+        switch (std::toupper(static_cast<unsigned char>(digits.back()))) {
+        case 'K':
+            shift = 10;
+            break;
+        case 'M':
+            shift = 20;
+            break;
+        case 'G':
+            shift = 30;
+            break;
+        case 'T':
+            shift = 40;
+            break;
+        default:
+            break;
+        }
+        if (shift > 0)
+            digits.pop_back();
+    }
+    const std::optional<std::int64_t> value = ParseDigits(digits);
+    if (!value || *value == 0 || *value > (std::numeric_limits<std::int64_t>::max() >> shift))
+        return std::nullopt;
+    return *value << shift;
+}
+
+std::string UsageText() {
+    return "Usage: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous] [--size SIZE]\n"
+           "                         [--json] [DIRECTORY]\n";
+}
+
+std::string HelpText() {
+    return UsageText() +
+           "Measures how fast the volume holding DIRECTORY (default: the current directory)\n"
+           "accepts and returns data: writes \"Disk Speed Test File\" there until the volume\n"
+           "is full, reads it back, reports elapsed time and KB/sec of each phase, and removes\n"
+           "the file.\n"
+           "\n"
+           "  --buffer KB     size of one transfer: " +
+           AllowedBufferSizes() +
+           "\n"
+           "                  (default 512)\n"
+           "  --cycles N      run N cycles, one after another (default 1)\n"
+           "  --continuous    run cycles until interrupted\n"
+           "  --size SIZE     end the write phase once SIZE bytes are written; K, M, G, T\n"
+           "                  count in 1024s (default: fill the volume)\n"
+           "  --json          one JSON object per cycle instead of the report lines\n"
+           "  -h, --help      show this help and exit\n"
+           "  --version       show the version and exit\n"
+           "\n"
+           "Ctrl+C or SIGTERM ends the running phase and starts no further cycle; a second one\n"
+           "ends the program at once. Exit status: 0 when every cycle ran, 1 when a cycle\n"
+           "failed, 2 for a bad command line, 130 after a second interrupt.\n";
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption buffer("buffer", QString(), "KB");
+    const QCommandLineOption cycles("cycles", QString(), "N");
+    const QCommandLineOption continuous("continuous");
+    const QCommandLineOption size("size", QString(), "SIZE");
+    const QCommandLineOption json("json");
+    const QCommandLineOption help(QStringList{"h", "help"});
+    const QCommandLineOption version("version");
+    parser.addOptions({buffer, cycles, continuous, size, json, help, version});
+
+    QStringList texts{"testdiskspeed-cli"};
+    for (const std::string& argument : arguments)
+        texts << FromBytes(argument);
+    if (!parser.parse(texts))
+        return Bad(ToBytes(parser.errorText()));
+
+    ParsedCommandLine parsed;
+    if (parser.isSet(help)) {
+        parsed.kind = ParsedCommandLine::Kind::Help;
+        return parsed;
+    }
+    if (parser.isSet(version)) {
+        parsed.kind = ParsedCommandLine::Kind::Version;
+        return parsed;
+    }
+
+    Options& options = parsed.options;
+    if (parser.isSet(buffer)) {
+        const std::string text = ToBytes(parser.value(buffer));
+        const std::optional<std::int64_t> kilobytes = ParseDigits(text);
+        if (!kilobytes || *kilobytes < 1 || *kilobytes > kLargestBufferKilobytes ||
+            (*kilobytes & (*kilobytes - 1)) != 0)
+            return Bad("Invalid buffer size '" + text + "': the sizes in KB are " +
+                       AllowedBufferSizes());
+        options.bufferKilobytes = static_cast<int>(*kilobytes);
+    }
+    if (parser.isSet(cycles)) {
+        const std::string text = ToBytes(parser.value(cycles));
+        const std::optional<std::int64_t> count = ParseDigits(text);
+        if (!count || *count < 1 || *count > std::numeric_limits<int>::max())
+            return Bad("Invalid number of cycles '" + text +
+                       "': it must be a whole number from 1 up");
+        if (parser.isSet(continuous))
+            return Bad("--cycles and --continuous cannot be given together");
+        options.cycles = static_cast<int>(*count);
+    }
+    options.continuous = parser.isSet(continuous);
+    if (parser.isSet(size)) {
+        const std::string text = ToBytes(parser.value(size));
+        const std::optional<std::int64_t> bytes = ParseSize(text);
+        if (!bytes)
+            return Bad("Invalid size '" + text +
+                       "': it must be a whole number of bytes above 0, or of K, M, G or T");
+        options.sizeLimit = *bytes;
+    }
+    options.json = parser.isSet(json);
+
+    const QStringList directories = parser.positionalArguments();
+    if (directories.size() > 1)
+        return Bad("Only one directory can be tested at a time");
+    if (!directories.isEmpty()) {
+        options.directory = ToBytes(directories.front());
+        // An empty name would otherwise put the test file into "/".
+        if (options.directory.empty())
+            return Bad("The directory name is empty");
+    }
+    parsed.kind = ParsedCommandLine::Kind::Run;
+    return parsed;
+}
+
+} // namespace cli

@@ -1,0 +1,38 @@
+#include "program.h"
+
+#include "cycles.h"
+#include "options.h"
+#include "platform/message_text.h"
+
+namespace cli {
+namespace {
+
+constexpr int kBadCommandLineStatus = 2;
+
+void Write(std::FILE* stream, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+int RunProgram(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+    const ParsedCommandLine parsed = ParseCommandLine(arguments);
+    switch (parsed.kind) {
+    case ParsedCommandLine::Kind::Help:
+        Write(out, HelpText());
+        return 0;
+    case ParsedCommandLine::Kind::Version:
+        Write(out, std::string("testdiskspeed-cli ") + TESTDISKSPEED_VERSION + "\n");
+        return 0;
+    case ParsedCommandLine::Kind::Bad:
+        Write(err, "testdiskspeed-cli: " + platform::MessageWithPeriod(parsed.problem) + "\n" +
+                       UsageText() + "Try 'testdiskspeed-cli --help' for more information.\n");
+        return kBadCommandLineStatus;
+    case ParsedCommandLine::Kind::Run:
+        break;
+    }
+    return RunCycles(parsed.options, out, err);
+}
+
+} // namespace cli

@@ -1,0 +1,20 @@
+#include "report_output.h"
+
+#include "platform/error.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace cli {
+
+void WriteReport(std::FILE* out, const std::string& text) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
+        const int reason = errno;
+        std::clearerr(out);
+        throw platform::Error("Could not write the report" +
+                              (reason != 0 ? ": " + std::string(std::strerror(reason)) : ""));
+    }
+}
+
+} // namespace cli

@@ -1,0 +1,638 @@
+#include "test_cycle/report_lines.h"
+
+#include <QtTest>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <thread>
+
+using namespace test_cycle;
+using Arguments = std::vector<std::string>;
+
+Q_DECLARE_METATYPE(Arguments)
+
+namespace {
+
+const char kProgram[] = TESTDISKSPEED_CLI;
+const char kFileName[] = "Disk Speed Test File";
+
+struct Result {
+    bool exited = false;
+    int status = -1; // the exit status, or the signal that ended it
+    QByteArray out;
+    QByteArray err;
+};
+
+// What the program has printed so far, and its pid, for a test that acts during the run:
+// called for each piece of output, and about every millisecond.
+using OutputWatcher = std::function<void(const QByteArray& outSoFar, pid_t child)>;
+
+// Runs the program with these argument bytes in a directory, standard output on a pipe or on
+// a pseudo-terminal, optionally under a file-size limit, and collects what it printed.
+Result RunCli(const Arguments& arguments, const QString& workingDirectory, bool terminal = false,
+              rlim_t fileSizeLimit = RLIM_INFINITY, const OutputWatcher& watch = {}) {
+    Result result;
+    int outEnds[2];
+    int errEnds[2];
+    if (terminal) {
+        if (::openpty(&outEnds[0], &outEnds[1], nullptr, nullptr, nullptr) != 0)
+            return result;
+        termios mode{};
+        ::tcgetattr(outEnds[1], &mode);
+        ::cfmakeraw(&mode); // the bytes as written: no "\n" turned into "\r\n"
+        ::tcsetattr(outEnds[1], TCSANOW, &mode);
+    } else if (::pipe(outEnds) != 0) {
+        return result;
+    }
+    if (::pipe(errEnds) != 0)
+        return result;
+
+    std::vector<char*> argv{const_cast<char*>(kProgram)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const QByteArray directory = QFile::encodeName(workingDirectory);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (fileSizeLimit != RLIM_INFINITY) {
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        const int nothing = ::open("/dev/null", O_RDONLY);
+        ::dup2(nothing, 0);
+        ::dup2(outEnds[1], 1);
+        ::dup2(errEnds[1], 2);
+        if (::chdir(directory.constData()) != 0)
+            ::_exit(127);
+        ::execv(kProgram, argv.data());
+        ::_exit(127);
+    }
+    ::close(outEnds[1]);
+    ::close(errEnds[1]);
+
+    pollfd fds[2] = {{outEnds[0], POLLIN, 0}, {errEnds[0], POLLIN, 0}};
+    QByteArray* sinks[2] = {&result.out, &result.err};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while ((fds[0].fd >= 0 || fds[1].fd >= 0) && std::chrono::steady_clock::now() < deadline) {
+        if (::poll(fds, 2, watch ? 1 : 1000) < 0 && errno != EINTR)
+            break;
+        if (watch)
+            watch(result.out, child);
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            char chunk[4096];
+            const ssize_t n = ::read(fds[i].fd, chunk, sizeof chunk);
+            if (n > 0) {
+                sinks[i]->append(chunk, n);
+            } else if (n == 0 || errno != EINTR) { // a terminal's end reads as EIO
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+            }
+        }
+    }
+    for (const pollfd& fd : fds)
+        if (fd.fd >= 0) {
+            ::kill(child, SIGKILL);
+            ::close(fd.fd);
+        }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    result.exited = WIFEXITED(status);
+    result.status = result.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+    return result;
+}
+
+// What a terminal shows: a carriage return goes back to the start of the line, and what
+// follows is written over what stood there.
+QByteArray AsShown(const QByteArray& text) {
+    QByteArray shown;
+    QByteArray line;
+    qsizetype column = 0;
+    for (const char c : text) {
+        if (c == '\n') {
+            shown += line + '\n';
+            line.clear();
+            column = 0;
+        } else if (c == '\r') {
+            column = 0;
+        } else {
+            if (column < line.size())
+                line[column] = c;
+            else
+                line += c;
+            ++column;
+        }
+    }
+    return shown + line;
+}
+
+QByteArray Bytes(const std::string& text) {
+    return QByteArray::fromStdString(text);
+}
+
+// The elapsed and rate lines of a phase that moved bytes: as the report-line functions write
+// them, for a time that shows as this elapsed line.
+void VerifyResults(const QByteArray& elapsed, const QByteArray& rate, qint64 bytes) {
+    int minutes = 0, seconds = 0, milliseconds = 0;
+    QCOMPARE(std::sscanf(elapsed.constData(), "Elapsed time %d:%d.%d", &minutes, &seconds,
+                         &milliseconds),
+             3);
+    const qint64 shown = (qint64(minutes) * 60 + seconds) * 1000 + milliseconds;
+    QCOMPARE(elapsed, Bytes(ElapsedLine(shown / 86400000.0)));
+    if (rate == " KB/sec") {
+        QCOMPARE(shown, 0);
+        return;
+    }
+    const long double kilobytesPerSecond = std::strtold(rate.constData(), nullptr);
+    QCOMPARE(rate, Bytes(RateText(kilobytesPerSecond) + " KB/sec"));
+    const long double kilobytes = bytes * 0.0009765625L;
+    const long double slowest = kilobytes / ((shown + 0.5L) / 1000);
+    const long double fastest = shown > 0 ? kilobytes / ((shown - 0.5L) / 1000)
+                                          : std::numeric_limits<long double>::infinity();
+    QVERIFY2(kilobytesPerSecond >= slowest - 0.05L && kilobytesPerSecond <= fastest + 0.05L,
+             qPrintable(QString("%1 bytes in %2 ms: %3").arg(bytes).arg(shown).arg(rate)));
+}
+
+struct Cycle {
+    qint64 written = -1;
+    qint64 read = -1;
+};
+
+// Splits a report into its cycles and checks that each is exactly the lines a cycle writes:
+// the start line, a spacer, the write progress, elapsed and rate lines, a spacer and the same
+// three for reading.
+void VerifyReport(const QByteArray& out, QList<Cycle>& cycles) {
+    QVERIFY2(out.endsWith('\n'), out.constData());
+    QList<QByteArray> lines = out.split('\n');
+    lines.removeLast();
+    QCOMPARE(lines.size() % 9, 0);
+    for (qsizetype first = 0; first < lines.size(); first += 9) {
+        const QList<QByteArray> cycle = lines.mid(first, 9);
+        QCOMPARE(cycle[0], Bytes(kStartLine));
+        QCOMPARE(cycle[1], Bytes(kSpacerLine));
+        QCOMPARE(cycle[5], Bytes(kSpacerLine));
+        Cycle figures;
+        figures.written = std::atoll(cycle[2].constData());
+        figures.read = std::atoll(cycle[6].constData());
+        QCOMPARE(cycle[2], Bytes(WriteProgressLine(figures.written)));
+        QCOMPARE(cycle[6], Bytes(ReadProgressLine(figures.read)));
+        VerifyResults(cycle[3], cycle[4], figures.written);
+        if (QTest::currentTestFailed())
+            return;
+        VerifyResults(cycle[7], cycle[8], figures.read);
+        if (QTest::currentTestFailed())
+            return;
+        cycles << figures;
+    }
+}
+
+QStringList Entries(const QString& directory) {
+    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                     QDir::NoDotAndDotDot);
+}
+
+// A small tmpfs of its own, mounted for one test as root.
+struct Tmpfs {
+    explicit Tmpfs(const char* options) {
+        mounted =
+            ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, options) == 0;
+    }
+    ~Tmpfs() {
+        if (mounted)
+            ::umount(QFile::encodeName(dir.path()).constData());
+    }
+    unsigned long long FreeBlocks() const {
+        struct statvfs volume {};
+        ::statvfs(QFile::encodeName(dir.path()).constData(), &volume);
+        return volume.f_bfree;
+    }
+
+    QTemporaryDir dir;
+    bool mounted = false;
+};
+
+// Whether a signal sent to the process is still waiting to be taken.
+bool SignalPending(pid_t process, int signal) {
+    QFile status(QString("/proc/%1/status").arg(process));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("ShdPnd:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
+// The bytes a process has handed to write() so far.
+qint64 BytesWrittenBy(pid_t process) {
+    QFile io(QString("/proc/%1/io").arg(process));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return 0;
+}
+
+// Sends the signals one after another, each once the one before it has been taken.
+void Interrupt(pid_t process, const QList<int>& interrupts) {
+    for (const int signal : interrupts) {
+        ::kill(process, signal);
+        // A signal sent while the same one waits would be lost.
+        while (SignalPending(process, signal))
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+}
+
+// A directory that QTemporaryDir could not remove: its name is no UTF-8.
+struct RemovedDirectory {
+    explicit RemovedDirectory(std::string path) : path(std::move(path)) {}
+    RemovedDirectory(const RemovedDirectory&) = delete;
+    RemovedDirectory& operator=(const RemovedDirectory&) = delete;
+    ~RemovedDirectory() { ::rmdir(path.c_str()); }
+    std::string path;
+};
+
+QString Snapshot(const QString& path) {
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0)
+        return "missing";
+    QString text = QString("mode %1 size %2 mtime %3.%4")
+                       .arg(entry.st_mode)
+                       .arg(entry.st_size)
+                       .arg(entry.st_mtim.tv_sec)
+                       .arg(entry.st_mtim.tv_nsec);
+    QFile file(path);
+    if (S_ISREG(entry.st_mode) && file.open(QIODevice::ReadOnly))
+        text += " data " + file.readAll().toHex();
+    return text;
+}
+
+} // namespace
+
+class CliProgramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The lines of whole cycles on a real volume, on a pipe: exactly the cycle's lines, each
+    // phase's last progress line alone, no carriage return.
+    void cycles_data() {
+        QTest::addColumn<Arguments>("arguments");
+        QTest::addColumn<QString>("volume");          // "disk", "tmpfs" (root) or "limit"
+        QTest::addColumn<QByteArray>("subdirectory"); // the directory tested, below the volume's
+        QTest::addColumn<bool>("asArgument");         // or as the working directory
+        QTest::addColumn<int>("cycles");
+        QTest::addColumn<qint64>("written"); // -1: what the volume took
+        QTest::newRow("4 MiB limit, 1024 KB buffer")
+            << Arguments{"--size", "4M", "--buffer", "1024"} << "disk" << QByteArray() << true << 1
+            << qint64(4194304);
+        QTest::newRow("the first transfer that reaches 100 KiB ends the write phase")
+            << Arguments{"--buffer", "64", "--size", "100K"} << "disk" << QByteArray() << true << 1
+            << qint64(131072);
+        QTest::newRow("three cycles in the working directory")
+            << Arguments{"--cycles", "3", "--buffer", "16", "--size", "1M"} << "disk"
+            << QByteArray() << false << 3 << qint64(1048576);
+        QTest::newRow("a file-size limit ends the write phase")
+            << Arguments{"--buffer", "64"} << "limit" << QByteArray() << true << 1
+            << qint64(3149824);
+        QTest::newRow("a directory name that is not UTF-8")
+            << Arguments{"--buffer", "4", "--size", "64K"} << "disk" << QByteArray("\xe9t\xe9")
+            << true << 1 << qint64(65536);
+        QTest::newRow("a full tmpfs, twice") << Arguments{"--buffer", "1024", "--cycles", "2"}
+                                             << "tmpfs" << QByteArray() << true << 2 << qint64(-1);
+    }
+    void cycles() {
+        QFETCH(Arguments, arguments);
+        QFETCH(QString, volume);
+        QFETCH(QByteArray, subdirectory);
+        QFETCH(bool, asArgument);
+        QFETCH(int, cycles);
+        QFETCH(qint64, written);
+
+        std::optional<Tmpfs> tmpfs;
+        QTemporaryDir disk;
+        QString root = disk.path();
+        if (volume == "tmpfs") {
+            if (::geteuid() != 0)
+                QSKIP("a full volume is a small tmpfs, which needs root to mount");
+            tmpfs.emplace("size=3m");
+            if (!tmpfs->mounted)
+                QSKIP("this machine refuses to mount a tmpfs");
+            root = tmpfs->dir.path();
+        }
+        std::string directory = QFile::encodeName(root).toStdString();
+        std::optional<RemovedDirectory> removed;
+        if (!subdirectory.isEmpty()) {
+            directory += "/" + subdirectory.toStdString();
+            QCOMPARE(::mkdir(directory.c_str(), 0700), 0);
+            removed.emplace(directory);
+        }
+        const unsigned long long freeBefore = tmpfs ? tmpfs->FreeBlocks() : 0;
+        if (asArgument)
+            arguments.push_back(directory);
+        const QString workingDirectory = asArgument ? root : QFile::decodeName(directory.c_str());
+
+        const Result result = RunCli(arguments, workingDirectory, false,
+                                     volume == "limit" ? rlim_t(written) : RLIM_INFINITY);
+
+        QVERIFY2(result.exited && result.status == 0, result.err.constData());
+        QCOMPARE(result.err, QByteArray());
+        QVERIFY(!result.out.contains('\r'));
+        QList<Cycle> report;
+        VerifyReport(result.out, report);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(report.size(), cycles);
+        for (const Cycle& cycle : report) {
+            if (written >= 0)
+                QCOMPARE(cycle.written, written);
+            else
+                QVERIFY(cycle.written > 1024 * 1024 && cycle.written <= 3 * 1024 * 1024);
+            QCOMPARE(cycle.read, cycle.written);
+        }
+        QCOMPARE(Entries(QFile::decodeName(directory.c_str())), QStringList());
+        if (tmpfs)
+            QCOMPARE(tmpfs->FreeBlocks(), freeBefore);
+    }
+
+    // One object per cycle, whose figures are those the lines would show.
+    void json_data() {
+        QTest::addColumn<Arguments>("arguments");
+        QTest::addColumn<qint64>("fileSizeLimit"); // 0: none
+        QTest::addColumn<int>("bufferBytes");
+        QTest::addColumn<int>("cycles");
+        QTest::addColumn<qint64>("written");
+        QTest::addColumn<bool>("limited");
+        QTest::newRow("4 MiB limit, two cycles")
+            << Arguments{"--json", "--size", "4M", "--buffer", "1024", "--cycles", "2"} << qint64(0)
+            << 1048576 << 2 << qint64(4194304) << true;
+        QTest::newRow("a file-size limit, no size given")
+            << Arguments{"--json", "--buffer", "64"} << qint64(3149824) << 65536 << 1
+            << qint64(3149824) << false;
+    }
+    void json() {
+        QFETCH(Arguments, arguments);
+        QFETCH(qint64, fileSizeLimit);
+        QFETCH(int, bufferBytes);
+        QFETCH(int, cycles);
+        QFETCH(qint64, written);
+        QFETCH(bool, limited);
+        QTemporaryDir dir;
+        arguments.push_back(QFile::encodeName(dir.path()).toStdString());
+
+        const Result result = RunCli(arguments, dir.path(), false,
+                                     fileSizeLimit > 0 ? rlim_t(fileSizeLimit) : RLIM_INFINITY);
+
+        QVERIFY2(result.exited && result.status == 0, result.err.constData());
+        QCOMPARE(result.err, QByteArray());
+        QVERIFY(result.out.endsWith('\n'));
+        QList<QByteArray> lines = result.out.split('\n');
+        lines.removeLast();
+        QCOMPARE(lines.size(), cycles);
+        const QStringList keys{"buffer_bytes",     "bytes_read",       "bytes_written",
+                               "directory",        "read_cancelled",   "read_kb_per_sec",
+                               "read_seconds",     "size_limit_bytes", "write_cancelled",
+                               "write_kb_per_sec", "write_limited",    "write_seconds"};
+        for (const QByteArray& line : lines) {
+            QJsonParseError error{};
+            const QJsonObject object = QJsonDocument::fromJson(line, &error).object();
+            QCOMPARE(error.error, QJsonParseError::NoError);
+            QCOMPARE(object.keys(), keys);
+            QCOMPARE(object["directory"].toString(), dir.path());
+            QCOMPARE(object["buffer_bytes"].toInteger(), bufferBytes);
+            QCOMPARE(object["size_limit_bytes"].isNull(), !limited);
+            if (limited)
+                QCOMPARE(object["size_limit_bytes"].toInteger(), written);
+            QCOMPARE(object["bytes_written"].toInteger(), written);
+            QCOMPARE(object["bytes_read"].toInteger(), written);
+            QCOMPARE(object["write_limited"].toBool(), limited);
+            QCOMPARE(object["write_cancelled"].toBool(), false);
+            QCOMPARE(object["read_cancelled"].toBool(), false);
+            for (const QString phase : {"write", "read"}) {
+                const double seconds = object[phase + "_seconds"].toDouble();
+                const double rate = object[phase + "_kb_per_sec"].toDouble();
+                QVERIFY(seconds > 0);
+                const long double expected = written * 0.0009765625L / seconds;
+                QVERIFY2(std::fabs(rate - expected) <= expected * 1e-12L,
+                         qPrintable(QString("%1 KB/sec over %2 s").arg(rate).arg(seconds)));
+                // The lines of the same figures.
+                QCOMPARE(RateText(rate) + " KB/sec", RateLine(written, seconds / 86400));
+            }
+        }
+        QCOMPARE(Entries(dir.path()), QStringList());
+    }
+
+    // An entry of the test file's name is never touched: the cycle fails after the spacer
+    // lines, with the window's message and its final ".".
+    void existingEntry_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a file with data") << "file";
+        QTest::newRow("a directory") << "directory";
+        QTest::newRow("a dangling symbolic link") << "link";
+        QTest::newRow("no such directory") << "missing";
+    }
+    void existingEntry() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QString directory = dir.path();
+        if (kind == "missing")
+            directory += "/gone";
+        const QString path = directory + "/" + kFileName;
+        if (kind == "file") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("the user's own data");
+        } else if (kind == "directory") {
+            QVERIFY(QDir(dir.path()).mkdir(kFileName));
+        } else if (kind == "link") {
+            QVERIFY(QFile::link(dir.path() + "/nowhere", path));
+        }
+        const QString before = Snapshot(path);
+
+        const Result result =
+            RunCli({"--size", "1M", QFile::encodeName(directory).toStdString()}, dir.path());
+
+        QVERIFY(result.exited);
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.out, QByteArray("Starting test...\n \n \n"));
+        QCOMPARE(result.err,
+                 "testdiskspeed-cli: Could not create file: " + QFile::encodeName(path) + ".\n");
+        QCOMPARE(Snapshot(path), before);
+        QCOMPARE(Entries(dir.path()).size(), kind == "missing" ? 0 : 1);
+    }
+
+    void badOptions_data() {
+        QTest::addColumn<Arguments>("arguments");
+        QTest::addColumn<QByteArray>("problem");
+        QTest::newRow("buffer 3") << Arguments{"--buffer", "3"}
+                                  << QByteArray("1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024");
+        QTest::newRow("buffer 2048")
+            << Arguments{"--buffer", "2048"} << QByteArray("Invalid buffer size '2048'");
+        QTest::newRow("buffer 0") << Arguments{"--buffer", "0"}
+                                  << QByteArray("Invalid buffer size '0'");
+        QTest::newRow("buffer with a unit")
+            << Arguments{"--buffer", "64K"} << QByteArray("Invalid buffer size '64K'");
+        QTest::newRow("buffer without a value")
+            << Arguments{"--buffer"} << QByteArray("Missing value after '--buffer'");
+        QTest::newRow("size -1") << Arguments{"--size", "-1"} << QByteArray("Invalid size '-1'");
+        QTest::newRow("size 0") << Arguments{"--size", "0"} << QByteArray("Invalid size '0'");
+        QTest::newRow("size with a fraction")
+            << Arguments{"--size", "1.5G"} << QByteArray("Invalid size '1.5G'");
+        QTest::newRow("size past 2^63")
+            << Arguments{"--size", "8388608T"} << QByteArray("Invalid size '8388608T'");
+        QTest::newRow("cycles 0") << Arguments{"--cycles", "0"}
+                                  << QByteArray("Invalid number of cycles '0'");
+        QTest::newRow("cycles -2")
+            << Arguments{"--cycles", "-2"} << QByteArray("Invalid number of cycles '-2'");
+        QTest::newRow("cycles and continuous")
+            << Arguments{"--cycles", "2", "--continuous"} << QByteArray("cannot be given together");
+        QTest::newRow("unknown option")
+            << Arguments{"--fast"} << QByteArray("Unknown option 'fast'");
+        QTest::newRow("two directories")
+            << Arguments{"first", "second"} << QByteArray("Only one directory");
+        QTest::newRow("empty directory name")
+            << Arguments{""} << QByteArray("The directory name is empty");
+    }
+    void badOptions() {
+        QFETCH(Arguments, arguments);
+        QFETCH(QByteArray, problem);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("first"));
+        QVERIFY(QDir(dir.path()).mkdir("second"));
+
+        const Result result = RunCli(arguments, dir.path());
+
+        QVERIFY(result.exited);
+        QCOMPARE(result.status, 2);
+        QCOMPARE(result.out, QByteArray());
+        QVERIFY2(result.err.startsWith("testdiskspeed-cli: ") && result.err.contains(problem) &&
+                     result.err.contains("\nUsage: testdiskspeed-cli [--buffer KB]"),
+                 result.err.constData());
+        QCOMPARE(Entries(dir.path()), (QStringList{"first", "second"}));
+        QCOMPARE(Entries(dir.path() + "/first"), QStringList());
+        QCOMPARE(Entries(dir.path() + "/second"), QStringList());
+    }
+
+    void helpAndVersion_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("--help") << "--help" << QByteArray("Usage: testdiskspeed-cli [--buffer KB]");
+        QTest::newRow("-h") << "-h" << QByteArray("Usage: testdiskspeed-cli [--buffer KB]");
+        QTest::newRow("--version")
+            << "--version" << QByteArray("testdiskspeed-cli " TESTDISKSPEED_VERSION "\n");
+    }
+    void helpAndVersion() {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, start);
+        QTemporaryDir dir;
+        const Result result = RunCli({option.toStdString(), "--size", "1M"}, dir.path());
+        QVERIFY(result.exited);
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.err, QByteArray());
+        QVERIFY2(result.out.startsWith(start), result.out.constData());
+        QCOMPARE(Entries(dir.path()), QStringList());
+    }
+
+    // On a terminal the progress line counts up in place, and what stays on the screen is
+    // exactly the cycle's lines.
+    void terminal() {
+        QTemporaryDir dir;
+        const Result result = RunCli(
+            {"--size", "4M", "--buffer", "1024", QFile::encodeName(dir.path()).toStdString()},
+            dir.path(), true);
+        QVERIFY2(result.exited && result.status == 0, result.err.constData());
+        QList<Cycle> report;
+        VerifyReport(AsShown(result.out), report);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(report.size(), 1);
+        QCOMPARE(report[0].written, 4194304);
+        // The first progress comes at once, the last at the end of the phase.
+        const qsizetype first = result.out.indexOf("\r1048576 bytes written...\r");
+        const qsizetype last = result.out.indexOf("\r4194304 bytes written...\n");
+        QVERIFY2(first > 0 && last > first, result.out.constData());
+        QVERIFY(result.out.contains("\r4194304 bytes read...\n"));
+    }
+
+    // The first interrupt ends the running phase after its transfer and the rest of the cycle
+    // runs; a second one ends the program at once.
+    void interrupt_data() {
+        QTest::addColumn<QList<int>>("interrupts");
+        QTest::addColumn<int>("status");
+        QTest::newRow("SIGINT once") << QList<int>{SIGINT} << 0;
+        QTest::newRow("SIGTERM once") << QList<int>{SIGTERM} << 0;
+        QTest::newRow("SIGINT twice") << QList<int>{SIGINT, SIGINT} << 130;
+    }
+    void interrupt() {
+        QFETCH(QList<int>, interrupts);
+        QFETCH(int, status);
+        QTemporaryDir dir;
+        const qint64 size = qint64(1) << 30;
+        bool sent = false;
+        const Result result =
+            RunCli({"--buffer", "64", "--size", "1G", QFile::encodeName(dir.path()).toStdString()},
+                   dir.path(), true, RLIM_INFINITY, [&](const QByteArray& out, pid_t child) {
+                       if (sent || !out.contains(" bytes written..."))
+                           return;
+                       sent = true;
+                       Interrupt(child, interrupts);
+                   });
+        QVERIFY(sent);
+        QVERIFY(result.exited);
+        QCOMPARE(result.status, status);
+        QCOMPARE(Entries(dir.path()), QStringList());
+        if (status != 0)
+            return;
+        QCOMPARE(result.err, QByteArray());
+        QList<Cycle> report;
+        VerifyReport(AsShown(result.out), report);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(report.size(), 1);
+        QVERIFY(report[0].written > 0 && report[0].written < size);
+        QCOMPARE(report[0].read, report[0].written);
+    }
+
+    // The JSON report says which phase an interrupt cut short.
+    void jsonInterrupt() {
+        QTemporaryDir dir;
+        bool sent = false;
+        const Result result =
+            RunCli({"--json", "--buffer", "64", "--size", "1G",
+                    QFile::encodeName(dir.path()).toStdString()},
+                   dir.path(), false, RLIM_INFINITY, [&](const QByteArray&, pid_t child) {
+                       if (!sent && BytesWrittenBy(child) >= 4 * 1024 * 1024) {
+                           sent = true;
+                           Interrupt(child, {SIGINT});
+                       }
+                   });
+        QVERIFY(sent);
+        QVERIFY2(result.exited && result.status == 0, result.err.constData());
+        const QJsonObject object = QJsonDocument::fromJson(result.out).object();
+        QCOMPARE(object["write_cancelled"].toBool(), true);
+        QCOMPARE(object["write_limited"].toBool(), false);
+        QCOMPARE(object["read_cancelled"].toBool(), false);
+        const qint64 written = object["bytes_written"].toInteger();
+        QVERIFY(written >= 4 * 1024 * 1024 && written < qint64(1) << 30);
+        QCOMPARE(object["bytes_read"].toInteger(), written);
+        QCOMPARE(Entries(dir.path()), QStringList());
+    }
+};
+
+QTEST_APPLESS_MAIN(CliProgramTest)
+#include "cli_program_test.moc"
