@@ -44,9 +44,10 @@ void WatchingPump::ProcessPendingEvents() {
 }
 
 void WatchingPump::Start() {
-    longestGap = 0;
+    longestWriteGap = longestReadGap = 0;
     calls = 0;
     last_ = std::chrono::steady_clock::now();
+    lastWasReading_ = false;
 }
 
 void WatchingPump::Stop() {
@@ -55,6 +56,8 @@ void WatchingPump::Stop() {
 
 void WatchingPump::Mark() {
     const auto now = std::chrono::steady_clock::now();
-    longestGap = std::max(longestGap, std::chrono::duration<double>(now - last_).count());
+    double& longest = lastWasReading_ ? longestReadGap : longestWriteGap;
+    longest = std::max(longest, std::chrono::duration<double>(now - last_).count());
     last_ = now;
+    lastWasReading_ = system_.Reading();
 }

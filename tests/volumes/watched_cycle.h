@@ -20,6 +20,7 @@ public:
 
     // Takes a sample of the test file's cached bytes into the peak of the phase under way.
     void Sample();
+    bool Reading() const { return reading_; }
 
     std::int64_t peakWriteCache = 0; // bytes
     std::int64_t peakReadCache = 0;
@@ -31,7 +32,8 @@ private:
 };
 
 // An event pump that passes each call on, after sampling the page cache and timing the gap
-// since the call before.
+// since the call before. A gap counts for the phase it began in, so the write phase's flush
+// is the write phase's.
 class WatchingPump : public test_cycle::EventPump {
 public:
     WatchingPump(test_cycle::EventPump& events, WatchedSystem& system)
@@ -45,7 +47,8 @@ public:
     void Stop();
 
     std::function<void()> onProcess; // runs before the events are processed
-    double longestGap = 0;           // seconds
+    double longestWriteGap = 0;      // seconds
+    double longestReadGap = 0;
     int calls = 0;
 
 private:
@@ -54,4 +57,5 @@ private:
     test_cycle::EventPump& events_;
     WatchedSystem& system_;
     std::chrono::steady_clock::time_point last_{};
+    bool lastWasReading_ = false;
 };
