@@ -55,14 +55,11 @@ double Spread(const std::vector<double>& values) {
 
 struct Samples {
     std::vector<double> write, read;
-    std::int64_t writeCache = 0, readCache = 0;
     void Add(const Measurement& m) {
         if (!m.ok)
             return;
         write.push_back(m.writeRate);
         read.push_back(m.readRate);
-        writeCache = std::max(writeCache, m.peakWriteCache);
-        readCache = std::max(readCache, m.peakReadCache);
     }
 };
 
@@ -87,6 +84,9 @@ void PrintTable(const Volume& volume, bool fio, const std::vector<int>& buffers)
                 "write tool", "spread", "loop", "fio", "tool/loop", "tool/fio", "cache",
                 "read tool", "spread", "loop", "fio", "tool/loop", "tool/fio", "cache");
     for (const int buffer : buffers) {
+        // The page cache is looked at in a cycle of its own, which the figures leave out.
+        const Measurement cache = RunInChild(
+            size, [&] { return MeasureTool(volume.directory, buffer, /*sampleCache=*/true); });
         Samples tool, loop, reference;
         for (int run = 0; run < runs; ++run) {
             // Which of two runs in a row reads faster depends on the volume's state (a virtual
@@ -112,8 +112,8 @@ void PrintTable(const Volume& volume, bool fio, const std::vector<int>& buffers)
         std::printf("%4d KB | %11.0f %5.1f%% %11.0f %11.0f %9s %8s %6.1f | %11.0f %5.1f%% %11.0f "
                     "%11.0f %9s %8s %6.1f\n",
                     buffer >> 10, tw, Spread(tool.write), lw, fw, Ratio(tw, lw).c_str(),
-                    Ratio(tw, fw).c_str(), MiB(tool.writeCache), tr, Spread(tool.read), lr, fr,
-                    Ratio(tr, lr).c_str(), Ratio(tr, fr).c_str(), MiB(tool.readCache));
+                    Ratio(tw, fw).c_str(), MiB(cache.peakWriteCache), tr, Spread(tool.read), lr, fr,
+                    Ratio(tr, lr).c_str(), Ratio(tr, fr).c_str(), MiB(cache.peakReadCache));
         std::fflush(stdout);
     }
 }
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
         ::setenv("XDG_RUNTIME_DIR", runtime, 1);
 
     std::printf("spread: range of the tool's runs in %% of their median; cache: the most MiB of "
-                "the tool's file in the page cache\n");
+                "the tool's file in the page cache, in a further cycle\n");
     const bool fio = FioInstalled();
     if (!fio)
         std::printf("fio is not installed: its columns stay empty\n");

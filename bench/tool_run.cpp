@@ -8,7 +8,7 @@
 
 #include <QApplication>
 
-Measurement MeasureTool(const std::string& directory, int bufferSize) {
+Measurement MeasureTool(const std::string& directory, int bufferSize, bool sampleCache) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char name[] = "testdiskspeed_bench";
@@ -23,8 +23,12 @@ Measurement MeasureTool(const std::string& directory, int bufferSize) {
     // of a test.
     QCoreApplication::processEvents();
     QtEventPump window;
-    WatchedSystem system;
-    WatchingPump events(window, system);
+    platform::System plain;
+    WatchedSystem watched;
+    WatchingPump watching(window, watched);
+    test_cycle::EventPump& events =
+        sampleCache ? static_cast<test_cycle::EventPump&>(watching) : window;
+    platform::System& system = sampleCache ? watched : plain;
     test_cycle::DiskTest test(messages, events, system);
     test.BufferSize = bufferSize;
     test.RunDiskTest(directory + "/Disk Speed Test File");
@@ -34,7 +38,7 @@ Measurement MeasureTool(const std::string& directory, int bufferSize) {
     result.bytes = test.BytesWritten;
     result.writeRate = Rate(test.BytesWritten, test.WriteTime * 86400);
     result.readRate = Rate(test.BytesRead, test.ReadTime * 86400);
-    result.peakWriteCache = system.peakWriteCache;
-    result.peakReadCache = system.peakReadCache;
+    result.peakWriteCache = watched.peakWriteCache;
+    result.peakReadCache = watched.peakReadCache;
     return result;
 }
