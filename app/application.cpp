@@ -1,42 +1,46 @@
 #include "application.h"
 
+#include "controls/handler_guard.h"
 #include "error_box.h"
 
 #include <QMessageBox>
-#include <QPointer>
-#include <QTimer>
-
-#include <exception>
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        ShowError(QString::fromLocal8Bit(error.what()));
-    } catch (...) {
-        ShowError(tr("Unknown error"));
-    }
-    return true;
+    bool handled = true;
+    Guard([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 void Application::ShowError(const QString& message) {
-    QMessageBox box(QMessageBox::Critical, ErrorBoxCaption(applicationFilePath()),
-                    ErrorBoxText(message), QMessageBox::Ok);
-    std::vector<QPointer<QWidget>> disabled;
-    for (QWidget* window : topLevelWidgets()) {
-        if (window->isVisible() && window->isEnabled()) {
-            window->setEnabled(false);
-            disabled.emplace_back(window);
+    // Qt deletes the box once it is dismissed.
+    auto* box = new QMessageBox(QMessageBox::Critical, ErrorBoxCaption(applicationFilePath()),
+                                ErrorBoxText(message), QMessageBox::Ok);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    if (errorBoxesUp_++ == 0) {
+        for (QWidget* window : topLevelWidgets()) {
+            if (window != box && window->isVisible() && window->isEnabled()) {
+                window->setEnabled(false);
+                disabled_.emplace_back(window);
+            }
         }
     }
+    connect(box, &QDialog::finished, this, Guarded(this, &Application::ErrorBoxDismissed));
+    box->show();
     if (errorBoxObserver_)
-        QTimer::singleShot(0, &box, [this, &box] { errorBoxObserver_(box); });
-    box.exec();
-    for (const QPointer<QWidget>& window : disabled)
+        errorBoxObserver_(*box);
+}
+
+void Application::ErrorBoxDismissed() {
+    if (--errorBoxesUp_ > 0)
+        return;
+    for (const QPointer<QWidget>& window : disabled_)
         if (window)
             window->setEnabled(true);
+    disabled_.clear();
 }
 
 void Application::SetErrorBoxObserver(std::function<void(QMessageBox&)> observer) {

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 
 #include <functional>
+#include <vector>
 
 class QMessageBox;
 
-// The application object: the one place where an exception that leaves an event handler is
-// caught, also one from a handler that runs nested in a test cycle's event processing. It is
-// shown in the error box, and the tool goes on.
+// The application object: shows the error box for the exceptions that handlers stop at their
+// own boundary and hand it, also from a handler that runs nested in a test cycle's event
+// processing. Its notify() is only the last net, for an exception that escaped a handler.
 class Application : public QApplication {
     Q_OBJECT
 
@@ -17,13 +19,19 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // Shows message in a modal error box; every window is disabled while it is up.
-    void ShowError(const QString& message);
+    // Shows message as plain text in an error box and returns at once: the box runs no event
+    // loop of its own, which would hold a running cycle while it is up. Every window is
+    // disabled until the last box is dismissed.
+    Q_INVOKABLE void ShowError(const QString& message);
 
-    // Called while the error box is up, in place of a person: a test reads the box here and
-    // dismisses it.
+    // Called once the error box is up, in place of a person: a test reads the box here and
+    // dismisses it, at once or later.
     void SetErrorBoxObserver(std::function<void(QMessageBox&)> observer);
 
 private:
+    void ErrorBoxDismissed();
+
     std::function<void(QMessageBox&)> errorBoxObserver_;
+    int errorBoxesUp_ = 0;
+    std::vector<QPointer<QWidget>> disabled_;
 };

@@ -1,9 +1,11 @@
 #include "application.h"
+#include "desktop_identity.h"
 #include "main_window/main_window.h"
 #include "platform/system.h"
 
 int main(int argc, char** argv) {
     Application application(argc, argv);
+    UseDesktopIdentity();
     platform::System system;
     TTestDiskForm form(system);
     form.show();

@@ -2,37 +2,54 @@
 
 #include "file_list.h"
 #include "fixed_height_delegate.h"
+#include "handler_guard.h"
+#include "mount_point.h"
 #include "platform/error.h"
 #include "sorted_entries.h"
+#include "start_directory.h"
 
-#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
-#include <QStorageInfo>
 
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
+#include <utility>
+
 #include <unistd.h>
 
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
 
-[[noreturn]] void ThrowCannotEnter(const QString& path, int error) {
-    throw platform::Error("Could not open directory: " + QFile::encodeName(path).toStdString() +
-                          ": " + std::strerror(error));
+[[noreturn]] void ThrowCannotEnter(const QByteArray& path, int error) {
+    throw platform::Error("Could not open directory: " + path.toStdString() + ": " +
+                          std::strerror(error));
+}
+
+// path made absolute from base and cleaned of ".", ".." and repeated or trailing "/", on the
+// bytes alone.
+QByteArray AbsoluteCleanPath(const QByteArray& base, const QByteArray& path) {
+    QList<QByteArray> parts;
+    const QByteArray full = path.startsWith('/') ? path : base + '/' + path;
+    for (const QByteArray& part : full.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.isEmpty())
+                parts.removeLast();
+        } else {
+            parts.append(part);
+        }
+    }
+    return '/' + parts.join('/');
 }
 
 // Fails as entering the directory would, before anything has changed.
-QStringList ReadSubdirectories(const QString& path) {
-    const QByteArray encoded = QFile::encodeName(path);
-    DIR* stream = ::opendir(encoded.constData());
-    if (!stream)
+std::vector<QByteArray> ReadSubdirectories(const QByteArray& path) {
+    std::vector<QByteArray> subdirectories = SortedEntries(path, EntryKind::Directory);
+    if (::access(path.constData(), X_OK) != 0)
         ThrowCannotEnter(path, errno);
-    ::closedir(stream);
-    if (::access(encoded.constData(), X_OK) != 0)
-        ThrowCannotEnter(path, errno);
-    return SortedEntries(path, QDir::Dirs | QDir::NoDotAndDotDot);
+    return subdirectories;
 }
 
 } // namespace
@@ -40,12 +57,17 @@ QStringList ReadSubdirectories(const QString& path) {
 DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent) {
     setItemDelegate(new FixedHeightDelegate(16, this));
     setUniformItemSizes(true);
-    connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryList::enter);
+    connect(this, &QListWidget::itemDoubleClicked, this, Guarded(this, &DirectoryList::enter));
     try {
-        setDirectory(QDir::currentPath());
-    } catch (const platform::Error&) {
-        // The process was started in a directory that has gone; the root is always there.
-        setDirectory(QDir::rootPath());
+        setDirectory(CurrentDirectory());
+    } catch (const platform::Error& error) {
+        // Never silently "/": a test run there as root would fill the system volume.
+        startLeftBecause_ = QString::fromLocal8Bit(error.what());
+        try {
+            setDirectory(HomeDirectory());
+        } catch (const platform::Error&) {
+            setDirectory("/");
+        }
     }
 }
 
@@ -55,10 +77,16 @@ void DirectoryList::setFileList(FileList* files) {
         files_->setDirectory(directory_);
 }
 
-void DirectoryList::setDirectory(const QString& path) {
-    const QString directory = QDir::cleanPath(QDir(directory_).absoluteFilePath(path));
-    const QStringList subdirectories = ReadSubdirectories(directory);
-    if (::chdir(QFile::encodeName(directory).constData()) != 0)
+QString DirectoryList::Directory() const {
+    return QFile::decodeName(directory_);
+}
+
+void DirectoryList::setDirectory(const QByteArray& path) {
+    if (path.isEmpty())
+        ThrowCannotEnter(path, ENOENT);
+    const QByteArray directory = AbsoluteCleanPath(directory_, path);
+    const std::vector<QByteArray> subdirectories = ReadSubdirectories(directory);
+    if (::chdir(directory.constData()) != 0)
         ThrowCannotEnter(directory, errno);
     directory_ = directory;
     fill(directory, subdirectories);
@@ -67,42 +95,66 @@ void DirectoryList::setDirectory(const QString& path) {
     emit directoryChanged(directory_);
 }
 
-void DirectoryList::fill(const QString& directory, const QStringList& subdirectories) {
+void DirectoryList::fill(const QByteArray& directory,
+                         const std::vector<QByteArray>& subdirectories) {
     clear();
-    const QString root = QStorageInfo(directory).rootPath();
-    QStringList parts = QDir(root).relativeFilePath(directory).split('/', Qt::SkipEmptyParts);
-    if (parts == QStringList{"."})
-        parts.clear();
+    // Through a symbolic link the volume's mount point may not lie on the path shown; the
+    // path is then shown from "/".
+    QByteArray root = MountPointOf(directory);
+    if (!IsAtOrBelow(directory, root))
+        root = "/";
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    auto add = [this](const QIcon& icon, const QString& text, const QString& path, int depth) {
-        auto* item = new QListWidgetItem(icon, text, this);
+    auto add = [this](const QIcon& icon, const QByteArray& name, const QByteArray& path,
+                      int depth) {
+        auto* item = new QListWidgetItem(icon, QFile::decodeName(name), this);
         item->setData(kPathRole, path);
         item->setData(FixedHeightDelegate::kDepthRole, depth);
+        item->setToolTip(QFile::decodeName(path));
         return item;
     };
+    auto below = [](const QByteArray& parent, const QByteArray& name) {
+        return parent.endsWith('/') ? parent + name : parent + '/' + name;
+    };
 
-    QString path = root;
+    QByteArray path = root;
     int depth = 0;
     QListWidgetItem* current = add(open, root, root, depth);
-    for (const QString& part : parts) {
-        path = QDir(path).filePath(part);
+    for (const QByteArray& part : directory.mid(root.size()).split('/')) {
+        if (part.isEmpty())
+            continue;
+        path = below(path, part);
         current = add(open, part, path, ++depth);
     }
-    for (const QString& name : subdirectories)
-        add(closed, name, QDir(directory).filePath(name), depth + 1);
+    for (const QByteArray& name : subdirectories)
+        add(closed, name, below(directory, name), depth + 1);
     setCurrentItem(current);
 }
 
 void DirectoryList::enter(const QListWidgetItem* item) {
     if (item)
-        setDirectory(item->data(kPathRole).toString());
+        setDirectory(item->data(kPathRole).toByteArray());
 }
 
 void DirectoryList::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        enter(currentItem());
-        return;
-    }
-    QListWidget::keyPressEvent(event);
+    Guard([&] {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            enter(currentItem());
+        else
+            QListWidget::keyPressEvent(event);
+    });
+}
+
+// Once the window is up, so that the box stands over it.
+void DirectoryList::showEvent(QShowEvent* event) {
+    QListWidget::showEvent(event);
+    if (!startLeftBecause_.isEmpty())
+        QMetaObject::invokeMethod(this, Guarded(this, &DirectoryList::reportWhyStartWasLeft),
+                                  Qt::QueuedConnection);
+}
+
+void DirectoryList::reportWhyStartWasLeft() {
+    const QString message = std::exchange(startLeftBecause_, QString());
+    if (!message.isEmpty())
+        ShowInErrorBox(message);
 }

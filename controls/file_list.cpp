@@ -1,14 +1,22 @@
 #include "file_list.h"
 
 #include "fixed_height_delegate.h"
+#include "platform/error.h"
 #include "sorted_entries.h"
+
+#include <QFile>
 
 FileList::FileList(QWidget* parent) : QListWidget(parent) {
     setItemDelegate(new FixedHeightDelegate(13, this));
     setUniformItemSizes(true);
 }
 
-void FileList::setDirectory(const QString& directory) {
+void FileList::setDirectory(const QByteArray& directory) {
     clear();
-    addItems(SortedEntries(directory, QDir::Files));
+    try {
+        for (const QByteArray& name : SortedEntries(directory, EntryKind::File))
+            addItem(QFile::decodeName(name));
+    } catch (const platform::Error&) {
+        // Nothing reads this list; the directory list has said what it could not enter.
+    }
 }

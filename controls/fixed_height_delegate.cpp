@@ -1,8 +1,11 @@
 #include "fixed_height_delegate.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int kIndent = 8;
-}
+constexpr int kIconSize = 16;
+} // namespace
 
 FixedHeightDelegate::FixedHeightDelegate(int height, QObject* parent)
     : QStyledItemDelegate(parent), height_(height) {}
@@ -18,4 +21,12 @@ void FixedHeightDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     QStyleOptionViewItem indented(option);
     indented.rect.adjust(index.data(kDepthRole).toInt() * kIndent, 0, 0, 0);
     QStyledItemDelegate::paint(painter, indented, index);
+}
+
+void FixedHeightDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                          const QModelIndex& index) const {
+    // The base class takes the size asked for here as the largest the picture may be.
+    const int side = std::min(kIconSize, height_);
+    option->decorationSize = QSize(side, side);
+    QStyledItemDelegate::initStyleOption(option, index);
 }

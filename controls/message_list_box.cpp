@@ -1,6 +1,7 @@
 #include "message_list_box.h"
 
 #include "fixed_height_delegate.h"
+#include "handler_guard.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -25,16 +26,21 @@ void MessageListBox::copyAllLines() const {
 }
 
 void MessageListBox::keyPressEvent(QKeyEvent* event) {
-    if (event == QKeySequence::Copy) {
-        copyAllLines();
-        return;
-    }
-    QListWidget::keyPressEvent(event);
+    Guard([&] {
+        if (event == QKeySequence::Copy)
+            copyAllLines();
+        else
+            QListWidget::keyPressEvent(event);
+    });
 }
 
+// Opened without an event loop of its own, which would hold a running cycle while it is up.
 void MessageListBox::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(this);
-    menu.addAction(tr("Copy"), this, &MessageListBox::copyAllLines)
-        ->setShortcut(QKeySequence::Copy);
-    menu.exec(event->globalPos());
+    Guard([&] {
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addAction(tr("Copy"), this, Guarded(this, &MessageListBox::copyAllLines))
+            ->setShortcut(QKeySequence::Copy);
+        menu->popup(event->globalPos());
+    });
 }

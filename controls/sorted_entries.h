@@ -1,10 +1,14 @@
 #pragma once
 
-#include <QDir>
-#include <QStringList>
+#include <QByteArray>
 
-// The names of a directory's entries of the kinds in filters, ordered by name as a person
-// reads them: case aside, in the locale's order. Both file-system lists share this order.
-inline QStringList SortedEntries(const QString& directory, QDir::Filters filters) {
-    return QDir(directory).entryList(filters, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
-}
+#include <vector>
+
+enum class EntryKind { Directory, File };
+
+// The names of a directory's entries of one kind, as the bytes they are: subdirectories, or
+// ordinary files (a symbolic link counts as what it points to; hidden entries, "." and ".."
+// are left out). Ordered by name as a person reads them: case aside, in the locale's order.
+// Both file-system lists share this order. Throws platform::Error when the directory cannot
+// be read.
+std::vector<QByteArray> SortedEntries(const QByteArray& directory, EntryKind kind);

@@ -6,9 +6,10 @@
 
 class DirectoryList;
 
-// The mounted volumes. It starts on the volume of the process's current directory; choosing
+// The mounted volumes. It starts on the volume of the linked directory list; choosing
 // a volume moves the linked directory list to the directory last visited there, else to its
-// root. It follows the directory list onto whatever volume that enters.
+// root. It follows the directory list onto whatever volume that enters. Each entry's tool tip
+// shows its whole text and the volume's free and total space.
 class VolumeSelector : public QComboBox {
     Q_OBJECT
 
@@ -22,11 +23,14 @@ public:
 
     void showPopup() override;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void reload();
     void choose(int index);
-    void follow(const QString& directory);
+    void follow(const QByteArray& directory);
 
     DirectoryList* directories_ = nullptr;
-    std::map<QString, QString> lastVisited_; // mount point → directory
+    std::map<QString, QByteArray> lastVisited_; // mount point → directory
 };

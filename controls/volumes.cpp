@@ -1,6 +1,7 @@
 #include "volumes.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 #include <QStorageInfo>
 #include <QStyle>
@@ -15,6 +16,11 @@ bool IsKernelInterface(const QByteArray& type) {
         "devpts", "devtmpfs",    "efivarfs",   "fusectl",    "hugetlbfs", "mqueue",   "nsfs",
         "proc",   "pstore",      "rpc_pipefs", "securityfs", "selinuxfs", "sysfs",    "tracefs"};
     return kTypes.contains(type);
+}
+
+bool IsSnapImage(const QStorageInfo& volume) {
+    return volume.fileSystemType() == "squashfs" && volume.isReadOnly() &&
+           volume.rootPath().startsWith("/snap/");
 }
 
 QStyle::StandardPixmap PictureOf(const QStorageInfo& volume) {
@@ -38,13 +44,24 @@ std::vector<Volume> MountedVolumes(const QStyle& style) {
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         const QString root = volume.rootPath();
         if (!volume.isValid() || IsKernelInterface(volume.fileSystemType()) ||
-            root.startsWith("/proc/") || root.startsWith("/sys/") || !QFileInfo(root).isDir())
-            continue; // kernel interfaces, and files bound over files
+            root.startsWith("/proc/") || root.startsWith("/sys/") || !QFileInfo(root).isDir() ||
+            IsSnapImage(volume))
+            continue; // kernel interfaces, files bound over files, package images
         const QString name =
             volume.name().isEmpty() ? QString::fromLocal8Bit(volume.device()) : volume.name();
-        volumes.push_back({root, root + "  [" + name + "]", style.standardIcon(PictureOf(volume))});
+        const QString text = root + "  [" + name + "]";
+        volumes.push_back(
+            {root, text, style.standardIcon(PictureOf(volume)), VolumeToolTip(text, volume)});
     }
     std::sort(volumes.begin(), volumes.end(),
               [](const Volume& a, const Volume& b) { return a.root < b.root; });
     return volumes;
+}
+
+QString VolumeToolTip(const QString& text, const QStorageInfo& volume) {
+    const QLocale locale;
+    auto size = [&locale](qint64 bytes) {
+        return locale.formattedDataSize(bytes, 1, QLocale::DataSizeIecFormat);
+    };
+    return text + "\n" + size(volume.bytesAvailable()) + " free of " + size(volume.bytesTotal());
 }

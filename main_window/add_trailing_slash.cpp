@@ -1,5 +1,5 @@
 #include "add_trailing_slash.h"
 
-QString AddTrailingSlash(const QString& directory) {
+QByteArray AddTrailingSlash(const QByteArray& directory) {
     return directory.endsWith('/') ? directory : directory + '/';
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 
-// A directory as the start of a path: "/" for an empty text, the text itself when it already
-// ends in "/", else the text and a "/".
-QString AddTrailingSlash(const QString& directory);
+// A directory as the start of a path, on its bytes: "/" for an empty path, the path itself
+// when it already ends in "/", else the path and a "/".
+QByteArray AddTrailingSlash(const QByteArray& directory);

@@ -2,15 +2,15 @@
 
 #include "add_trailing_slash.h"
 #include "controls/check_mark_icon.h"
+#include "controls/handler_guard.h"
 #include "test_cycle/report_lines.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QScopeGuard>
 
 namespace {
-const QString kTestFileName = QStringLiteral("Disk Speed Test File");
+const QByteArray kTestFileName = QByteArrayLiteral("Disk Speed Test File");
 }
 
 TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
@@ -24,10 +24,13 @@ TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
     TestDrive->setFocus();
 
     FormCreate();
-    connect(MemorySize, &QSlider::valueChanged, this, &TTestDiskForm::MemorySizeChange);
-    connect(RunTestButton, &QPushButton::clicked, this, &TTestDiskForm::RunTestButtonClick);
-    connect(CancelButton, &QPushButton::clicked, this, &TTestDiskForm::CancelButtonClick);
-    connect(&escape_, &QShortcut::activated, this, &TTestDiskForm::EscapePressed);
+    connect(MemorySize, &QSlider::valueChanged, this,
+            Guarded(this, &TTestDiskForm::MemorySizeChange));
+    connect(RunTestButton, &QPushButton::clicked, this,
+            Guarded(this, &TTestDiskForm::RunTestButtonClick));
+    connect(CancelButton, &QPushButton::clicked, this,
+            Guarded(this, &TTestDiskForm::CancelButtonClick));
+    connect(&escape_, &QShortcut::activated, this, Guarded(this, &TTestDiskForm::EscapePressed));
 }
 
 void TTestDiskForm::FormCreate() {
@@ -51,7 +54,7 @@ void TTestDiskForm::RunTestButtonClick() {
         CancelButton->setEnabled(false);
         running_ = false;
         if (closeRequested_)
-            QMetaObject::invokeMethod(this, &TTestDiskForm::CloseOnceNoBoxIsUp,
+            QMetaObject::invokeMethod(this, Guarded(this, &TTestDiskForm::CloseOnceNoBoxIsUp),
                                       Qt::QueuedConnection);
     });
     do {
@@ -59,8 +62,9 @@ void TTestDiskForm::RunTestButtonClick() {
         test_.BytesRead = 0;
         messages_.Clear();
         messages_.Add(test_cycle::kStartLine);
-        const QString fileName = AddTrailingSlash(TestDirectory->Directory()) + kTestFileName;
-        test_.RunDiskTest(QFile::encodeName(fileName).toStdString());
+        const QByteArray fileName =
+            AddTrailingSlash(TestDirectory->DirectoryBytes()) + kTestFileName;
+        test_.RunDiskTest(fileName.toStdString());
     } while (RunContinuous->isChecked());
 }
 
@@ -85,7 +89,7 @@ void TTestDiskForm::closeEvent(QCloseEvent* event) {
 
 void TTestDiskForm::CloseOnceNoBoxIsUp() {
     if (QWidget* box = QApplication::activeModalWidget()) {
-        connect(box, &QObject::destroyed, this, &TTestDiskForm::CloseOnceNoBoxIsUp,
+        connect(box, &QObject::destroyed, this, Guarded(this, &TTestDiskForm::CloseOnceNoBoxIsUp),
                 Qt::QueuedConnection);
         return;
     }

@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 
-// Runs the window's handlers for waiting input while a cycle runs. A handler's exception is
-// shown by the application object there and never reaches the cycle.
+// Runs the window's handlers for waiting input while a cycle runs. Each handler stops its own
+// exceptions and shows them in the error box, so none reaches the cycle.
 class QtEventPump : public test_cycle::EventPump {
 public:
     void ProcessPendingEvents() override { QCoreApplication::processEvents(); }

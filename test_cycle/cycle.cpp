@@ -3,6 +3,7 @@
 #include "cycle_file.h"
 #include "platform/clock.h"
 #include "platform/error.h"
+#include "read_ahead.h"
 #include "report_lines.h"
 #include "write_behind.h"
 
@@ -52,10 +53,6 @@ private:
 bool IsFull(int error) {
     return error == ENOSPC || error == EDQUOT || error == EFBIG;
 }
-
-// Dropping what has been read in steps of this part of the last write window keeps the read
-// phase's share of the page cache under one window.
-constexpr std::int64_t kDropSteps = 4;
 
 } // namespace
 
@@ -136,9 +133,8 @@ void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::str
     system_.DropCache(file.Handle(), 0, 0);
     if (const int error = system_.Rewind(file.Handle()))
         Fail("Could not open file: ", fileName, error);
-    system_.AdviseSequential(file.Handle());
-    const std::int64_t dropStep = std::max<std::int64_t>(writeWindow_ / kDropSteps, 1);
-    std::int64_t dropped = 0;
+    ReadAhead ahead(system_, file.Handle(), BytesWritten, static_cast<std::int64_t>(size),
+                    writeWindow_);
     int error = 0;
     StartTime = platform::MonotonicDays();
     WithEndSteps(
@@ -147,12 +143,8 @@ void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::str
                 const ssize_t moved = system_.Read(file.Handle(), Buffer.get(), size);
                 if (moved < 0)
                     error = errno;
-                // What has been read is not needed again; the user's own files keep their
-                // place in the cache.
-                if (moved > 0 && BytesRead + moved - dropped >= dropStep) {
-                    system_.DropCache(file.Handle(), dropped, BytesRead + moved - dropped);
-                    dropped = BytesRead + moved;
-                }
+                else
+                    ahead.Read(BytesRead + moved);
                 return moved;
             });
         },

@@ -4,7 +4,7 @@
 #include "support/scripted_pump.h"
 #include "test_cycle/cycle.h"
 #include "test_cycle/report_lines.h"
-#include "test_cycle/write_behind.h"
+#include "test_cycle/window_pace.h"
 
 #include <QtTest>
 
@@ -456,7 +456,7 @@ private slots:
         QFETCH(qint64, read);
         const int size = 4096;
         // Write-back waits begin once two windows are complete.
-        Rig rig(size, fault == "wait" ? 3 * WriteBehind::kSmallestWindow : 5 * size);
+        Rig rig(size, fault == "wait" ? 3 * WindowPace::kSmallest : 5 * size);
         if (fault == "write") {
             rig.system.writeFailsAfter = 2 * size;
             rig.system.writeError = error;

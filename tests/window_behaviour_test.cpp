@@ -4,15 +4,20 @@
 #include "support/application_test_main.h"
 #include "support/error_box_recorder.h"
 #include "support/faulty_system.h"
+#include "support/list_input.h"
 #include "test_cycle/report_lines.h"
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 
 #include <ctime>
+#include <malloc.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -26,18 +31,22 @@ struct CycleResult {
     qint64 read;
 };
 
-// The real window on a volume of bounded capacity in a fresh directory.
+// The real window on a volume of bounded capacity in a fresh directory below base.
 struct WindowRig {
-    explicit WindowRig(std::int64_t buffers = 16) {
+    explicit WindowRig(std::int64_t buffers = 16, const QString& base = QDir::tempPath())
+        : dir(base + "/testdiskspeed-XXXXXX") {
         system.capacity = buffers * kBuffer;
         form.show();
-        directories->setDirectory(dir.path());
+        directories->setDirectory(QFile::encodeName(dir.path()));
         slider->setValue(2);
-        system.beforeClose = [this](int) {
+        // A cycle has ended when its read results are in the list: its ninth line.
+        QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, &form, [this] {
+            if (list->count() != 9)
+                return;
             cycles.push_back({form.TestState().BytesWritten, form.TestState().BytesRead});
             if (afterCycle)
                 afterCycle(static_cast<int>(cycles.size()));
-        };
+        });
     }
     ~WindowRig() { QDir::setCurrent(QDir::tempPath()); }
 
@@ -68,6 +77,28 @@ struct WindowRig {
     std::vector<CycleResult> cycles;
     std::function<void(int)> afterCycle; // runs at the end of each cycle's read phase
 };
+
+// A directory on memory where there is one, so that the volume takes next to no time.
+QString FastStorage() {
+    const QString shm = QStringLiteral("/dev/shm");
+    return QStorageInfo(shm).fileSystemType() == "tmpfs" ? shm : QDir::tempPath();
+}
+
+void PutFile(const QString& path, const QByteArray& contents) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+// Resident memory, once the allocator has handed back the pages it holds free, so that what
+// is counted is memory in use.
+qint64 ResidentBytes() {
+    ::malloc_trim(0);
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    return statm.readAll().split(' ').value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
+}
 
 // Runs action once, soon, from the window's event processing inside a running cycle.
 void Soon(std::function<void()> action) {
@@ -112,20 +143,18 @@ private slots:
     }
 
     void addTrailingSlash_data() {
-        QTest::addColumn<QString>("directory");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("empty: the root") << ""
-                                         << "/";
-        QTest::newRow("the root") << "/"
-                                  << "/";
-        QTest::newRow("a directory") << "/tmp"
-                                     << "/tmp/";
-        QTest::newRow("already ends in a slash") << "/tmp/"
-                                                 << "/tmp/";
+        QTest::addColumn<QByteArray>("directory");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("empty: the root") << QByteArray() << QByteArray("/");
+        QTest::newRow("the root") << QByteArray("/") << QByteArray("/");
+        QTest::newRow("a directory") << QByteArray("/tmp") << QByteArray("/tmp/");
+        QTest::newRow("already ends in a slash") << QByteArray("/tmp/") << QByteArray("/tmp/");
+        QTest::newRow("a name that is not UTF-8")
+            << QByteArray("/tmp/\xe9t\xe9") << QByteArray("/tmp/\xe9t\xe9/");
     }
     void addTrailingSlash() {
-        QFETCH(QString, directory);
-        QFETCH(QString, expected);
+        QFETCH(QByteArray, directory);
+        QFETCH(QByteArray, expected);
         QCOMPARE(AddTrailingSlash(directory), expected);
     }
 
@@ -160,7 +189,7 @@ private slots:
         rig.continuous->setChecked(true);
         rig.afterCycle = [&](int cycle) {
             if (cycle == 1)
-                rig.directories->setDirectory(second.path());
+                rig.directories->setDirectory(QFile::encodeName(second.path()));
             else
                 rig.continuous->setChecked(false);
         };
@@ -248,17 +277,14 @@ private slots:
 
     void failingFirstCycleInContinuousMode() {
         WindowRig rig;
-        {
-            QFile existing(rig.FilePath());
-            QVERIFY(existing.open(QIODevice::WriteOnly));
-            existing.write("mine");
-        }
+        PutFile(rig.FilePath(), "mine");
         rig.continuous->setChecked(true);
         ErrorBoxRecorder boxes(&rig.form);
         rig.ClickRunTest();
         QCOMPARE(boxes.seen.size(), size_t(1));
         const auto& box = boxes.seen.front();
         QCOMPARE(box.text, "Could not create file: " + rig.FilePath() + ".");
+        QCOMPARE(box.format, Qt::PlainText);
         QCOMPARE(box.caption, "window_behaviour_test");
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, 1);
@@ -273,31 +299,149 @@ private slots:
         QCOMPARE(existing.readAll(), QByteArray("mine"));
     }
 
-    void handlerErrorDuringCycleIsShownThere() {
+    void outOfMemoryIsSaidSo() {
         WindowRig rig;
+        rig.system.allocationFails = true;
         ErrorBoxRecorder boxes(&rig.form);
-        rig.system.onTransfer = [&] {
-            rig.system.onTransfer = nullptr;
-            Soon([] { throw std::runtime_error("handler failed"); });
-        };
         rig.ClickRunTest();
         QCOMPARE(boxes.seen.size(), size_t(1));
-        QCOMPARE(boxes.seen[0].text, "handler failed.");
+        QCOMPARE(boxes.seen[0].text, "Out of memory.");
+        QVERIFY(rig.run->isEnabled());
+    }
+
+    // A failure shown in the box leaves nothing behind: each Run Test that fails costs no
+    // memory that stays.
+    void failingRunTestsKeepMemoryFlat() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer keeps freed memory in quarantine; its leak check covers this");
+#endif
+        WindowRig rig;
+        PutFile(rig.FilePath(), "mine");
+        ErrorBoxRecorder boxes(&rig.form);
+        // Between two clicks the event loop runs, as it does for a person. The boxes seen are
+        // counted, not kept, so that the record does not grow.
+        std::size_t shown = 0;
+        auto failOnce = [&] {
+            rig.ClickRunTest();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            shown += boxes.seen.size();
+            boxes.seen.clear();
+        };
+        // The first few boxes settle Qt's caches and the allocator's arenas (about 120 kB at
+        // the second, 110 kB more by the hundredth, then flat); a leak of 1 kB a box would
+        // still cross the bound over the runs that follow.
+        constexpr int kSettling = 10;
+        for (int run = 0; run < kSettling; ++run)
+            failOnce();
+        const qint64 settled = ResidentBytes();
+        for (int run = kSettling; run < 300; ++run)
+            failOnce();
+        const qint64 afterLast = ResidentBytes();
+        QCOMPARE(shown, size_t(300));
+        QVERIFY2(afterLast - settled <= 256 * 1024,
+                 qPrintable(QString("resident %1 kB after %2 runs, %3 kB after the last")
+                                .arg(settled / 1024)
+                                .arg(kSettling)
+                                .arg(afterLast / 1024)));
+    }
+
+    // An error box raised by a handler, one held up, and the context menu held open during the
+    // write phase: the cycle goes on, and its timing counts only the volume.
+    void nothingStallsARunningCycle_data() {
+        QTest::addColumn<QString>("raise");
+        QTest::addColumn<int>("holdMs");
+        QTest::newRow("error box from Enter, dismissed at once") << "Enter" << 0;
+        QTest::newRow("error box from a double click, held up 3 s") << "double click" << 3000;
+        QTest::newRow("context menu, held open 3 s") << "menu" << 3000;
+    }
+    void nothingStallsARunningCycle() {
+        QFETCH(QString, raise);
+        QFETCH(int, holdMs);
+        WindowRig rig(200, FastStorage());
+        rig.system.transferDelay = 1ms;
+        const QString gone = rig.dir.filePath("gone");
+        QVERIFY(QDir().mkdir(gone));
+        rig.directories->setDirectory(QFile::encodeName(rig.dir.path()));
+        ErrorBoxRecorder boxes(&rig.form, std::chrono::milliseconds(holdMs));
+        auto menu = [&] {
+            return rig.list->findChild<QMenu*>();
+        };
+        bool upAtWriteEnd = false;
+        rig.system.onTransfer = [&] {
+            const auto writes = rig.system.writeSizes.size();
+            if (writes == 5) {
+                Soon([&] {
+                    if (raise == "menu") {
+                        const QPoint at = rig.list->viewport()->rect().center();
+                        QContextMenuEvent event(QContextMenuEvent::Mouse, at,
+                                                rig.list->viewport()->mapToGlobal(at));
+                        QApplication::sendEvent(rig.list->viewport(), &event);
+                        QTimer::singleShot(holdMs, menu(), &QMenu::close);
+                        return;
+                    }
+                    QVERIFY(QDir().rmdir(gone));
+                    raise == "Enter" ? PressEnter(*rig.directories, "gone")
+                                     : DoubleClick(*rig.directories, "gone");
+                });
+            }
+            if (writes == 190)
+                upAtWriteEnd = raise == "menu" ? menu() && menu()->isVisible()
+                                               : boxes.up == 1 && !rig.form.isEnabled();
+        };
+        rig.ClickRunTest();
         QCOMPARE(rig.cycles.size(), size_t(1));
         QCOMPARE(rig.Lines().size(), 9);
+        const double writeSeconds = rig.form.TestState().WriteTime * 86400;
+        QVERIFY2(writeSeconds < 1.0, qPrintable(QString("write phase %1 s").arg(writeSeconds)));
+        QCOMPARE(upAtWriteEnd, holdMs > 0);
+        QCOMPARE(boxes.seen.size(), size_t(raise == "menu" ? 0 : 1));
+        if (raise != "menu") {
+            QVERIFY2(boxes.seen[0].text.startsWith("Could not open directory: " + gone + ": "),
+                     qPrintable(boxes.seen[0].text));
+            QVERIFY(boxes.seen[0].windowsDisabled);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(boxes.up == 0 && !(menu() && menu()->isVisible()), 5000);
+        QVERIFY(rig.form.isEnabled());
+        QVERIFY(rig.run->isEnabled());
     }
 
     void closing_data() {
-        QTest::addColumn<bool>("whileRunning");
-        QTest::newRow("while idle: at once") << false;
-        QTest::newRow("during continuous cycles: once they end") << true;
+        QTest::addColumn<QString>("when");
+        QTest::newRow("while idle: at once") << "idle";
+        QTest::newRow("during continuous cycles: once they end") << "cycles";
+        QTest::newRow("during a cycle with an error box up: once it is dismissed") << "box";
     }
     void closing() {
-        QFETCH(bool, whileRunning);
-        WindowRig rig;
-        if (!whileRunning) {
+        QFETCH(QString, when);
+        WindowRig rig(when == "box" ? 200 : 16);
+        if (when == "idle") {
             rig.form.close();
             QVERIFY(!rig.form.isVisible());
+            return;
+        }
+        if (when == "box") {
+            rig.system.transferDelay = 1ms;
+            const QString gone = rig.dir.filePath("gone");
+            QVERIFY(QDir().mkdir(gone));
+            rig.directories->setDirectory(QFile::encodeName(rig.dir.path()));
+            ErrorBoxRecorder boxes(&rig.form, 1500ms);
+            rig.system.onTransfer = [&] {
+                if (rig.system.writeSizes.size() == 5) {
+                    rig.system.onTransfer = nullptr;
+                    Soon([&] {
+                        QDir().rmdir(gone);
+                        PressEnter(*rig.directories, "gone");
+                        rig.form.close();
+                    });
+                }
+            };
+            rig.ClickRunTest();
+            QCOMPARE(rig.cycles.size(), size_t(1));
+            QCOMPARE(boxes.up, 1);
+            QVERIFY(rig.form.isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!rig.form.isVisible(), 5000);
+            QCOMPARE(boxes.up, 0);
             return;
         }
         bool visibleAfterClose = false;

@@ -6,6 +6,8 @@
 #include "platform/system.h"
 #include "support/application_test_main.h"
 #include "support/error_box_recorder.h"
+#include "support/list_input.h"
+#include "support/pixels.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,27 +19,6 @@
 
 namespace {
 
-QStringList Texts(const QListWidget& list) {
-    QStringList texts;
-    for (int row = 0; row < list.count(); ++row)
-        texts << list.item(row)->text();
-    return texts;
-}
-
-QListWidgetItem* Item(const QListWidget& list, const QString& text) {
-    const auto found = list.findItems(text, Qt::MatchExactly);
-    return found.isEmpty() ? nullptr : found.first();
-}
-
-// As a person double-clicks: a click, then the second press that makes it double.
-void DoubleClick(QListWidget& list, const QString& text) {
-    QListWidgetItem* item = Item(list, text);
-    list.scrollToItem(item);
-    const QPoint at = list.visualItemRect(item).center();
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
-}
-
 // Whether a button's text and picture fit inside its frame.
 bool ContentsFit(const QPushButton& button) {
     QStyleOptionButton option;
@@ -47,15 +28,6 @@ bool ContentsFit(const QPushButton& button) {
     const int needed =
         button.fontMetrics().horizontalAdvance(button.text()) + button.iconSize().width() + 4;
     return needed <= contents.width();
-}
-
-bool HasColour(const QImage& image, const QColor& colour) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y).alpha() == 255 &&
-                image.pixelColor(x, y).rgb() == colour.rgb())
-                return true;
-    return false;
 }
 
 } // namespace
@@ -87,7 +59,7 @@ private slots:
         QTest::newRow("BufferSizeTag") << "BufferSizeTag"
                                        << "QLabel" << QRect(168, 88, 177, 17) << -1;
         QTest::newRow("MemorySize") << "MemorySize"
-                                    << "QSlider" << QRect(168, 40, 177, 41) << 5;
+                                    << "BufferSizeSlider" << QRect(168, 40, 177, 41) << 5;
         QTest::newRow("TestDrive") << "TestDrive"
                                    << "VolumeSelector" << QRect(8, 40, 145, 19) << 0;
         QTest::newRow("TestDirectory") << "TestDirectory"
@@ -205,6 +177,10 @@ private slots:
         QCOMPARE(texts.mid(texts.size() - 4),
                  QStringList({tree_.path().section('/', -1), "a", "b", "c"}));
         QCOMPARE(directories->currentItem()->text(), "a");
+        // A line's tool tip is its whole path, which the narrow list cannot show.
+        QCOMPARE(directories->currentItem()->toolTip(), a);
+        QCOMPARE(Item(*directories, "b")->toolTip(), a + "/b");
+        QCOMPARE(directories->item(0)->toolTip(), QStorageInfo(a).rootPath());
         QCOMPARE(Texts(*form.findChild<FileList*>("TestFiles")),
                  QStringList({"Alpha", "beta", "zeta.txt"}));
     }
@@ -255,17 +231,20 @@ private slots:
         auto* directories = form.findChild<DirectoryList*>("TestDirectory");
         directories->setDirectory("/");
         QCOMPARE(directories->Directory(), "/");
-        directories->setDirectory(tree_.path() + "/a/");
+        directories->setDirectory(QFile::encodeName(tree_.path() + "/a/"));
         QCOMPARE(directories->Directory(), tree_.path() + "/a");
     }
 
     void directoryThatCannotBeEntered_data() {
         QTest::addColumn<bool>("removed"); // else: no permission
-        QTest::newRow("removed after listing") << true;
-        QTest::newRow("no permission") << false;
+        QTest::addColumn<bool>("enter");   // else: double click
+        QTest::newRow("removed after listing, double click") << true << false;
+        QTest::newRow("removed after listing, Enter") << true << true;
+        QTest::newRow("no permission") << false << false;
     }
     void directoryThatCannotBeEntered() {
         QFETCH(bool, removed);
+        QFETCH(bool, enter);
         if (!removed && ::geteuid() == 0)
             QSKIP("root enters any directory; the removed directory shows the same error");
         const QString a = QDir(tree_.path()).filePath("a");
@@ -280,7 +259,7 @@ private slots:
             QVERIFY(QDir(a).rmdir("locked"));
         else
             QFile::setPermissions(locked, {});
-        DoubleClick(*directories, "locked");
+        enter ? PressEnter(*directories, "locked") : DoubleClick(*directories, "locked");
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir(a).rmdir("locked");
 
@@ -319,7 +298,7 @@ private slots:
         // A volume never visited starts at its root.
         emit volumes->activated(tmpfs);
         QCOMPARE(directories->Directory(), mountPoint.path());
-        directories->setDirectory(mountPoint.path() + "/inner");
+        directories->setDirectory(QFile::encodeName(mountPoint.path() + "/inner"));
         emit volumes->activated(home);
         QCOMPARE(directories->Directory(), a);
         QCOMPARE(QDir::currentPath(), a);

@@ -1,3 +1,4 @@
+#include "test_cycle/read_ahead.h"
 #include "test_cycle/write_behind.h"
 
 #include <QtTest>
@@ -6,15 +7,17 @@
 #include <chrono>
 #include <thread>
 
+using test_cycle::ReadAhead;
+using test_cycle::WindowPace;
 using test_cycle::WriteBehind;
 
 namespace {
 
-// Records the write-back calls instead of making them.
+// Records the calls that move the file between cache and volume instead of making them.
 struct RecordingSystem : platform::System {
     std::chrono::milliseconds waitTime{0}; // how long the volume takes for a window
     struct Call {
-        char kind; // 's'tart, 'w'ait, 'd'rop
+        char kind; // 's'tart write-back, 'w'ait for it, 'd'rop, 'r'ead ahead
         std::int64_t offset;
         std::int64_t length;
         bool operator==(const Call& other) const {
@@ -33,23 +36,27 @@ struct RecordingSystem : platform::System {
     void DropCache(int, std::int64_t offset, std::int64_t length) override {
         calls.push_back({'d', offset, length});
     }
+    void ReadAhead(int, std::int64_t offset, std::int64_t length) override {
+        calls.push_back({'r', offset, length});
+    }
     std::vector<Call> calls;
     int startError = 0;
     int waitError = 0;
 };
 
-constexpr std::int64_t kWindow = WriteBehind::kSmallestWindow;
+constexpr std::int64_t kWindow = WindowPace::kSmallest;
 
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<RecordingSystem::Call>)
 
-class WriteBehindTest : public QObject {
+class CacheWindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
     // Each window goes to the volume once complete; the one before is waited for, then
-    // dropped, so the cache never holds more than the window on its way and the one filling.
+    // dropped with all before it, so the cache never holds more than the window on its way
+    // and the one filling.
     void windowsAreSentWaitedForAndDropped() {
         RecordingSystem system;
         WriteBehind behind(system, 3);
@@ -76,7 +83,7 @@ private slots:
                 QCOMPARE(system.calls[i + 1],
                          (RecordingSystem::Call{'w', previous->offset, previous->length}));
                 QCOMPARE(system.calls[i + 2],
-                         (RecordingSystem::Call{'d', previous->offset, previous->length}));
+                         (RecordingSystem::Call{'d', 0, previous->offset + previous->length}));
             }
             previous = &call;
         }
@@ -99,8 +106,38 @@ private slots:
         WriteBehind behind(system, 3);
         for (std::int64_t written = 0; system.calls.size() < 12; written += 65536)
             behind.Written(written);
-        QCOMPARE(behind.Window() > WriteBehind::kSmallestWindow, grows);
-        QVERIFY(behind.Window() <= WriteBehind::kLargestWindow);
+        QCOMPARE(behind.Window() > WindowPace::kSmallest, grows);
+        QVERIFY(behind.Window() <= WindowPace::kLargest);
+    }
+
+    // The reader finds its data asked for half a window ahead, and what it has read is
+    // dropped, so the file holds about one window of the cache.
+    void readAheadStaysAPartAhead() {
+        RecordingSystem system;
+        const std::int64_t size = 10 * kWindow + 1000;
+        ReadAhead ahead(system, 3, size, 1000, kWindow);
+        std::int64_t asked = 0;
+        std::int64_t dropped = 0;
+        for (std::int64_t position = 1000;; position = std::min(position + 1000, size)) {
+            ahead.Read(position);
+            for (const auto& call : system.calls) {
+                if (call.kind == 'r') {
+                    QCOMPARE(call.offset, asked); // consecutive, nothing asked for twice
+                    asked += call.length;
+                } else {
+                    QCOMPARE(call.kind, 'd');
+                    QCOMPARE(call.offset, 0);
+                    QVERIFY(call.length <= position); // only what has been read
+                    dropped = call.length;
+                }
+            }
+            system.calls.clear();
+            QVERIFY2(asked > position || asked == size, "the reader caught up with read-ahead");
+            QVERIFY(asked - dropped <= ahead.Window() + 2 * 4096 + 1000);
+            if (position == size)
+                break;
+        }
+        QCOMPARE(asked, size);
     }
 
     void errors_data() {
@@ -131,5 +168,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(WriteBehindTest)
-#include "write_behind_test.moc"
+QTEST_APPLESS_MAIN(CacheWindowsTest)
+#include "cache_windows_test.moc"

@@ -1,0 +1,11 @@
+#include "desktop_identity.h"
+
+#include "data/application_icon.h"
+
+#include <QGuiApplication>
+
+void UseDesktopIdentity() {
+    // An icon theme may draw its own for the menu; the window then shows the same.
+    QGuiApplication::setWindowIcon(QIcon::fromTheme("testdiskspeed", ApplicationIcon()));
+    QGuiApplication::setDesktopFileName("testdiskspeed");
+}

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Installs a build tree into a scratch DESTDIR and checks what lands there: the program, the
+# desktop entry, the icons, the metainfo, the man page and the licence, each valid for the
+# tools that read it; then the uninstall target takes it all away again.
+#   install_test.sh BUILD_TREE PREFIX
+set -euo pipefail
+build=$1
+prefix=$2
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+destdir=$(mktemp -d)
+trap 'rm -rf "$destdir"' EXIT
+DESTDIR=$destdir cmake --install "$build" >/dev/null
+root=$destdir$prefix
+share=$root/share
+
+expected=(
+    bin/testdiskspeed
+    bin/testdiskspeed-cli
+    share/applications/testdiskspeed.desktop
+    share/icons/hicolor/scalable/apps/testdiskspeed.svg
+    share/metainfo/org.testdiskspeed.testdiskspeed.metainfo.xml
+    share/man/man1/testdiskspeed.1
+    share/man/man1/testdiskspeed-cli.1
+    share/doc/testdiskspeed/LICENSE
+)
+sizes=(16 22 24 32 48 64 128 256 512)
+for size in "${sizes[@]}"; do
+    expected+=("share/icons/hicolor/${size}x${size}/apps/testdiskspeed.png")
+done
+for file in "${expected[@]}"; do
+    [ -f "$root/$file" ] || fail "$file is not installed under $prefix"
+done
+
+[ -x "$root/bin/testdiskspeed" ] && file -b "$root/bin/testdiskspeed" | grep -q '^ELF .*executable' ||
+    fail "bin/testdiskspeed is not an executable"
+for size in "${sizes[@]}"; do
+    png=$share/icons/hicolor/${size}x${size}/apps/testdiskspeed.png
+    file -b "$png" | grep -q "^PNG image data, $size x $size," ||
+        fail "the ${size} px icon is $(file -b "$png")"
+done
+file -b "$share/icons/hicolor/scalable/apps/testdiskspeed.svg" | grep -q '^SVG' ||
+    fail "the scalable icon is not an SVG"
+grep -q 'GNU GENERAL PUBLIC LICENSE' "$share/doc/testdiskspeed/LICENSE" &&
+    grep -q 'Version 3, 29 June 2007' "$share/doc/testdiskspeed/LICENSE" ||
+    fail "LICENSE does not hold the GPL version 3"
+
+# The desktop entry: valid, starts the installed program, names the installed icon.
+desktop=$share/applications/testdiskspeed.desktop
+report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
+! grep -E 'error|warning' <<<"$report" || fail "desktop-file-validate complains: $report"
+grep -qx 'Name=Test Disk Speed' "$desktop" || fail "the entry's name is not Test Disk Speed"
+grep -qx 'Categories=System;Utility;' "$desktop" || fail "the entry's categories"
+grep -qx 'Icon=testdiskspeed' "$desktop" || fail "the entry does not name the icon"
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+[ -x "$root/bin/${exec_line%% *}" ] || fail "Exec=$exec_line is not the installed program"
+[ "$(grep -c '^Comment=' "$desktop")" -eq 1 ] || fail "the entry has no one-line comment"
+
+# The metainfo: valid, launches the installed entry, licences as released.
+metainfo=$share/metainfo/org.testdiskspeed.testdiskspeed.metainfo.xml
+report=$(appstreamcli validate --no-net "$metainfo" 2>&1) ||
+    fail "appstreamcli validate: $report"
+grep -q '<launchable type="desktop-id">testdiskspeed.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo does not launch testdiskspeed.desktop"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" &&
+    grep -q '<metadata_license>CC0-1.0</metadata_license>' "$metainfo" ||
+    fail "the metainfo's licences"
+grep -q '<screenshot type="default">' "$metainfo" && grep -q '<content_rating type="oars' "$metainfo" ||
+    fail "the metainfo has no screenshot or content rating"
+
+# The man pages render without a warning; the window's tells what a user must know.
+for page in "$share"/man/man1/*.1; do
+    warnings=$(MANWIDTH=80 man -l --warnings "$page" 2>&1 >/dev/null) || fail "man -l $page failed"
+    [ -z "$warnings" ] || fail "man -l ${page##*/} warns: $warnings"
+done
+page=$share/man/man1/testdiskspeed.1
+text=$(MANWIDTH=1000 man -l "$page" 2>/dev/null)
+for phrase in 'Disk Speed Test File' '1024 bytes' 'EXIT STATUS' 'FILES' 'Cancel' \
+    'fills the chosen volume' 'removed from the directory as soon as the file has been created' \
+    'testdiskspeed-cli(1)'; do
+    grep -qF -- "$phrase" <<<"$text" || fail "the man page does not say: $phrase"
+done
+
+# Uninstalling removes every installed file.
+DESTDIR=$destdir cmake --build "$build" --target uninstall >/dev/null
+left=$(find "$destdir" -type f)
+[ -z "$left" ] || fail "left after uninstall: $left"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "installed and uninstalled: ${#expected[@]} files under $prefix"
