@@ -85,11 +85,6 @@ private slots:
         const QString reading = QString("reading: %1 KiB of the test file cached, window %2 KiB")
                                     .arg(system.peakReadCache >> 10)
                                     .arg(window >> 10);
-        // Known: dropping behind in steps leaves every large folio that straddles a step's
-        // boundary, and those add up. Take the mark away once it holds.
-        if (system.peakReadCache > window)
-            QEXPECT_FAIL("", qPrintable("folios across drop boundaries stay: " + reading),
-                         Continue);
         QVERIFY2(system.peakReadCache <= window, qPrintable(reading));
     }
 };

@@ -124,11 +124,6 @@ private slots:
                                  .arg(rig.pump.longestReadGap)
                                  .arg(rig.test.WriteBehindWindow() >> 10);
         QVERIFY2(rig.pump.longestWriteGap < 1.0, qPrintable(held));
-        // Known: the loop device reads ahead 2.5 MiB, sequential advice doubles it, and a read
-        // waits for all of it, two seconds at this pace. Take the mark away once it holds.
-        if (rig.pump.longestReadGap >= 1.0)
-            QEXPECT_FAIL("", qPrintable("read-ahead larger than the pace allows: " + held),
-                         Continue);
         QVERIFY2(rig.pump.longestReadGap < 1.0, qPrintable(held));
         const double reported = rig.test.BytesWritten / 1024.0 / (rig.test.WriteTime * 86400);
         QVERIFY2(std::abs(reported / volumeRate - 1) <= 0.10,
