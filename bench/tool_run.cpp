@@ -31,7 +31,7 @@ Measurement MeasureTool(const std::string& directory, int bufferSize, bool sampl
     platform::System& system = sampleCache ? watched : plain;
     test_cycle::DiskTest test(messages, events, system);
     test.BufferSize = bufferSize;
-    test.RunDiskTest(directory + "/Disk Speed Test File");
+    test.RunDiskTest(directory + "/" + test_cycle::kTestFileName);
 
     Measurement result;
     result.ok = test.BytesRead == test.BytesWritten && test.BytesWritten > 0;

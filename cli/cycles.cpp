@@ -20,8 +20,6 @@
 namespace cli {
 namespace {
 
-const char kTestFileName[] = "Disk Speed Test File";
-
 std::string CurrentDirectory() {
     std::string path(PATH_MAX, '\0');
     if (::getcwd(path.data(), path.size()) == nullptr)
@@ -31,7 +29,8 @@ std::string CurrentDirectory() {
 }
 
 std::string TestFilePath(const std::string& directory) {
-    return directory.back() == '/' ? directory + kTestFileName : directory + "/" + kTestFileName;
+    return directory.back() == '/' ? directory + test_cycle::kTestFileName
+                                   : directory + "/" + test_cycle::kTestFileName;
 }
 
 void ReportFailure(std::FILE* out, std::FILE* err, const std::string& message) {

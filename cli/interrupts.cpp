@@ -23,7 +23,12 @@ extern "C" void OnInterrupt(int) {
         _exit(kSecondInterruptStatus);
 }
 
+// An interrupt that the process was started with ignored (a background job of a script) stays
+// ignored, as the shell meant.
 struct sigaction Take(int signal) {
+    struct sigaction previous {};
+    if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+        return previous;
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
@@ -31,7 +36,6 @@ struct sigaction Take(int signal) {
     sigaddset(&action.sa_mask, SIGTERM);
     // A transfer that a signal interrupts goes on instead of failing.
     action.sa_flags = SA_RESTART;
-    struct sigaction previous {};
     if (sigaction(signal, &action, &previous) != 0)
         throw platform::Error(std::string("Could not take interrupts: ") + std::strerror(errno));
     return previous;

@@ -152,7 +152,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         const std::optional<std::int64_t> count = ParseDigits(text);
         if (!count || *count < 1 || *count > std::numeric_limits<int>::max())
             return Bad("Invalid number of cycles '" + text +
-                       "': it must be a whole number from 1 up");
+                       "': it must be a whole number from 1 to " +
+                       std::to_string(std::numeric_limits<int>::max()));
         if (parser.isSet(continuous))
             return Bad("--cycles and --continuous cannot be given together");
         options.cycles = static_cast<int>(*count);

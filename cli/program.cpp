@@ -3,6 +3,7 @@
 #include "cycles.h"
 #include "options.h"
 #include "platform/message_text.h"
+#include "platform/system.h"
 
 namespace cli {
 namespace {
@@ -17,6 +18,8 @@ void Write(std::FILE* stream, const std::string& text) {
 } // namespace
 
 int RunProgram(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+    // Output into a file that meets a file-size limit fails with a message, not a silent death.
+    platform::IgnoreFileSizeSignal();
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
     switch (parsed.kind) {
     case ParsedCommandLine::Kind::Help:

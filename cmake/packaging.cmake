@@ -2,11 +2,11 @@
 # under /usr, with its library dependencies worked out by dpkg-shlibdeps.
 set(CPACK_PACKAGE_NAME testdiskspeed)
 set(CPACK_PACKAGE_VENDOR "The testdiskspeed developers")
-set(CPACK_PACKAGE_CONTACT "The testdiskspeed developers <maintainers@testdiskspeed.org>")
+set(CPACK_PACKAGE_CONTACT "${TESTDISKSPEED_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Measure how fast a volume writes and reads data")
 set(CPACK_PACKAGE_DESCRIPTION
     "A desktop tool that writes a test file until the volume is full or the user cancels, reads it back, and reports the elapsed time and KB/sec of each phase. The rates are the volume's, not the page cache's.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://testdiskspeed.org")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${TESTDISKSPEED_HOMEPAGE}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -9,10 +9,6 @@
 #include <QCloseEvent>
 #include <QScopeGuard>
 
-namespace {
-const QByteArray kTestFileName = QByteArrayLiteral("Disk Speed Test File");
-}
-
 TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
     : QWidget(parent), TestDiskFormLayout(this), messages_(*MessageList),
       test_(messages_, events_, system), escape_(QKeySequence(Qt::Key_Escape), this) {
@@ -62,8 +58,8 @@ void TTestDiskForm::RunTestButtonClick() {
         test_.BytesRead = 0;
         messages_.Clear();
         messages_.Add(test_cycle::kStartLine);
-        const QByteArray fileName =
-            AddTrailingSlash(TestDirectory->DirectoryBytes()) + kTestFileName;
+        const QByteArray fileName = AddTrailingSlash(TestDirectory->DirectoryBytes()) +
+                                    QByteArray::fromStdString(test_cycle::kTestFileName);
         test_.RunDiskTest(fileName.toStdString());
     } while (RunContinuous->isChecked());
 }

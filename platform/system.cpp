@@ -9,18 +9,6 @@
 namespace platform {
 namespace {
 
-// A file-size limit must end the write phase like a full volume, with a short write, instead
-// of killing the process.
-void IgnoreFileSizeSignal() {
-    static const bool ignored = [] {
-        struct sigaction action {};
-        action.sa_handler = SIG_IGN;
-        sigemptyset(&action.sa_mask);
-        return sigaction(SIGXFSZ, &action, nullptr) == 0;
-    }();
-    (void)ignored;
-}
-
 template <typename Call> auto RepeatWhenInterrupted(Call call) {
     decltype(call()) result;
     do {
@@ -35,6 +23,16 @@ template <typename Call> int ErrorOf(Call call) {
 }
 
 } // namespace
+
+void IgnoreFileSizeSignal() {
+    static const bool ignored = [] {
+        struct sigaction action {};
+        action.sa_handler = SIG_IGN;
+        sigemptyset(&action.sa_mask);
+        return sigaction(SIGXFSZ, &action, nullptr) == 0;
+    }();
+    (void)ignored;
+}
 
 int System::CreateNew(const std::string& path) {
     IgnoreFileSizeSignal();

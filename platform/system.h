@@ -9,6 +9,10 @@
 
 namespace platform {
 
+// A file-size limit then ends a write with a short count or EFBIG, as a full volume does,
+// instead of killing the process. Creating a test file does this too.
+void IgnoreFileSizeSignal();
+
 // The file and memory routines a test cycle runs on, over POSIX. Every routine is virtual so
 // that a test can make one of them fail, come back short or count without storing; the
 // defaults are the real thing.

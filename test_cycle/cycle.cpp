@@ -3,6 +3,7 @@
 #include "cycle_file.h"
 #include "platform/clock.h"
 #include "platform/error.h"
+#include "platform/termination_held.h"
 #include "read_ahead.h"
 #include "report_lines.h"
 #include "write_behind.h"
@@ -75,13 +76,23 @@ void DiskTest::RunDiskTest(const std::string& fileName) {
     messages_.Add(kSpacerLine);
     if (ExistingFileSize(fileName) >= 0)
         throw platform::Error("Could not create file: " + fileName);
-    CycleFile file(system_, system_.CreateNew(fileName));
+    // Without a name the file cannot outlive the process, however that ends, and nothing put
+    // in its place later is ever touched: both phases go through this handle alone. A signal
+    // that ends the process waits until the name is gone, or it would leave an empty file that
+    // every later cycle here refuses.
+    int handle = -1;
+    int removeError = 0;
+    {
+        const platform::TerminationHeld held;
+        handle = system_.CreateNew(fileName);
+        if (handle >= 0)
+            removeError = system_.RemoveName(fileName);
+    }
+    CycleFile file(system_, handle);
     if (!file.IsOpen())
         throw platform::Error("Could not create file: " + fileName);
-    // Without a name the file cannot outlive the process, however that ends, and nothing put
-    // in its place later is ever touched: both phases go through this handle alone.
-    if (const int error = system_.RemoveName(fileName))
-        Fail("Could not remove file: ", fileName, error);
+    if (removeError != 0)
+        Fail("Could not remove file: ", fileName, removeError);
 
     WritePhase(file, size, fileName);
     Cancelled = false;
@@ -101,7 +112,16 @@ void DiskTest::FillBuffer(std::size_t size) {
 }
 
 void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::string& fileName) {
-    WriteBehind behind(system_, file.Handle());
+    // While the cycle waits for the volume, the window still handles its input once a frame.
+    const double interval = ProgressInterval / 86400;
+    double handled = platform::CoarseMonotonicDays();
+    WriteBehind behind(system_, file.Handle(), [&] {
+        const double now = platform::CoarseMonotonicDays();
+        if (now - handled >= interval) {
+            events_.ProcessPendingEvents();
+            handled = now;
+        }
+    });
     int error = 0;
     StartTime = platform::MonotonicDays();
     WithEndSteps(
@@ -115,6 +135,8 @@ void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::st
                 writeWindow_ = behind.Window();
                 return moved;
             });
+            if (error == 0)
+                error = behind.Finish(BytesWritten);
         },
         [&] {
             // The data is on the volume, not only in the page cache, before the clock stops.

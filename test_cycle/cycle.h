@@ -11,6 +11,9 @@
 
 namespace test_cycle {
 
+// The name of the test file in the directory under test.
+inline const std::string kTestFileName = "Disk Speed Test File";
+
 class CycleFile;
 
 // One test cycle: writes a test file until the volume takes no more or the user cancels,

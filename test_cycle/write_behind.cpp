@@ -2,7 +2,9 @@
 
 #include "page.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace test_cycle {
 namespace {
@@ -14,7 +16,12 @@ bool Unsupported(int error) {
 
 } // namespace
 
-WriteBehind::WriteBehind(platform::System& system, int handle) : system_(system), handle_(handle) {}
+// A wait goes in this many pieces of a window: a piece lasts a few milliseconds at the pace
+// the window was made for.
+constexpr std::int64_t kPiecesPerWindow = 8;
+
+WriteBehind::WriteBehind(platform::System& system, int handle, std::function<void()> idle)
+    : system_(system), handle_(handle), idle_(std::move(idle)) {}
 
 int WriteBehind::NextWindow(std::int64_t bytes) {
     const std::int64_t end = PageStart(bytes);
@@ -27,7 +34,7 @@ int WriteBehind::NextWindow(std::int64_t bytes) {
         return 0;
     }
     if (sentLength_ > 0) {
-        if (const int error = system_.WaitWriteBack(handle_, sentStart_, sentLength_))
+        if (const int error = Wait(sentStart_, sentLength_))
             return error;
         DropBefore(system_, handle_, sentStart_ + sentLength_);
         pace_.Completed(sentLength_);
@@ -35,6 +42,27 @@ int WriteBehind::NextWindow(std::int64_t bytes) {
     sentStart_ = windowStart_;
     sentLength_ = end - windowStart_;
     windowStart_ = end;
+    return 0;
+}
+
+int WriteBehind::Finish(std::int64_t bytes) {
+    if (!sending_ || bytes <= sentStart_)
+        return 0;
+    if (bytes > windowStart_)
+        if (const int error = system_.StartWriteBack(handle_, windowStart_, bytes - windowStart_))
+            return Unsupported(error) ? 0 : error;
+    return Wait(sentStart_, bytes - sentStart_);
+}
+
+int WriteBehind::Wait(std::int64_t offset, std::int64_t length) {
+    const std::int64_t piece = std::max(PageStart(pace_.Window() / kPiecesPerWindow), kPage);
+    for (std::int64_t done = 0; done < length; done += piece) {
+        if (done > 0 && idle_)
+            idle_();
+        if (const int error =
+                system_.WaitWriteBack(handle_, offset + done, std::min(piece, length - done)))
+            return error;
+    }
     return 0;
 }
 

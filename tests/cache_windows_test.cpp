@@ -54,40 +54,44 @@ class CacheWindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // Each window goes to the volume once complete; the one before is waited for, then
-    // dropped with all before it, so the cache never holds more than the window on its way
-    // and the one filling.
+    // Each window goes to the volume once complete; the one before is waited for in pieces,
+    // with idle time between them, then dropped with all before it, so the cache never holds
+    // more than the window on its way and the one filling. Finishing waits for all the rest.
     void windowsAreSentWaitedForAndDropped() {
         RecordingSystem system;
-        WriteBehind behind(system, 3);
+        int idles = 0;
+        WriteBehind behind(system, 3, [&] {
+            ++idles;
+            system.calls.push_back({'i', 0, 0});
+        });
         std::int64_t written = 0;
         while (written < 3 * kWindow) {
             written += 1000; // transfers that end off page boundaries
             QCOMPARE(behind.Written(written), 0);
-            for (const auto& call : system.calls)
-                QVERIFY(call.offset % 4096 == 0 && call.length % 4096 == 0);
         }
-        QVERIFY(system.calls.size() >= 4);
-        QCOMPARE(system.calls[0].kind, 's');
-        QCOMPARE(system.calls[0].offset, 0);
+        QCOMPARE(behind.Finish(written), 0);
+        QVERIFY(idles > 0);
+        QCOMPARE(system.calls[0], (RecordingSystem::Call{'s', 0, kWindow}));
         std::int64_t sent = 0;
-        const RecordingSystem::Call* previous = nullptr;
+        std::int64_t waited = 0;
         for (std::size_t i = 0; i < system.calls.size(); ++i) {
             const auto& call = system.calls[i];
-            if (call.kind != 's')
-                continue;
-            QCOMPARE(call.offset, sent); // consecutive, nothing skipped or sent twice
-            sent += call.length;
-            if (previous) {
-                QVERIFY(i + 2 < system.calls.size());
-                QCOMPARE(system.calls[i + 1],
-                         (RecordingSystem::Call{'w', previous->offset, previous->length}));
-                QCOMPARE(system.calls[i + 2],
-                         (RecordingSystem::Call{'d', 0, previous->offset + previous->length}));
+            if (call.kind == 's') {
+                QVERIFY(call.offset % 4096 == 0);
+                QCOMPARE(call.offset, sent); // consecutive, nothing skipped or sent twice
+                sent += call.length;
+            } else if (call.kind == 'w') {
+                QCOMPARE(call.offset, waited); // in order, in pieces, each of it once
+                waited += call.length;
+                QVERIFY(waited < sent || waited == written); // never before it was sent
+                if (i + 1 < system.calls.size() && system.calls[i + 1].kind == 'w')
+                    QFAIL("two pieces of a wait without idle time between them");
+            } else if (call.kind == 'd') {
+                QCOMPARE(call.offset, 0);
+                QCOMPARE(call.length, waited); // dropped once waited for, and only then
             }
-            previous = &call;
         }
-        QVERIFY(written - sent < behind.Window() + 4096);
+        QCOMPARE(waited, written);
     }
 
     // One wait should last about two frames: a slow volume keeps small windows, a fast one
@@ -103,7 +107,7 @@ private slots:
         QFETCH(bool, grows);
         RecordingSystem system;
         system.waitTime = std::chrono::milliseconds(waitMs);
-        WriteBehind behind(system, 3);
+        WriteBehind behind(system, 3, {});
         for (std::int64_t written = 0; system.calls.size() < 12; written += 65536)
             behind.Written(written);
         QCOMPARE(behind.Window() > WindowPace::kSmallest, grows);
@@ -157,7 +161,7 @@ private slots:
         RecordingSystem system;
         system.startError = startError;
         system.waitError = waitError;
-        WriteBehind behind(system, 3);
+        WriteBehind behind(system, 3, {});
         int first = 0;
         for (std::int64_t written = 4096; written <= 4 * kWindow && first == 0; written += 4096)
             first = behind.Written(written);

@@ -44,7 +44,8 @@ using OutputWatcher = std::function<void(const QByteArray& outSoFar, pid_t child
 // Runs the program with these argument bytes in a directory, standard output on a pipe or on
 // a pseudo-terminal, optionally under a file-size limit, and collects what it printed.
 Result RunCli(const Arguments& arguments, const QString& workingDirectory, bool terminal = false,
-              rlim_t fileSizeLimit = RLIM_INFINITY, const OutputWatcher& watch = {}) {
+              rlim_t fileSizeLimit = RLIM_INFINITY, const OutputWatcher& watch = {},
+              const std::function<void()>& inChild = {}) {
     Result result;
     int outEnds[2];
     int errEnds[2];
@@ -79,6 +80,8 @@ Result RunCli(const Arguments& arguments, const QString& workingDirectory, bool 
         ::dup2(errEnds[1], 2);
         if (::chdir(directory.constData()) != 0)
             ::_exit(127);
+        if (inChild)
+            inChild();
         ::execv(kProgram, argv.data());
         ::_exit(127);
     }
@@ -606,6 +609,42 @@ private slots:
         QCOMPARE(report.size(), 1);
         QVERIFY(report[0].written > 0 && report[0].written < size);
         QCOMPARE(report[0].read, report[0].written);
+    }
+
+    // A script's background job starts with SIGINT ignored, and means it to stay so.
+    void inheritedIgnoredInterruptStaysIgnored() {
+        QTemporaryDir dir;
+        bool sent = false;
+        const Result result = RunCli(
+            {"--buffer", "64", "--size", "64M", QFile::encodeName(dir.path()).toStdString()},
+            dir.path(), false, RLIM_INFINITY,
+            [&](const QByteArray&, pid_t child) {
+                if (!sent && BytesWrittenBy(child) > 0) {
+                    sent = true;
+                    ::kill(child, SIGINT);
+                }
+            },
+            [] { ::signal(SIGINT, SIG_IGN); });
+        QVERIFY(sent);
+        QVERIFY2(result.exited && result.status == 0, result.err.constData());
+        QVERIFY(result.out.contains("67108864 bytes read..."));
+    }
+
+    // The report itself meeting a file-size limit is a failure with its reason, not a death.
+    void reportAtTheFileSizeLimit() {
+        QTemporaryDir dir;
+        const QByteArray report = QFile::encodeName(dir.filePath("report"));
+        const Result result =
+            RunCli({"--size", "1M", QFile::encodeName(dir.path()).toStdString()}, dir.path(), false,
+                   0, {}, [&] {
+                       const int file =
+                           ::open(report.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                       ::dup2(file, 1);
+                   });
+        QVERIFY(result.exited);
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.err, QByteArray("testdiskspeed-cli: Could not write the report: File too "
+                                        "large.\n"));
     }
 
     // The JSON report says which phase an interrupt cut short.

@@ -556,6 +556,33 @@ private slots:
         QTRY_COMPARE(volume.FreeBlocks(), freeBefore);
     }
 
+    // The moment between making the file and removing its name: a signal that ends the
+    // process there must not leave an empty file that refuses every later cycle.
+    void terminationBetweenCreateAndRemoveLeavesNothing() {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath(kFileName).toStdString();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            RecordingList list;
+            ScriptedPump pump;
+            FaultySystem system;
+            system.capacity = 1 << 20;
+            system.afterCreate = [] {
+                ::kill(::getpid(), SIGTERM);
+            };
+            DiskTest test(list, pump, system);
+            try {
+                test.RunDiskTest(path);
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(path)));
+    }
+
     void entryPutInItsPlaceIsUntouched_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("reading");

@@ -19,6 +19,8 @@ int FaultySystem::CreateNew(const std::string& path) {
     createdPaths.push_back(path);
     stored = delivered = 0;
     createdHandle = System::CreateNew(path);
+    if (afterCreate)
+        afterCreate();
     return createdHandle;
 }
 

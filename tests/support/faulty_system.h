@@ -40,6 +40,7 @@ public:
     std::chrono::microseconds transferDelay{0}; // a slow volume
     std::function<void()> onTransfer;
     std::function<void()> afterEntrySize;
+    std::function<void()> afterCreate;
     std::function<void()> beforeFirstRead;
     std::function<void()> afterFlush;
     std::function<void(int handle)> beforeClose;
