@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing (fio among it), builds, and prints the benchmark table for the
-# volume holding the directory given (the current one by default).
+# volume holding the directory given (the current one by default), and as root for a tmpfs
+# and a slow volume too.
 set -euo pipefail
 cd "$(dirname "$0")"
 

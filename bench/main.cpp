@@ -1,5 +1,7 @@
 // How fast is it, really: the rates the tool reports beside a plain loop and fio doing the
-// same work on the same volume, interleaved run by run, medians printed as one table.
+// same work on the same volume, interleaved run by run, medians printed as one table with the
+// tool's spread and the most page cache its file held. As root also on a small tmpfs and on a
+// slow volume (about 2.5 MB/s), whose smaller file and fewer runs keep the time it takes sane.
 //
 //   testdiskspeed_bench [directory] [--runs N] [--size MiB] [--buffer KB]...
 
@@ -7,6 +9,7 @@
 #include "loop_run.h"
 #include "measurement.h"
 #include "tool_run.h"
+#include "volumes/slow_volume.h"
 
 #include <QStorageInfo>
 
@@ -24,7 +27,14 @@ namespace {
 struct Volume {
     std::string directory;
     std::string kind;
+    std::int64_t size; // the file's, bounded by a file-size limit
+    int runs;
 };
+
+// The slow volume writes and reads 16 MiB in about 7 s each way; three runs of the tool, the
+// loop and fio at four buffer sizes take some ten minutes.
+const std::int64_t kSlowVolumeSize = std::int64_t(16) << 20;
+const int kSlowVolumeRuns = 3;
 
 double Median(std::vector<double> values) {
     if (values.empty())
@@ -32,6 +42,15 @@ double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The range of the runs, in percent of their median.
+double Spread(const std::vector<double>& values) {
+    const double median = Median(values);
+    if (values.empty() || median <= 0)
+        return 0;
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return (*high - *low) / median * 100;
 }
 
 struct Samples {
@@ -44,6 +63,10 @@ struct Samples {
     }
 };
 
+double MiB(std::int64_t bytes) {
+    return static_cast<double>(bytes) / (1 << 20);
+}
+
 std::string Ratio(double tool, double other) {
     char text[16];
     if (other <= 0)
@@ -52,14 +75,18 @@ std::string Ratio(double tool, double other) {
     return text;
 }
 
-void PrintTable(const Volume& volume, std::int64_t size, int runs, bool fio,
-                const std::vector<int>& buffers) {
+void PrintTable(const Volume& volume, bool fio, const std::vector<int>& buffers) {
+    const std::int64_t size = volume.size;
+    const int runs = volume.runs;
     std::printf("\n%s (%s), file %lld MiB, median of %d runs, KB/sec\n", volume.directory.c_str(),
                 volume.kind.c_str(), static_cast<long long>(size >> 20), runs);
-    std::printf("%7s | %11s %11s %11s %9s %8s | %11s %11s %11s %9s %8s\n", "buffer", "write tool",
-                "loop", "fio", "tool/loop", "tool/fio", "read tool", "loop", "fio", "tool/loop",
-                "tool/fio");
+    std::printf("%7s | %11s %6s %11s %11s %9s %8s %6s | %11s %6s %11s %11s %9s %8s %6s\n", "buffer",
+                "write tool", "spread", "loop", "fio", "tool/loop", "tool/fio", "cache",
+                "read tool", "spread", "loop", "fio", "tool/loop", "tool/fio", "cache");
     for (const int buffer : buffers) {
+        // The page cache is looked at in a cycle of its own, which the figures leave out.
+        const Measurement cache = RunInChild(
+            size, [&] { return MeasureTool(volume.directory, buffer, /*sampleCache=*/true); });
         Samples tool, loop, reference;
         for (int run = 0; run < runs; ++run) {
             // Which of two runs in a row reads faster depends on the volume's state (a virtual
@@ -82,20 +109,39 @@ void PrintTable(const Volume& volume, std::int64_t size, int runs, bool fio,
         }
         const double tw = Median(tool.write), lw = Median(loop.write), fw = Median(reference.write);
         const double tr = Median(tool.read), lr = Median(loop.read), fr = Median(reference.read);
-        std::printf("%4d KB | %11.0f %11.0f %11.0f %9s %8s | %11.0f %11.0f %11.0f %9s %8s\n",
-                    buffer >> 10, tw, lw, fw, Ratio(tw, lw).c_str(), Ratio(tw, fw).c_str(), tr, lr,
-                    fr, Ratio(tr, lr).c_str(), Ratio(tr, fr).c_str());
+        std::printf("%4d KB | %11.0f %5.1f%% %11.0f %11.0f %9s %8s %6.1f | %11.0f %5.1f%% %11.0f "
+                    "%11.0f %9s %8s %6.1f\n",
+                    buffer >> 10, tw, Spread(tool.write), lw, fw, Ratio(tw, lw).c_str(),
+                    Ratio(tw, fw).c_str(), MiB(cache.peakWriteCache), tr, Spread(tool.read), lr, fr,
+                    Ratio(tr, lr).c_str(), Ratio(tr, fr).c_str(), MiB(cache.peakReadCache));
         std::fflush(stdout);
     }
 }
 
-void PrintMemory(const Volume& volume, std::int64_t size) {
+void PrintMemory(const Volume& volume) {
+    const std::int64_t size = volume.size;
     const auto small = RunInChild(size / 8, [&] { return MeasureTool(volume.directory, 1 << 20); });
     const auto large = RunInChild(size, [&] { return MeasureTool(volume.directory, 1 << 20); });
     std::printf("peak memory of a cycle: %ld KB for %lld MiB, %ld KB for %lld MiB (%.2f)\n",
                 small.peakMemoryKb, static_cast<long long>(size / 8 >> 20), large.peakMemoryKb,
                 static_cast<long long>(size >> 20),
                 small.peakMemoryKb ? double(large.peakMemoryKb) / small.peakMemoryKb : 0.0);
+}
+
+// Set up only now, so that its server does not run while the other volumes are measured.
+void MeasureSlowVolume(std::int64_t size, int runs, bool fio, const std::vector<int>& buffers) {
+    try {
+        const SlowVolume slow(2 * size + (std::int64_t(32) << 20));
+        const std::string kind =
+            "ext4 on nbdkit " + std::string(SlowVolume::kRateOption) + ", " +
+            std::to_string(static_cast<int>(SlowVolume::kConfiguredRate / 1024)) +
+            " KB/sec configured";
+        const Volume volume{slow.Directory(), kind, size, runs};
+        PrintTable(volume, fio, buffers);
+        PrintMemory(volume);
+    } catch (const std::exception& error) {
+        std::printf("\nno slow volume: %s\n", error.what());
+    }
 }
 
 } // namespace
@@ -123,27 +169,36 @@ int main(int argc, char** argv) {
     if (ownRuntime)
         ::setenv("XDG_RUNTIME_DIR", runtime, 1);
 
+    std::printf("spread: range of the tool's runs in %% of their median; cache: the most MiB of "
+                "the tool's file in the page cache, in a further cycle\n");
     const bool fio = FioInstalled();
     if (!fio)
         std::printf("fio is not installed: its columns stay empty\n");
 
     std::vector<Volume> volumes{
         {directory,
-         QStorageInfo(QString::fromLocal8Bit(directory.c_str())).fileSystemType().toStdString()}};
+         QStorageInfo(QString::fromLocal8Bit(directory.c_str())).fileSystemType().toStdString(),
+         size, runs}};
     char mountPoint[] = "/tmp/testdiskspeed-bench-XXXXXX";
     bool mounted = false;
     if (::geteuid() == 0 && ::mkdtemp(mountPoint)) {
         const std::string options = "size=" + std::to_string((size >> 20) + 16) + "m";
         mounted = ::mount("tmpfs", mountPoint, "tmpfs", 0, options.c_str()) == 0;
         if (mounted)
-            volumes.push_back({mountPoint, "tmpfs"});
+            volumes.push_back({mountPoint, "tmpfs", size, runs});
         else
             ::rmdir(mountPoint);
     }
+    const std::string slowMissing = SlowVolume::UnavailableReason();
+    if (!slowMissing.empty())
+        std::printf("no slow volume: %s\n", slowMissing.c_str());
     for (const Volume& volume : volumes) {
-        PrintTable(volume, size, runs, fio, buffers);
-        PrintMemory(volume, size);
+        PrintTable(volume, fio, buffers);
+        PrintMemory(volume);
     }
+    if (slowMissing.empty())
+        MeasureSlowVolume(std::min(size, kSlowVolumeSize), std::min(runs, kSlowVolumeRuns), fio,
+                          buffers);
     if (mounted) {
         ::umount(mountPoint);
         ::rmdir(mountPoint);

@@ -11,6 +11,9 @@ struct Measurement {
     double readRate = 0;
     std::int64_t bytes = 0; // the file's size
     long peakMemoryKb = 0;  // of the process that did the work
+    // The most of the file the page cache held in each phase, in bytes (the tool only).
+    std::int64_t peakWriteCache = 0;
+    std::int64_t peakReadCache = 0;
 };
 
 // Runs work in a child process whose files may grow to fileSizeLimit bytes at most, so that

@@ -3,12 +3,12 @@
 #include "controls/message_list_box.h"
 #include "main_window/qt_event_pump.h"
 #include "main_window/widget_message_list.h"
-#include "platform/system.h"
 #include "test_cycle/cycle.h"
+#include "volumes/watched_cycle.h"
 
 #include <QApplication>
 
-Measurement MeasureTool(const std::string& directory, int bufferSize) {
+Measurement MeasureTool(const std::string& directory, int bufferSize, bool sampleCache) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char name[] = "testdiskspeed_bench";
@@ -22,8 +22,13 @@ Measurement MeasureTool(const std::string& directory, int bufferSize) {
     // The window is on the screen before anyone clicks Run Test; its first paint is not part
     // of a test.
     QCoreApplication::processEvents();
-    QtEventPump events;
-    platform::System system;
+    QtEventPump window;
+    platform::System plain;
+    WatchedSystem watched;
+    WatchingPump watching(window, watched);
+    test_cycle::EventPump& events =
+        sampleCache ? static_cast<test_cycle::EventPump&>(watching) : window;
+    platform::System& system = sampleCache ? watched : plain;
     test_cycle::DiskTest test(messages, events, system);
     test.BufferSize = bufferSize;
     test.RunDiskTest(directory + "/" + test_cycle::kTestFileName);
@@ -33,5 +38,7 @@ Measurement MeasureTool(const std::string& directory, int bufferSize) {
     result.bytes = test.BytesWritten;
     result.writeRate = Rate(test.BytesWritten, test.WriteTime * 86400);
     result.readRate = Rate(test.BytesRead, test.ReadTime * 86400);
+    result.peakWriteCache = watched.peakWriteCache;
+    result.peakReadCache = watched.peakReadCache;
     return result;
 }

@@ -8,6 +8,8 @@ packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-
 # makes the screenshot.
 packages+=(librsvg2-bin desktop-file-utils appstream man-db groff-base dpkg-dev file)
 packages+=(xvfb xauth xdotool imagemagick squashfs-tools)
+# The slow volume of the tests and the benchmark.
+packages+=(nbdkit libnbd-bin fuse3)
 
 if ! command -v apt-get >/dev/null; then
     # Not Debian: what building and running need, by the names other distributions use.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "teardown.h"
+
+#include <cstdint>
+#include <string>
+
+// A fresh ext4 volume on a loop device over a sparse image file in the temporary directory,
+// for tests that need a disk-backed file system where the build tree is not one. Torn down
+// again when the object goes, also when the setup fails half way.
+class Ext4Image {
+public:
+    // Why it cannot be had here, empty when it can.
+    static std::string UnavailableReason();
+
+    // Throws std::runtime_error with a one-line reason when it cannot be set up.
+    explicit Ext4Image(std::int64_t size);
+
+    // The mounted file system's root.
+    const std::string& Directory() const { return mountPoint_; }
+
+private:
+    std::string mountPoint_;
+    Teardown teardown_;
+};

@@ -1,0 +1,28 @@
+#include "page_cache.h"
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+std::int64_t PageCacheProbe::ResidentBytes(int handle) {
+    struct stat file {};
+    if (handle < 0 || ::fstat(handle, &file) != 0)
+        return -1;
+    if (file.st_size <= 0)
+        return 0;
+    const auto length = static_cast<std::size_t>(file.st_size);
+    const auto pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, handle, 0);
+    if (map == MAP_FAILED)
+        return -1;
+    pages_.resize((length + pageSize - 1) / pageSize);
+    const bool asked = ::mincore(map, length, pages_.data()) == 0;
+    ::munmap(map, length);
+    if (!asked)
+        return -1;
+    const auto resident =
+        std::count_if(pages_.begin(), pages_.end(), [](unsigned char page) { return page & 1; });
+    return static_cast<std::int64_t>(resident) * static_cast<std::int64_t>(pageSize);
+}

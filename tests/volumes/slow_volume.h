@@ -1,0 +1,38 @@
+#pragma once
+
+#include "child_process.h"
+#include "teardown.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// A real ext4 volume that takes and returns data at about 2.5 MB/s: nbdkit serves a RAM disk
+// through its rate filter, nbdfuse shows it as a file, a loop device on that file holds ext4.
+// Everything is torn down again in reverse order when the object goes, also when the setup
+// fails half way, and by a watcher process should the test die first.
+class SlowVolume {
+public:
+    // Why the volume cannot be had here, empty when it can.
+    static std::string UnavailableReason();
+
+    // Sets the volume up; throws std::runtime_error with a one-line reason when it cannot,
+    // after undoing what was done.
+    explicit SlowVolume(std::int64_t size = std::int64_t(96) << 20);
+    SlowVolume(const SlowVolume&) = delete;
+    SlowVolume& operator=(const SlowVolume&) = delete;
+    ~SlowVolume() = default;
+
+    // The mounted file system's root.
+    const std::string& Directory() const { return mountPoint_; }
+    // The server's limit in bytes per second, each way.
+    static constexpr double kConfiguredRate = 20e6 / 8;
+    static constexpr const char* kRateOption = "rate=20M";
+
+private:
+    std::unique_ptr<BackgroundProgram> server_;
+    std::unique_ptr<BackgroundProgram> fuse_;
+    std::string mountPoint_;
+    // Last, so that it goes first: its steps stop the programs above in their turn.
+    Teardown teardown_;
+};
