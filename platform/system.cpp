@@ -78,10 +78,6 @@ void System::DropCache(int handle, std::int64_t offset, std::int64_t length) {
     ::posix_fadvise(handle, offset, length, POSIX_FADV_DONTNEED);
 }
 
-void System::AdviseSequential(int handle) {
-    ::posix_fadvise(handle, 0, 0, POSIX_FADV_SEQUENTIAL);
-}
-
 void System::ReadAhead(int handle, std::int64_t offset, std::int64_t length) {
     ::posix_fadvise(handle, offset, length, POSIX_FADV_WILLNEED);
 }

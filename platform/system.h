@@ -50,8 +50,6 @@ public:
     // Drops a range of the file's clean pages from the page cache; length 0 means up to the
     // end. Only advice: nothing fails.
     virtual void DropCache(int handle, std::int64_t offset, std::int64_t length);
-    // Asks for read-ahead suited to reading the file from start to end.
-    virtual void AdviseSequential(int handle);
     // Starts reading a range of the file into the page cache, without waiting for it.
     virtual void ReadAhead(int handle, std::int64_t offset, std::int64_t length);
     virtual void Close(int handle);

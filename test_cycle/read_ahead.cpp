@@ -10,27 +10,27 @@ ReadAhead::ReadAhead(platform::System& system, int handle, std::int64_t size, st
                      std::int64_t window)
     : system_(system), handle_(handle), size_(size), transfer_(transfer), pace_(window),
       own_(window < kOwnBelow) {
-    if (!own_)
-        system_.AdviseSequential(handle_);
     Ahead(0);
 }
 
-// A step is half a window, and never less than a read: a read that found part of its data not
-// asked for would start the device's own read-ahead. Asking for the next half when the reader
-// enters the last keeps a window asked for ahead of it.
+// A step is half a window of its own read-ahead, a quarter of the kernel's, and never less
+// than a read: a read that found part of its data not asked for would start the device's own
+// read-ahead. Asking for the next step when the reader enters the last keeps two asked for
+// ahead of it.
 void ReadAhead::Ahead(std::int64_t position) {
     if (position > 0) {
         DropBefore(system_, handle_, position);
         pace_.Completed(position - paced_);
         paced_ = position;
     }
-    const std::int64_t half = std::max(PageStart(pace_.Window() / 2) + kPage, transfer_);
-    const std::int64_t end = std::min(size_, PageStart(position) + 2 * half);
+    const std::int64_t step =
+        std::max(PageStart(pace_.Window() / (own_ ? 2 : 4)) + kPage, transfer_);
+    const std::int64_t end = std::min(size_, PageStart(position) + 2 * step);
     if (own_ && end > requested_) {
         system_.ReadAhead(handle_, requested_, end - requested_);
         requested_ = end;
     }
-    nextStart_ = end - half;
+    nextStart_ = end - step;
 }
 
 } // namespace test_cycle

@@ -11,11 +11,12 @@ namespace test_cycle {
 // cache, so that a test leaves the page cache as it found it: the file holds about one window
 // of it.
 //
-// On a fast volume the kernel reads ahead, told that the file is read from start to end; its
-// large pages cost far less per byte than any read-ahead asked for by range. On a slow one
-// (a write pace under kOwnBelow a window) the cycle asks for the data itself, up to a window
-// ahead and never less than one read: a device's own read-ahead of megabytes, doubled for
-// sequential reading, holds one read for seconds there.
+// On a fast volume (a write pace of kOwnBelow a window or more) the kernel reads ahead as it
+// does for any file: its large pages cost far less per byte than read-ahead asked for by
+// range, and what has been read is dropped every quarter window. Sequential advice would
+// double the device's own read-ahead, here 8 MiB, and keep up to 32 MiB of the file ahead. On
+// a slow volume the cycle asks for the data itself, up to a window ahead and never less than
+// one read: a device's own read-ahead of megabytes holds one read for seconds there.
 class ReadAhead {
 public:
     static constexpr std::int64_t kOwnBelow = 4 << 20;

@@ -36,12 +36,10 @@ struct RecordingSystem : platform::System {
     void DropCache(int, std::int64_t offset, std::int64_t length) override {
         calls.push_back({'d', offset, length});
     }
-    void AdviseSequential(int) override { sequential = true; }
     void ReadAhead(int, std::int64_t offset, std::int64_t length) override {
         calls.push_back({'r', offset, length});
     }
     std::vector<Call> calls;
-    bool sequential = false;
     int startError = 0;
     int waitError = 0;
 };
@@ -129,7 +127,6 @@ private slots:
         RecordingSystem system;
         const std::int64_t size = 10 * window + 1000;
         ReadAhead ahead(system, 3, size, 1000, window);
-        QCOMPARE(system.sequential, !own);
         std::int64_t asked = 0;
         std::int64_t dropped = 0;
         int drops = 0;
@@ -153,7 +150,7 @@ private slots:
                 QVERIFY2(asked > position || asked == size, "the reader caught up");
                 QVERIFY(asked - dropped <= ahead.Window() + 2 * 4096 + 1000);
             }
-            QVERIFY(position - dropped <= ahead.Window() / 2 + 4096 + 1000);
+            QVERIFY(position - dropped <= ahead.Window() / (own ? 2 : 4) + 4096 + 1000);
             if (position == size)
                 break;
         }
