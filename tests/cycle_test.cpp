@@ -5,6 +5,7 @@
 #include "test_cycle/cycle.h"
 #include "test_cycle/report_lines.h"
 #include "test_cycle/window_pace.h"
+#include "volumes/ext4_image.h"
 
 #include <QtTest>
 
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <optional>
 #include <thread>
 
 using namespace test_cycle;
@@ -204,37 +206,16 @@ struct Tmpfs {
     bool mounted = false;
 };
 
-// An ext4 image on a loop device, mounted while the object lives, its image on a tmpfs of
-// its own that may be smaller than the image. Needs root and e2fsprogs.
-struct LoopExt4 {
-    LoopExt4(const QString& tmpfsSize, const QString& imageSize) : backing(tmpfsSize) {
-        const QString image = backing.dir.filePath("image");
-        ready = backing.mounted && Run("truncate", {"-s", imageSize, image}) &&
-                Run("mkfs.ext4",
-                    {"-q", "-F", "-E", "nodiscard,lazy_itable_init=0,lazy_journal_init=0", image});
-        if (!ready)
-            return;
-        QProcess losetup;
-        losetup.start("losetup", {"--find", "--show", image});
-        ready = losetup.waitForFinished() && losetup.exitCode() == 0;
-        device = QString::fromLatin1(losetup.readAllStandardOutput()).trimmed();
-        ready = ready && !device.isEmpty() &&
-                ::mount(QFile::encodeName(device).constData(),
-                        QFile::encodeName(dir.path()).constData(), "ext4", 0, nullptr) == 0;
-        mounted = ready;
+// An ext4 image for a test that needs one, or none where this machine cannot make it.
+std::optional<Ext4Image> MakeExt4(std::int64_t size, std::int64_t backingSize) {
+    if (!Ext4Image::UnavailableReason().empty())
+        return std::nullopt;
+    try {
+        return std::optional<Ext4Image>(std::in_place, size, backingSize);
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
     }
-    ~LoopExt4() {
-        if (mounted)
-            ::umount2(QFile::encodeName(dir.path()).constData(), MNT_DETACH);
-        if (!device.isEmpty())
-            Run("losetup", {"-d", device});
-    }
-    Tmpfs backing;
-    QTemporaryDir dir;
-    QString device;
-    bool ready = false;
-    bool mounted = false;
-};
+}
 
 } // namespace
 
@@ -626,10 +607,10 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("a loop-mounted ext4 image is made for this test, which needs root");
         // The image claims 64 MiB but its tmpfs holds 16: the volume fails under the writes.
-        LoopExt4 volume("16m", "64m");
-        if (!volume.ready)
+        const std::optional<Ext4Image> volume = MakeExt4(64 << 20, 16 << 20);
+        if (!volume)
             QSKIP("this machine cannot make a loop-mounted ext4 image");
-        Rig rig(1 << 20, -1, volume.dir.path());
+        Rig rig(1 << 20, -1, QString::fromStdString(volume->Directory()));
         rig.dir.setAutoRemove(false); // the failed volume may refuse; it goes as a whole
         QString thrown;
         try {
@@ -646,14 +627,14 @@ private slots:
     void appendOnlyDirectoryKeepsTheName() {
         if (::geteuid() != 0)
             QSKIP("a loop-mounted ext4 image is made for this test, which needs root");
-        LoopExt4 volume("64m", "32m");
-        if (!volume.ready)
+        const std::optional<Ext4Image> volume = MakeExt4(32 << 20, 0);
+        if (!volume)
             QSKIP("this machine cannot make a loop-mounted ext4 image");
-        const QString directory = volume.dir.filePath("append only");
+        const QString directory = QString::fromStdString(volume->Directory()) + "/append only";
         QVERIFY(QDir().mkdir(directory));
         QVERIFY(Run("chattr", {"+a", directory}));
         const auto writable = qScopeGuard([&] { Run("chattr", {"-a", directory}); });
-        Rig rig(65536, -1, volume.dir.path());
+        Rig rig(65536, -1, QString::fromStdString(volume->Directory()));
         rig.dir.setAutoRemove(false);
         rig.path = (directory + "/" + kFileName).toStdString();
         try {

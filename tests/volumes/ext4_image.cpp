@@ -3,6 +3,7 @@
 #include "loop_ext4.h"
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -13,8 +14,14 @@ std::string Ext4Image::UnavailableReason() {
     return missing.empty() ? missing : "an ext4 image " + missing;
 }
 
-Ext4Image::Ext4Image(std::int64_t size) {
+Ext4Image::Ext4Image(std::int64_t size, std::int64_t backingSize) {
     const std::string directory = MakeTemporaryDirectory(teardown_, "ext4-image");
+    if (backingSize > 0) {
+        const std::string options = "size=" + std::to_string(backingSize);
+        if (::mount("tmpfs", directory.c_str(), "tmpfs", 0, options.c_str()) != 0)
+            throw std::runtime_error("cannot mount a tmpfs on " + directory);
+        teardown_.Add(Teardown::Kind::Unmount, directory, [directory] { Unmount(directory); });
+    }
     const std::string image = directory + "/ext4.img";
     const int file = ::open(image.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (file < 0)

@@ -13,8 +13,10 @@ public:
     // Why it cannot be had here, empty when it can.
     static std::string UnavailableReason();
 
-    // Throws std::runtime_error with a one-line reason when it cannot be set up.
-    explicit Ext4Image(std::int64_t size);
+    // Throws std::runtime_error with a one-line reason when it cannot be set up. With a
+    // backing size, the image lives on a tmpfs of that many bytes, which may be less than the
+    // image: the volume then fails under writes as storage that has run out does.
+    explicit Ext4Image(std::int64_t size, std::int64_t backingSize = 0);
 
     // The mounted file system's root.
     const std::string& Directory() const { return mountPoint_; }
