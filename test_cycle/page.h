@@ -2,6 +2,7 @@
 
 #include "platform/system.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace test_cycle {
@@ -14,11 +15,30 @@ constexpr std::int64_t PageStart(std::int64_t offset) {
     return offset / kPage * kPage;
 }
 
-// Drops the file's pages before end from the cache. Always from the start: a large folio that
-// straddles the end of one window is only whole inside the next range, and a range that began
-// at the window's edge would leave it behind for good.
-inline void DropBefore(platform::System& system, int handle, std::int64_t end) {
-    system.DropCache(handle, 0, PageStart(end));
-}
+// Drops a file's pages from the cache behind a position that only moves on. Each range
+// reaches back over the largest page the cache makes (a folio of 2 MiB): one that straddled
+// the end of the last range is only whole inside this one, and a range that began at the
+// last one's end would leave it behind for good. It reaches no further back, because where
+// pages cannot be dropped (tmpfs) every range would be walked again, page by page.
+class DropBehind {
+public:
+    static constexpr std::int64_t kLargestPage = 2 << 20;
+
+    DropBehind(platform::System& system, int handle) : system_(system), handle_(handle) {}
+
+    void Before(std::int64_t end) {
+        const std::int64_t to = PageStart(end);
+        const std::int64_t from =
+            std::max<std::int64_t>(0, dropped_ / kLargestPage * kLargestPage - kLargestPage);
+        if (to > from)
+            system_.DropCache(handle_, from, to - from);
+        dropped_ = std::max(dropped_, to);
+    }
+
+private:
+    platform::System& system_;
+    int handle_;
+    std::int64_t dropped_ = 0;
+};
 
 } // namespace test_cycle

@@ -9,7 +9,7 @@ namespace test_cycle {
 ReadAhead::ReadAhead(platform::System& system, int handle, std::int64_t size, std::int64_t transfer,
                      std::int64_t window)
     : system_(system), handle_(handle), size_(size), transfer_(transfer), pace_(window),
-      own_(window < kOwnBelow) {
+      dropped_(system, handle), own_(window < kOwnBelow) {
     Ahead(0);
 }
 
@@ -19,7 +19,7 @@ ReadAhead::ReadAhead(platform::System& system, int handle, std::int64_t size, st
 // ahead of it.
 void ReadAhead::Ahead(std::int64_t position) {
     if (position > 0) {
-        DropBefore(system_, handle_, position);
+        dropped_.Before(position);
         pace_.Completed(position - paced_);
         paced_ = position;
     }

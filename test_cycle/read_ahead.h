@@ -1,5 +1,6 @@
 #pragma once
 
+#include "page.h"
 #include "platform/system.h"
 #include "window_pace.h"
 
@@ -42,6 +43,7 @@ private:
     std::int64_t size_;
     std::int64_t transfer_;
     WindowPace pace_;
+    DropBehind dropped_;
     bool own_;
     std::int64_t requested_ = 0; // the end of what has been asked for
     std::int64_t nextStart_ = 0; // where the reader is to be for the next step

@@ -21,7 +21,7 @@ bool Unsupported(int error) {
 constexpr std::int64_t kPiecesPerWindow = 8;
 
 WriteBehind::WriteBehind(platform::System& system, int handle, std::function<void()> idle)
-    : system_(system), handle_(handle), idle_(std::move(idle)) {}
+    : system_(system), handle_(handle), idle_(std::move(idle)), dropped_(system, handle) {}
 
 int WriteBehind::NextWindow(std::int64_t bytes) {
     const std::int64_t end = PageStart(bytes);
@@ -36,7 +36,7 @@ int WriteBehind::NextWindow(std::int64_t bytes) {
     if (sentLength_ > 0) {
         if (const int error = Wait(sentStart_, sentLength_))
             return error;
-        DropBefore(system_, handle_, sentStart_ + sentLength_);
+        dropped_.Before(sentStart_ + sentLength_);
         pace_.Completed(sentLength_);
     }
     sentStart_ = windowStart_;

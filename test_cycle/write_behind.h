@@ -1,5 +1,6 @@
 #pragma once
 
+#include "page.h"
 #include "platform/system.h"
 #include "window_pace.h"
 
@@ -39,6 +40,7 @@ private:
     int handle_;
     std::function<void()> idle_;
     WindowPace pace_;
+    DropBehind dropped_;
     std::int64_t windowStart_ = 0;
     std::int64_t sentStart_ = 0; // the window on its way to the volume
     std::int64_t sentLength_ = 0;

@@ -74,6 +74,7 @@ private slots:
         QCOMPARE(system.calls[0], (RecordingSystem::Call{'s', 0, kWindow}));
         std::int64_t sent = 0;
         std::int64_t waited = 0;
+        std::int64_t dropped = 0;
         for (std::size_t i = 0; i < system.calls.size(); ++i) {
             const auto& call = system.calls[i];
             if (call.kind == 's') {
@@ -87,8 +88,10 @@ private slots:
                 if (i + 1 < system.calls.size() && system.calls[i + 1].kind == 'w')
                     QFAIL("two pieces of a wait without idle time between them");
             } else if (call.kind == 'd') {
-                QCOMPARE(call.offset, 0);
-                QCOMPARE(call.length, waited); // dropped once waited for, and only then
+                // Dropped once waited for, and only then, reaching back over a large page.
+                QCOMPARE(call.offset + call.length, waited);
+                QVERIFY(call.offset <= std::max<std::int64_t>(0, dropped - (2 << 20)));
+                dropped = waited;
             }
         }
         QCOMPARE(waited, written);
@@ -138,10 +141,10 @@ private slots:
                     asked += call.length;
                 } else {
                     QCOMPARE(call.kind, 'd');
-                    QCOMPARE(call.offset, 0);
-                    QVERIFY(call.length <= position); // only what has been read
-                    QVERIFY(call.length >= dropped);
-                    dropped = call.length;
+                    const std::int64_t end = call.offset + call.length;
+                    QVERIFY(end <= position); // only what has been read
+                    QVERIFY(call.offset <= std::max<std::int64_t>(0, dropped - (2 << 20)));
+                    dropped = end;
                     ++drops;
                 }
             }
