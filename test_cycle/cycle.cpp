@@ -55,6 +55,30 @@ bool IsFull(int error) {
     return error == ENOSPC || error == EDQUOT || error == EFBIG;
 }
 
+// Says when an interval has passed since it last said so, or since it was made; one made due
+// at once says so the first time it is asked.
+class FrameClock {
+public:
+    FrameClock(double seconds, bool dueAtOnce)
+        : interval_(seconds / 86400),
+          last_(dueAtOnce ? -std::numeric_limits<double>::infinity() : Now()) {}
+
+    bool Due() {
+        const double now = Now();
+        if (now - last_ < interval_)
+            return false;
+        last_ = now;
+        return true;
+    }
+
+private:
+    // A precise clock read costs more than a small transfer on a fast volume.
+    double Now() const { return interval_ > 0 ? platform::CoarseMonotonicDays() : 0; }
+
+    double interval_; // days
+    double last_;
+};
+
 } // namespace
 
 DiskTest::DiskTest(MessageList& messages, EventPump& events, platform::System& system)
@@ -113,14 +137,10 @@ void DiskTest::FillBuffer(std::size_t size) {
 
 void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::string& fileName) {
     // While the cycle waits for the volume, the window still handles its input once a frame.
-    const double interval = ProgressInterval / 86400;
-    double handled = platform::CoarseMonotonicDays();
+    FrameClock handled(ProgressInterval, false);
     WriteBehind behind(system_, file.Handle(), [&] {
-        const double now = platform::CoarseMonotonicDays();
-        if (now - handled >= interval) {
+        if (handled.Due())
             events_.ProcessPendingEvents();
-            handled = now;
-        }
     });
     int error = 0;
     StartTime = platform::MonotonicDays();
@@ -189,19 +209,15 @@ void DiskTest::RunPhase(std::int64_t& bytes, std::size_t size, std::int64_t limi
                         ProgressLine line, const int& error, Transfer transfer) {
     // Progress is due whenever the count stands at a whole KB, but is shown at most once per
     // interval; the last figure due is always shown before the phase ends.
-    double lastShown = -std::numeric_limits<double>::infinity(); // the first is always due
+    FrameClock shown(ProgressInterval, true);
     std::optional<std::int64_t> unshown;
-    const double interval = ProgressInterval / 86400;
     for (;;) {
         const ssize_t moved = transfer();
         if (moved > 0)
             bytes += moved;
         if (bytes % 1024 == 0) {
-            // A precise clock read costs more than a small transfer on a fast volume.
-            const double now = interval > 0 ? platform::CoarseMonotonicDays() : 0;
-            if (now - lastShown >= interval) {
+            if (shown.Due()) {
                 ShowProgress(line(bytes));
-                lastShown = now;
                 unshown.reset();
             } else {
                 unshown = bytes;
