@@ -74,13 +74,10 @@ private slots:
         test.RunDiskTest(dir.filePath("Disk Speed Test File").toStdString());
         QCOMPARE(test.BytesRead, kFileSize);
 
-        // The window on its way and the one being filled, which a transfer may overrun by a
-        // buffer less a byte; a partly written page counts whole.
-        const std::int64_t page = ::sysconf(_SC_PAGESIZE);
         const QString figures = QString("%1 KiB of the test file cached, window %2 KiB")
                                     .arg(system.peakWriteCache >> 10)
                                     .arg(window >> 10);
-        QVERIFY2(system.peakWriteCache <= 2 * window + bufferSize + page,
+        QVERIFY2(system.peakWriteCache <= WriteCacheBound(window, bufferSize),
                  qPrintable("writing: " + figures));
         const QString reading = QString("reading: %1 KiB of the test file cached, window %2 KiB")
                                     .arg(system.peakReadCache >> 10)

@@ -27,12 +27,12 @@ double Seconds(Clock::duration duration) {
 
 // The volume's own write rate in KB/sec: a plain write loop of the same buffer and size,
 // flushed before the clock stops, as the tool's write phase is timed.
-double PlainWriteRate(const std::string& directory) {
+double PlainWriteRate(const std::string& directory, int bufferSize) {
     const std::string path = directory + "/Plain Write File";
     const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (file < 0)
         return 0;
-    std::vector<char> buffer(kBufferSize, '\x5a');
+    std::vector<char> buffer(bufferSize, '\x5a');
     std::int64_t written = 0;
     const auto start = Clock::now();
     while (written < kFileSize) {
@@ -64,8 +64,9 @@ public:
 
 // One cycle on the slow volume with the pump watched.
 struct SlowRig {
-    explicit SlowRig(const std::string& directory) : path(directory + "/Disk Speed Test File") {
-        test.BufferSize = kBufferSize;
+    explicit SlowRig(const std::string& directory, int bufferSize = kBufferSize)
+        : path(directory + "/" + kTestFileName) {
+        test.BufferSize = bufferSize;
         test.WriteLimit = kFileSize;
     }
     void Run() {
@@ -103,11 +104,18 @@ private slots:
     }
     void cleanupTestCase() { volume_.reset(); }
 
+    void cycleKeepsThePaceOfTheVolume_data() {
+        QTest::addColumn<int>("bufferSize");
+        QTest::newRow("512 KB") << 512 * 1024;
+        // A window then holds a single buffer, so only two requests are ever on their way.
+        QTest::newRow("1024 KB") << 1024 * 1024;
+    }
     void cycleKeepsThePaceOfTheVolume() {
-        const double volumeRate = PlainWriteRate(volume_->Directory());
+        QFETCH(int, bufferSize);
+        const double volumeRate = PlainWriteRate(volume_->Directory(), bufferSize);
         QVERIFY2(volumeRate > 0, "the plain write loop failed");
 
-        SlowRig rig(volume_->Directory());
+        SlowRig rig(volume_->Directory(), bufferSize);
         std::int64_t window = 0;
         rig.pump.onProcess = [&] {
             if (rig.test.BytesRead == 0)
@@ -130,10 +138,7 @@ private slots:
                  qPrintable(QString("reported %1 KB/sec, the volume writes %2 KB/sec")
                                 .arg(reported, 0, 'f', 0)
                                 .arg(volumeRate, 0, 'f', 0)));
-        // The window on its way and the one being filled, which a transfer may overrun by a
-        // buffer less a byte; a partly written page counts whole.
-        const std::int64_t bound = 2 * window + kBufferSize + ::sysconf(_SC_PAGESIZE);
-        QVERIFY2(rig.system.peakWriteCache <= bound,
+        QVERIFY2(rig.system.peakWriteCache <= WriteCacheBound(window, bufferSize),
                  qPrintable(QString("%1 bytes of the test file cached, window %2")
                                 .arg(rig.system.peakWriteCache)
                                 .arg(window)));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -14,3 +16,10 @@ public:
 private:
     std::vector<unsigned char> pages_;
 };
+
+// The most of the test file the write phase may keep cached with write-behind windows of up
+// to window bytes: the window on its way and the one being filled, either of which the last
+// transfer into it may overrun by a buffer less a byte, and a partly written page.
+inline std::int64_t WriteCacheBound(std::int64_t window, int bufferSize) {
+    return 2 * (window + bufferSize) + ::sysconf(_SC_PAGESIZE);
+}

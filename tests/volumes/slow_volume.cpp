@@ -35,14 +35,19 @@ SlowVolume::SlowVolume(std::int64_t size) {
 
     // The rate filter lets a volume idle for a while burst at memory speed for up to two
     // seconds' worth by default, 5 MB here: a tenth of that keeps every phase at the rate.
+    // The filter then sleeps for the whole of a request larger than that burst, yet refills
+    // only a burst's worth meanwhile, so a lone 1 MiB request took 0.6 s instead of 0.4 and
+    // the volume's rate fell with how few requests were waiting. The blocksize filter in
+    // front splits requests to half a burst, so that the rate holds at any queue depth.
     const std::string socket = directory + "/nbd.sock";
     const std::string serverLog = directory + "/nbdkit.log";
     teardown_.Add(Teardown::Kind::RemoveFile, serverLog,
                   [serverLog] { ::unlink(serverLog.c_str()); });
     teardown_.Add(Teardown::Kind::RemoveFile, socket, [socket] { ::unlink(socket.c_str()); });
     server_ = std::make_unique<BackgroundProgram>(
-        std::vector<std::string>{"nbdkit", "--foreground", "--unix", socket, "--filter=rate",
-                                 "memory", std::to_string(size), kRateOption, "burstiness=0.2"},
+        std::vector<std::string>{"nbdkit", "--foreground", "--unix", socket, "--filter=blocksize",
+                                 "--filter=rate", "memory", std::to_string(size), "maxdata=256K",
+                                 kRateOption, "burstiness=0.2"},
         serverLog);
     BackgroundProgram& server = *server_;
     teardown_.Add(Teardown::Kind::Kill, std::to_string(server.Pid()), [&server] { server.Stop(); });

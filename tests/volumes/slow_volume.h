@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-// A real ext4 volume that takes and returns data at about 2.5 MB/s: nbdkit serves a RAM disk
+// A real ext4 volume that takes and returns data at about 2.6 MB/s: nbdkit serves a RAM disk
 // through its rate filter, nbdfuse shows it as a file, a loop device on that file holds ext4.
 // Everything is torn down again in reverse order when the object goes, also when the setup
 // fails half way, and by a watcher process should the test die first.
@@ -25,8 +25,8 @@ public:
 
     // The mounted file system's root.
     const std::string& Directory() const { return mountPoint_; }
-    // The server's limit in bytes per second, each way.
-    static constexpr double kConfiguredRate = 20e6 / 8;
+    // The server's limit in bytes per second, each way; nbdkit's sizes count in 1024s.
+    static constexpr double kConfiguredRate = 20.0 * (1 << 20) / 8;
     static constexpr const char* kRateOption = "rate=20M";
 
 private:
