@@ -10,6 +10,8 @@
 #include "measurement.h"
 #include "tool_run.h"
 #include "volumes/slow_volume.h"
+#include "volumes/tmpfs.h"
+#include "volumes/volume_or_none.h"
 
 #include <QStorageInfo>
 
@@ -18,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/mount.h>
 #include <unistd.h>
 #include <vector>
 
@@ -179,16 +180,9 @@ int main(int argc, char** argv) {
         {directory,
          QStorageInfo(QString::fromLocal8Bit(directory.c_str())).fileSystemType().toStdString(),
          size, runs}};
-    char mountPoint[] = "/tmp/testdiskspeed-bench-XXXXXX";
-    bool mounted = false;
-    if (::geteuid() == 0 && ::mkdtemp(mountPoint)) {
-        const std::string options = "size=" + std::to_string((size >> 20) + 16) + "m";
-        mounted = ::mount("tmpfs", mountPoint, "tmpfs", 0, options.c_str()) == 0;
-        if (mounted)
-            volumes.push_back({mountPoint, "tmpfs", size, runs});
-        else
-            ::rmdir(mountPoint);
-    }
+    const std::optional<Tmpfs> tmpfs = VolumeOrNone<Tmpfs>(size + (std::int64_t(16) << 20));
+    if (tmpfs)
+        volumes.push_back({tmpfs->Directory(), "tmpfs", size, runs});
     const std::string slowMissing = SlowVolume::UnavailableReason();
     if (!slowMissing.empty())
         std::printf("no slow volume: %s\n", slowMissing.c_str());
@@ -199,10 +193,6 @@ int main(int argc, char** argv) {
     if (slowMissing.empty())
         MeasureSlowVolume(std::min(size, kSlowVolumeSize), std::min(runs, kSlowVolumeRuns), fio,
                           buffers);
-    if (mounted) {
-        ::umount(mountPoint);
-        ::rmdir(mountPoint);
-    }
     if (ownRuntime)
         ::rmdir(runtime);
     return 0;

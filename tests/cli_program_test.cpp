@@ -1,4 +1,6 @@
 #include "test_cycle/report_lines.h"
+#include "volumes/tmpfs.h"
+#include "volumes/volume_or_none.h"
 
 #include <QtTest>
 
@@ -6,10 +8,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -210,26 +210,6 @@ QStringList Entries(const QString& directory) {
                                      QDir::NoDotAndDotDot);
 }
 
-// A small tmpfs of its own, mounted for one test as root.
-struct Tmpfs {
-    explicit Tmpfs(const char* options) {
-        mounted =
-            ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, options) == 0;
-    }
-    ~Tmpfs() {
-        if (mounted)
-            ::umount(QFile::encodeName(dir.path()).constData());
-    }
-    unsigned long long FreeBlocks() const {
-        struct statvfs volume {};
-        ::statvfs(QFile::encodeName(dir.path()).constData(), &volume);
-        return volume.f_bfree;
-    }
-
-    QTemporaryDir dir;
-    bool mounted = false;
-};
-
 // Whether a signal sent to the process is still waiting to be taken.
 bool SignalPending(pid_t process, int signal) {
     QFile status(QString("/proc/%1/status").arg(process));
@@ -327,17 +307,14 @@ private slots:
         QFETCH(int, cycles);
         QFETCH(qint64, written);
 
-        std::optional<Tmpfs> tmpfs;
+        const bool full = volume == "tmpfs";
+        if (full && ::geteuid() != 0)
+            QSKIP("a full volume is a small tmpfs, which needs root to mount");
+        const std::optional<Tmpfs> tmpfs = full ? VolumeOrNone<Tmpfs>(3 << 20) : std::nullopt;
+        if (full && !tmpfs)
+            QSKIP("this machine refuses to mount a tmpfs");
         QTemporaryDir disk;
-        QString root = disk.path();
-        if (volume == "tmpfs") {
-            if (::geteuid() != 0)
-                QSKIP("a full volume is a small tmpfs, which needs root to mount");
-            tmpfs.emplace("size=3m");
-            if (!tmpfs->mounted)
-                QSKIP("this machine refuses to mount a tmpfs");
-            root = tmpfs->dir.path();
-        }
+        const QString root = tmpfs ? QFile::decodeName(tmpfs->Directory().c_str()) : disk.path();
         std::string directory = QFile::encodeName(root).toStdString();
         std::optional<RemovedDirectory> removed;
         if (!subdirectory.isEmpty()) {
@@ -345,7 +322,7 @@ private slots:
             QCOMPARE(::mkdir(directory.c_str(), 0700), 0);
             removed.emplace(directory);
         }
-        const unsigned long long freeBefore = tmpfs ? tmpfs->FreeBlocks() : 0;
+        const std::uint64_t freeBefore = tmpfs ? tmpfs->FreeBlocks() : 0;
         if (asArgument)
             arguments.push_back(directory);
         const QString workingDirectory = asArgument ? root : QFile::decodeName(directory.c_str());

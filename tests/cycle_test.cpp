@@ -6,6 +6,8 @@
 #include "test_cycle/report_lines.h"
 #include "test_cycle/window_pace.h"
 #include "volumes/ext4_image.h"
+#include "volumes/tmpfs.h"
+#include "volumes/volume_or_none.h"
 
 #include <QtTest>
 
@@ -14,10 +16,8 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/mman.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -187,36 +187,6 @@ bool Run(const QString& program, const QStringList& arguments) {
            process.exitCode() == 0;
 }
 
-// A tmpfs of its own, mounted while the object lives. Needs root.
-struct Tmpfs {
-    explicit Tmpfs(const QString& size) {
-        mounted = ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0,
-                          ("size=" + size).toLatin1().constData()) == 0;
-    }
-    ~Tmpfs() {
-        if (mounted)
-            ::umount2(QFile::encodeName(dir.path()).constData(), MNT_DETACH);
-    }
-    std::uint64_t FreeBlocks() const {
-        struct statvfs volume {};
-        ::statvfs(QFile::encodeName(dir.path()).constData(), &volume);
-        return volume.f_bfree;
-    }
-    QTemporaryDir dir;
-    bool mounted = false;
-};
-
-// An ext4 image for a test that needs one, or none where this machine cannot make it.
-std::optional<Ext4Image> MakeExt4(std::int64_t size, std::int64_t backingSize) {
-    if (!Ext4Image::UnavailableReason().empty())
-        return std::nullopt;
-    try {
-        return std::optional<Ext4Image>(std::in_place, size, backingSize);
-    } catch (const std::runtime_error&) {
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 class CycleTest : public QObject {
@@ -262,13 +232,11 @@ private slots:
         if (::geteuid() != 0)
             QSKIP(
                 "mounting a small tmpfs needs root; the file-size limit test covers a short write");
-        QTemporaryDir dir;
-        const QByteArray mountPoint = dir.path().toLocal8Bit();
-        if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=1m") != 0)
+        const std::optional<Tmpfs> volume = VolumeOrNone<Tmpfs>(1 << 20);
+        if (!volume)
             QSKIP("this machine refuses to mount a tmpfs");
         const ChildCycle cycle =
-            RunInChild(mountPoint.toStdString() + "/" + kFileName, 49152, RLIM_INFINITY);
-        ::umount(mountPoint.constData());
+            RunInChild(volume->Directory() + "/" + kFileName, 49152, RLIM_INFINITY);
         VerifyWholeCycle(cycle, 1 << 20, 1 << 20);
     }
 
@@ -497,10 +465,10 @@ private slots:
         QFETCH(bool, reading);
         if (::geteuid() != 0)
             QSKIP("a tmpfs of the test's own is mounted to see its free space, which needs root");
-        Tmpfs volume("4m");
-        if (!volume.mounted)
+        const std::optional<Tmpfs> volume = VolumeOrNone<Tmpfs>(4 << 20);
+        if (!volume)
             QSKIP("this machine refuses to mount a tmpfs");
-        const std::uint64_t freeBefore = volume.FreeBlocks();
+        const std::uint64_t freeBefore = volume->FreeBlocks();
         int ready[2];
         QCOMPARE(::pipe(ready), 0);
         const pid_t child = ::fork();
@@ -519,7 +487,7 @@ private slots:
                 }
             };
             try {
-                test.RunDiskTest(volume.dir.filePath(kFileName).toStdString());
+                test.RunDiskTest(volume->Directory() + "/" + kFileName);
             } catch (...) {
             }
             ::_exit(0);
@@ -531,10 +499,10 @@ private slots:
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
         QVERIFY2(reached, "the child never reached the phase");
-        QCOMPARE(QDir(volume.dir.path())
+        QCOMPARE(QDir(QString::fromStdString(volume->Directory()))
                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
                  QStringList());
-        QTRY_COMPARE(volume.FreeBlocks(), freeBefore);
+        QTRY_COMPARE(volume->FreeBlocks(), freeBefore);
     }
 
     // The moment between making the file and removing its name: a signal that ends the
@@ -607,7 +575,7 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("a loop-mounted ext4 image is made for this test, which needs root");
         // The image claims 64 MiB but its tmpfs holds 16: the volume fails under the writes.
-        const std::optional<Ext4Image> volume = MakeExt4(64 << 20, 16 << 20);
+        const std::optional<Ext4Image> volume = VolumeOrNone<Ext4Image>(64 << 20, 16 << 20);
         if (!volume)
             QSKIP("this machine cannot make a loop-mounted ext4 image");
         Rig rig(1 << 20, -1, QString::fromStdString(volume->Directory()));
@@ -627,7 +595,7 @@ private slots:
     void appendOnlyDirectoryKeepsTheName() {
         if (::geteuid() != 0)
             QSKIP("a loop-mounted ext4 image is made for this test, which needs root");
-        const std::optional<Ext4Image> volume = MakeExt4(32 << 20, 0);
+        const std::optional<Ext4Image> volume = VolumeOrNone<Ext4Image>(32 << 20, 0);
         if (!volume)
             QSKIP("this machine cannot make a loop-mounted ext4 image");
         const QString directory = QString::fromStdString(volume->Directory()) + "/append only";

@@ -1,9 +1,9 @@
 #include "ext4_image.h"
 
 #include "loop_ext4.h"
+#include "tmpfs.h"
 
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -16,12 +16,8 @@ std::string Ext4Image::UnavailableReason() {
 
 Ext4Image::Ext4Image(std::int64_t size, std::int64_t backingSize) {
     const std::string directory = MakeTemporaryDirectory(teardown_, "ext4-image");
-    if (backingSize > 0) {
-        const std::string options = "size=" + std::to_string(backingSize);
-        if (::mount("tmpfs", directory.c_str(), "tmpfs", 0, options.c_str()) != 0)
-            throw std::runtime_error("cannot mount a tmpfs on " + directory);
-        teardown_.Add(Teardown::Kind::Unmount, directory, [directory] { Unmount(directory); });
-    }
+    if (backingSize > 0)
+        MountTmpfs(teardown_, directory, backingSize);
     const std::string image = directory + "/ext4.img";
     const int file = ::open(image.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (file < 0)
