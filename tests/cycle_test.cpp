@@ -595,7 +595,7 @@ private slots:
     void appendOnlyDirectoryKeepsTheName() {
         if (::geteuid() != 0)
             QSKIP("a loop-mounted ext4 image is made for this test, which needs root");
-        const std::optional<Ext4Image> volume = VolumeOrNone<Ext4Image>(32 << 20, 0);
+        const std::optional<Ext4Image> volume = VolumeOrNone<Ext4Image>(32 << 20);
         if (!volume)
             QSKIP("this machine cannot make a loop-mounted ext4 image");
         const QString directory = QString::fromStdString(volume->Directory()) + "/append only";

@@ -16,8 +16,7 @@ std::string Ext4Image::UnavailableReason() {
 
 Ext4Image::Ext4Image(std::int64_t size, std::int64_t backingSize) {
     const std::string directory = MakeTemporaryDirectory(teardown_, "ext4-image");
-    if (backingSize > 0)
-        MountTmpfs(teardown_, directory, backingSize);
+    MountTmpfs(teardown_, directory, backingSize > 0 ? backingSize : size);
     const std::string image = directory + "/ext4.img";
     const int file = ::open(image.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (file < 0)
