@@ -187,6 +187,7 @@ void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::str
                     error = errno;
                 else
                     ahead.Read(BytesRead + moved);
+                readWindow_ = ahead.Window();
                 return moved;
             });
         },

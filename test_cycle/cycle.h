@@ -59,6 +59,9 @@ public:
 
     // The write-behind window of the last write phase, in bytes.
     std::int64_t WriteBehindWindow() const { return writeWindow_; }
+    // The read-ahead window of the last read phase, in bytes: it starts at the write phase's
+    // and follows the pace of the reads.
+    std::int64_t ReadAheadWindow() const { return readWindow_; }
 
 private:
     using ProgressLine = std::string (*)(std::int64_t);
@@ -76,6 +79,7 @@ private:
     platform::System& system_;
     std::mt19937 random_;
     std::int64_t writeWindow_ = 0;
+    std::int64_t readWindow_ = 0;
 };
 
 } // namespace test_cycle

@@ -1,14 +1,12 @@
 #include "support/recording_list.h"
 #include "support/scripted_pump.h"
 #include "test_cycle/cycle.h"
+#include "test_cycle/read_ahead.h"
 #include "volumes/ext4_image.h"
+#include "volumes/page_cache.h"
 #include "volumes/watched_cycle.h"
 
 #include <QtTest>
-
-#include <linux/magic.h>
-#include <sys/vfs.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -18,37 +16,31 @@ namespace {
 
 // Several times the largest window, so that a cache that keeps the file shows.
 const std::int64_t kFileSize = std::int64_t(256) << 20;
-
-bool DiskBacked(const QString& directory) {
-    struct statfs volume {};
-    return ::statfs(directory.toLocal8Bit().constData(), &volume) == 0 &&
-           volume.f_type != TMPFS_MAGIC && volume.f_type != RAMFS_MAGIC;
-}
+// Room for the file beside ext4's journal, inode tables and reserve.
+const std::int64_t kVolumeSize = kFileSize * 3 / 2;
 
 } // namespace
 
-// How much of the test file a cycle leaves in the page cache, on ext4.
+// How much of the test file a cycle leaves in the page cache, on an ext4 volume of its own:
+// the build tree's file system may be in memory, nearly full, or read far ahead.
 class PageCacheTest : public QObject {
     Q_OBJECT
 
-    QString directory_;
     std::unique_ptr<Ext4Image> image_;
+    std::int64_t kernelReadAhead_ = 0;
 
 private slots:
     void initTestCase() {
-        directory_ = QDir::currentPath();
-        if (DiskBacked(directory_))
-            return;
-        // The build tree is in memory: an ext4 image on a loop device stands in for a disk.
         const std::string reason = Ext4Image::UnavailableReason();
         if (!reason.empty())
-            QSKIP(("the build tree is not on a disk-backed file system and " + reason).c_str());
+            QSKIP(("the page cache is watched on an ext4 volume of its own: " + reason).c_str());
         try {
-            image_ = std::make_unique<Ext4Image>(kFileSize * 2);
+            image_ = std::make_unique<Ext4Image>(kVolumeSize);
         } catch (const std::exception& error) {
             QFAIL(error.what());
         }
-        directory_ = QString::fromStdString(image_->Directory());
+        kernelReadAhead_ = KernelReadAhead(image_->Directory());
+        QVERIFY2(kernelReadAhead_ >= 0, "the volume's read-ahead is not to be found in /sys");
     }
     void cleanupTestCase() { image_.reset(); }
 
@@ -59,7 +51,7 @@ private slots:
     }
     void cacheHoldsAFewWindowsAtMost() {
         QFETCH(int, bufferSize);
-        QTemporaryDir dir(directory_ + "/page-cache-XXXXXX");
+        QTemporaryDir dir(QString::fromStdString(image_->Directory()) + "/page-cache-XXXXXX");
         RecordingList list;
         ScriptedPump events;
         WatchedSystem system;
@@ -67,22 +59,32 @@ private slots:
         DiskTest test(list, pump, system);
         test.BufferSize = bufferSize;
         test.WriteLimit = kFileSize;
-        std::int64_t window = 0;
+        std::int64_t writeWindow = 0;
+        std::int64_t readWindow = 0;
         pump.onProcess = [&] {
-            window = std::max(window, test.WriteBehindWindow());
+            writeWindow = std::max(writeWindow, test.WriteBehindWindow());
+            readWindow = std::max(readWindow, test.ReadAheadWindow());
         };
         test.RunDiskTest(dir.filePath("Disk Speed Test File").toStdString());
         QCOMPARE(test.BytesRead, kFileSize);
 
-        const QString figures = QString("%1 KiB of the test file cached, window %2 KiB")
-                                    .arg(system.peakWriteCache >> 10)
-                                    .arg(window >> 10);
-        QVERIFY2(system.peakWriteCache <= WriteCacheBound(window, bufferSize),
-                 qPrintable("writing: " + figures));
-        const QString reading = QString("reading: %1 KiB of the test file cached, window %2 KiB")
-                                    .arg(system.peakReadCache >> 10)
-                                    .arg(window >> 10);
-        QVERIFY2(system.peakReadCache <= window, qPrintable(reading));
+        const auto figures = [](const char* phase, std::int64_t cached, std::int64_t window,
+                                std::int64_t bound) {
+            return QString("%1: %2 KiB of the test file cached, window %3 KiB, bound %4 KiB")
+                .arg(phase)
+                .arg(cached >> 10)
+                .arg(window >> 10)
+                .arg(bound >> 10);
+        };
+        const std::int64_t writeBound = WriteCacheBound(writeWindow, bufferSize);
+        QVERIFY2(system.peakWriteCache <= writeBound,
+                 qPrintable(figures("writing", system.peakWriteCache, writeWindow, writeBound)));
+        // The read phase starts at the window the write phase ended with.
+        const bool ownReadAhead = test.WriteBehindWindow() < ReadAhead::kOwnBelow;
+        const std::int64_t readBound =
+            ReadCacheBound(readWindow, bufferSize, ownReadAhead, kernelReadAhead_);
+        QVERIFY2(system.peakReadCache <= readBound,
+                 qPrintable(figures("reading", system.peakReadCache, readWindow, readBound)));
     }
 };
 

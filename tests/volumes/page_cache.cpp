@@ -2,9 +2,11 @@
 
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 
 std::int64_t PageCacheProbe::ResidentBytes(int handle) {
     struct stat file {};
@@ -25,4 +27,14 @@ std::int64_t PageCacheProbe::ResidentBytes(int handle) {
     const auto resident =
         std::count_if(pages_.begin(), pages_.end(), [](unsigned char page) { return page & 1; });
     return static_cast<std::int64_t>(resident) * static_cast<std::int64_t>(pageSize);
+}
+
+std::int64_t KernelReadAhead(const std::string& path) {
+    struct stat entry {};
+    if (::stat(path.c_str(), &entry) != 0)
+        return -1;
+    std::ifstream setting("/sys/class/bdi/" + std::to_string(major(entry.st_dev)) + ":" +
+                          std::to_string(minor(entry.st_dev)) + "/read_ahead_kb");
+    std::int64_t kilobytes = -1;
+    return setting >> kilobytes ? kilobytes * 1024 : -1;
 }
