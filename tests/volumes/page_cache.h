@@ -1,8 +1,11 @@
 #pragma once
 
+#include "test_cycle/page.h"
+
 #include <unistd.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // How much of an open file the page cache holds, in bytes: the file's length mapped and
@@ -19,7 +22,31 @@ private:
 
 // The most of the test file the write phase may keep cached with write-behind windows of up
 // to window bytes: the window on its way and the one being filled, either of which the last
-// transfer into it may overrun by a buffer less a byte, and a partly written page.
+// transfer into it may overrun by a buffer less a byte, and a partly written page; and one
+// more window, dropped but not yet let go of: on a busy machine the kernel keeps a window
+// whose write-back has just ended for a moment longer (seen on the slow volume), and the
+// next drop, which asks for it again, takes it.
 inline std::int64_t WriteCacheBound(std::int64_t window, int bufferSize) {
-    return 2 * (window + bufferSize) + ::sysconf(_SC_PAGESIZE);
+    return 3 * (window + bufferSize) + ::sysconf(_SC_PAGESIZE);
 }
+
+// The most of the test file the read phase may keep cached with read-ahead windows of up to
+// window bytes. Behind the reader: what was read since the last drop (a step of the engine's,
+// a quarter window when the kernel reads ahead, half a window when the cycle does, and the
+// read that crossed it), and the large page each drop reaches back over. Ahead of it: the
+// cycle's own two steps, or the kernel's read-ahead of kernelReadAhead bytes, which keeps its
+// window and the next one asked for, each rounded out to a large page.
+inline std::int64_t ReadCacheBound(std::int64_t window, int bufferSize, bool ownReadAhead,
+                                   std::int64_t kernelReadAhead) {
+    using test_cycle::DropBehind;
+    using test_cycle::kPage;
+    const std::int64_t step =
+        std::max<std::int64_t>(window / (ownReadAhead ? 2 : 4) + kPage, bufferSize);
+    const std::int64_t ahead =
+        ownReadAhead ? 2 * step : 2 * (kernelReadAhead + DropBehind::kLargestPage);
+    return step + bufferSize + DropBehind::kLargestPage + ahead;
+}
+
+// The kernel's read-ahead for files of the volume that holds path, in bytes (the block
+// device's read_ahead_kb); -1 when it cannot be found.
+std::int64_t KernelReadAhead(const std::string& path);
