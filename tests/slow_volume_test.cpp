@@ -18,24 +18,25 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const std::int64_t kFileSize = std::int64_t(32) << 20;
+// Big enough for the write-behind window to settle, small enough to take seconds.
+const std::int64_t kFileSize = std::int64_t(8) << 20;
 const int kBufferSize = 512 * 1024;
 
 double Seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
 
-// The volume's own write rate in KB/sec: a plain write loop of the same buffer and size,
-// flushed before the clock stops, as the tool's write phase is timed.
-double PlainWriteRate(const std::string& directory, int bufferSize) {
+// A plain write loop of bytes in buffers of bufferSize, flushed before the clock stops, as
+// the tool's write phase is timed: its seconds, or a negative figure when it failed.
+double PlainWrite(const std::string& directory, std::int64_t bytes, int bufferSize) {
     const std::string path = directory + "/Plain Write File";
     const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (file < 0)
-        return 0;
+        return -1;
     std::vector<char> buffer(bufferSize, '\x5a');
     std::int64_t written = 0;
     const auto start = Clock::now();
-    while (written < kFileSize) {
+    while (written < bytes) {
         const ssize_t n = ::write(file, buffer.data(), buffer.size());
         if (n <= 0)
             break;
@@ -45,7 +46,22 @@ double PlainWriteRate(const std::string& directory, int bufferSize) {
     const double seconds = Seconds(Clock::now() - start);
     ::close(file);
     ::unlink(path.c_str());
-    return flushed && written == kFileSize ? written / 1024.0 / seconds : 0;
+    return flushed && written >= bytes ? seconds : -1;
+}
+
+// The rate filter lets an idle volume burst for a fifth of a second: a megabyte written
+// first uses that up, so that every measurement after it starts at the volume's steady rate
+// and none is flattered by how long the volume idled before it.
+void UseUpBurst(const std::string& directory) {
+    PlainWrite(directory, 1 << 20, kBufferSize);
+}
+
+// The longest the cycle may keep the window waiting while it moves bytes at the volume's
+// rate (bytes per second): the time the volume itself takes for them, with a quarter more
+// and a fifth of a second for a loaded machine's scheduling. A volume that slows under load
+// slowed the reference too, so the bound follows it.
+double AllowedSeconds(std::int64_t bytes, double rate) {
+    return 1.25 * bytes / rate + 0.2;
 }
 
 // A message list that notes when each line came.
@@ -65,16 +81,18 @@ public:
 // One cycle on the slow volume with the pump watched.
 struct SlowRig {
     explicit SlowRig(const std::string& directory, int bufferSize = kBufferSize)
-        : path(directory + "/" + kTestFileName) {
+        : directory(directory), path(directory + "/" + kTestFileName) {
         test.BufferSize = bufferSize;
         test.WriteLimit = kFileSize;
     }
     void Run() {
+        UseUpBurst(directory);
         pump.Start();
         test.RunDiskTest(path);
         pump.Stop();
     }
 
+    std::string directory;
     std::string path;
     TimedList list;
     ScriptedPump events;
@@ -90,6 +108,13 @@ class SlowVolumeTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<SlowVolume> volume_;
+    double volumeRate_ = 0; // bytes per second
+
+    // The most the cycle may wait for in one stretch: a transfer of its own and the window or
+    // transfer on its way before it.
+    static std::int64_t LongestWait(int bufferSize, std::int64_t window) {
+        return 2 * std::max<std::int64_t>(bufferSize, window);
+    }
 
 private slots:
     void initTestCase() {
@@ -101,6 +126,12 @@ private slots:
         } catch (const std::exception& error) {
             QFAIL(error.what());
         }
+        // The volume's own write rate, the reference of every bound here; a page-cached loop
+        // with one flush does not depend on its buffer's size.
+        UseUpBurst(volume_->Directory());
+        const double seconds = PlainWrite(volume_->Directory(), kFileSize, kBufferSize);
+        QVERIFY2(seconds > 0, "the plain write loop failed");
+        volumeRate_ = kFileSize / seconds;
     }
     void cleanupTestCase() { volume_.reset(); }
 
@@ -112,9 +143,6 @@ private slots:
     }
     void cycleKeepsThePaceOfTheVolume() {
         QFETCH(int, bufferSize);
-        const double volumeRate = PlainWriteRate(volume_->Directory(), bufferSize);
-        QVERIFY2(volumeRate > 0, "the plain write loop failed");
-
         SlowRig rig(volume_->Directory(), bufferSize);
         std::int64_t window = 0;
         rig.pump.onProcess = [&] {
@@ -125,19 +153,22 @@ private slots:
         QCOMPARE(rig.test.BytesWritten, kFileSize);
         QCOMPARE(rig.test.BytesRead, kFileSize);
 
-        // The window is never held longer than a second, the write phase's flush included.
+        // The window is held no longer than the volume takes for what the cycle waits for at
+        // once, the write phase's flush included.
+        const double allowed = AllowedSeconds(LongestWait(bufferSize, window), volumeRate_);
         const QString held = QString("the window was held for %1 s while writing, %2 s while "
-                                     "reading; last write-behind window %3 KiB")
+                                     "reading (allowed %3 s); largest write-behind window %4 KiB")
                                  .arg(rig.pump.longestWriteGap)
                                  .arg(rig.pump.longestReadGap)
-                                 .arg(rig.test.WriteBehindWindow() >> 10);
-        QVERIFY2(rig.pump.longestWriteGap < 1.0, qPrintable(held));
-        QVERIFY2(rig.pump.longestReadGap < 1.0, qPrintable(held));
-        const double reported = rig.test.BytesWritten / 1024.0 / (rig.test.WriteTime * 86400);
-        QVERIFY2(std::abs(reported / volumeRate - 1) <= 0.10,
+                                 .arg(allowed)
+                                 .arg(window >> 10);
+        QVERIFY2(rig.pump.longestWriteGap < allowed, qPrintable(held));
+        QVERIFY2(rig.pump.longestReadGap < allowed, qPrintable(held));
+        const double reported = rig.test.BytesWritten / (rig.test.WriteTime * 86400);
+        QVERIFY2(std::abs(reported / volumeRate_ - 1) <= 0.10,
                  qPrintable(QString("reported %1 KB/sec, the volume writes %2 KB/sec")
-                                .arg(reported, 0, 'f', 0)
-                                .arg(volumeRate, 0, 'f', 0)));
+                                .arg(reported / 1024, 0, 'f', 0)
+                                .arg(volumeRate_ / 1024, 0, 'f', 0)));
         QVERIFY2(rig.system.peakWriteCache <= WriteCacheBound(window, bufferSize),
                  qPrintable(QString("%1 bytes of the test file cached, window %2")
                                 .arg(rig.system.peakWriteCache)
@@ -147,7 +178,10 @@ private slots:
     void cancelWhileWritingAnswersAtOnce() {
         SlowRig rig(volume_->Directory());
         Clock::time_point cancelled{};
+        std::int64_t window = 0;
         rig.pump.onProcess = [&] {
+            if (rig.test.BytesRead == 0)
+                window = std::max(window, rig.test.WriteBehindWindow());
             // Once a quarter of the file is written; the read phase is cut short too.
             if (rig.test.BytesRead == 0 && rig.test.BytesWritten >= kFileSize / 4 &&
                 !rig.test.Cancelled && cancelled == Clock::time_point{}) {
@@ -164,8 +198,12 @@ private slots:
                                        ElapsedLine(rig.test.WriteTime));
         QVERIFY(elapsed != rig.list.lines.end());
         const double answer = Seconds(rig.list.times[elapsed - rig.list.lines.begin()] - cancelled);
-        QVERIFY2(answer < 1.0,
-                 qPrintable(QString("the write results came %1 s after the cancel").arg(answer)));
+        // What is on its way when the cancel comes goes to the volume before the results.
+        const double allowed = AllowedSeconds(LongestWait(kBufferSize, window), volumeRate_);
+        QVERIFY2(answer < allowed,
+                 qPrintable(QString("the write results came %1 s after the cancel, allowed %2 s")
+                                .arg(answer)
+                                .arg(allowed)));
     }
 };
 

@@ -392,8 +392,14 @@ private slots:
         rig.ClickRunTest();
         QCOMPARE(rig.cycles.size(), size_t(1));
         QCOMPARE(rig.Lines().size(), 9);
+        // A phase that waited for the box or menu would last the whole hold: 200 transfers
+        // of 1 ms take a small part of it however loaded the machine.
         const double writeSeconds = rig.form.TestState().WriteTime * 86400;
-        QVERIFY2(writeSeconds < 1.0, qPrintable(QString("write phase %1 s").arg(writeSeconds)));
+        if (holdMs > 0)
+            QVERIFY2(writeSeconds < holdMs / 1000.0,
+                     qPrintable(QString("write phase %1 s, the box or menu held up %2 s")
+                                    .arg(writeSeconds)
+                                    .arg(holdMs / 1000.0)));
         QCOMPARE(upAtWriteEnd, holdMs > 0);
         QCOMPARE(boxes.seen.size(), size_t(raise == "menu" ? 0 : 1));
         if (raise != "menu") {
