@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs a build tree into a scratch DESTDIR and checks what lands there: the program, the
 # desktop entry, the icons, the metainfo, the man pages and the licence, each valid for the
-# tools that read it; then the uninstall target takes it all away again.
+# tools that read it; then the uninstall target takes it all away again. Nothing is written
+# outside the scratch directory but the build tree's install manifest, which is put back.
 #   install_test.sh BUILD_TREE PREFIX
 set -euo pipefail
 build=$1
@@ -14,7 +15,16 @@ fail() {
 }
 
 destdir=$(mktemp -d)
-trap 'rm -rf "$destdir"' EXIT
+# The manifest of a real install from this tree, which its uninstall target goes by.
+manifest=$build/install_manifest.txt
+saved=$(mktemp)
+had_manifest=false
+[ ! -f "$manifest" ] || { cp -p "$manifest" "$saved" && had_manifest=true; }
+restore() {
+    if $had_manifest; then mv -f "$saved" "$manifest"; else rm -f "$manifest" "$saved"; fi
+    rm -rf "$destdir"
+}
+trap restore EXIT
 DESTDIR=$destdir cmake --install "$build" >/dev/null
 root=$destdir$prefix
 share=$root/share
