@@ -5,6 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/install-deps.sh fio
+scripts/install-deps.sh --tests fio
 scripts/build.sh release >/dev/null
 exec build/release/bench/testdiskspeed_bench "$@"

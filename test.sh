@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 for variant in release sanitize; do
     scripts/build.sh "$variant"

@@ -13,7 +13,7 @@ output=$(realpath -m "${1:-docs/screenshot.png}")
 program=$(realpath -m "${2:-build/release/app/testdiskspeed}")
 for tool in xvfb-run xdotool import; do
     command -v "$tool" >/dev/null || {
-        echo "$tool is missing: run scripts/install-deps.sh" >&2
+        echo "$tool is missing: run scripts/install-deps.sh --tests" >&2
         exit 1
     }
 done

@@ -1,27 +1,49 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, when they are missing.
-# Further packages may be named as arguments.
+# Installs the Debian packages that building and running need, when they are missing; with
+# --tests, also those the tests and the benchmark need. Further packages may be named as
+# arguments.
+#   install-deps.sh [--tests] [PACKAGE...]
 set -euo pipefail
 
-packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core clang-format e2fsprogs "$@")
-# The icon is rendered at build time; the rest checks what is installed and packaged, and
-# makes the screenshot.
-packages+=(librsvg2-bin desktop-file-utils appstream man-db groff-base dpkg-dev file)
-packages+=(xvfb xauth xdotool imagemagick squashfs-tools)
-# The slow volume of the tests and the benchmark.
-packages+=(nbdkit libnbd-bin fuse3)
+tests=false
+if [ "${1-}" = --tests ]; then
+    tests=true
+    shift
+fi
+
+# The icon is rendered at build time; a font for the window's text.
+packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev librsvg2-bin fonts-dejavu-core)
+if $tests; then
+    # Formatting, ext4 images, what checks what is installed and packaged, the screenshot.
+    packages+=(clang-format e2fsprogs desktop-file-utils appstream man-db groff-base dpkg-dev file)
+    packages+=(lintian xvfb xauth xdotool imagemagick squashfs-tools)
+    # The slow volume of the tests and the benchmark.
+    packages+=(nbdkit libnbd-bin fuse3)
+fi
+packages+=("$@")
 
 if ! command -v apt-get >/dev/null; then
-    # Not Debian: what building and running need, by the names other distributions use.
-    if command -v cmake >/dev/null && command -v c++ >/dev/null && command -v rsvg-convert >/dev/null; then
-        exit 0
+    # Not Debian: what building and running need, by the names other distributions use; the
+    # tools the tests need, by the commands.
+    missing=()
+    for tool in cmake c++ rsvg-convert; do
+        command -v "$tool" >/dev/null || missing+=("$tool")
+    done
+    if $tests; then
+        for tool in clang-format mkfs.ext4 desktop-file-validate appstreamcli man dpkg-deb \
+            dpkg-shlibdeps file xvfb-run xdotool import mksquashfs nbdkit nbdfuse fusermount3; do
+            command -v "$tool" >/dev/null || missing+=("$tool")
+        done
     fi
+    ((${#missing[@]})) || exit 0
+    echo "This system has no apt-get, so nothing was installed. Missing: ${missing[*]}" >&2
     cat >&2 <<'EOF_'
-This system has no apt-get, so nothing was installed. Install these, then run this again:
+To build and run, install these, then run this again:
   Fedora:    sudo dnf install cmake gcc-c++ qt6-qtbase-devel mesa-libGL-devel librsvg2-tools
   Arch:      sudo pacman -S --needed cmake gcc qt6-base librsvg
   openSUSE:  sudo zypper install cmake gcc-c++ qt6-base-devel Mesa-libGL-devel rsvg-convert
 EOF_
+    ! $tests || echo "The tests need the other commands named above too." >&2
     exit 1
 fi
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs a build tree into a scratch DESTDIR and checks what lands there: the program, the
-# desktop entry, the icons, the metainfo, the man page and the licence, each valid for the
-# tools that read it; then the uninstall target takes it all away again.
+# desktop entry, the icons, the metainfo, the man pages and the licence, each valid for the
+# tools that read it; then the uninstall target takes it all away again. Nothing is written
+# outside the scratch directory but the build tree's install manifest, which is put back.
 #   install_test.sh BUILD_TREE PREFIX
 set -euo pipefail
 build=$1
@@ -14,7 +15,16 @@ fail() {
 }
 
 destdir=$(mktemp -d)
-trap 'rm -rf "$destdir"' EXIT
+# The manifest of a real install from this tree, which its uninstall target goes by.
+manifest=$build/install_manifest.txt
+saved=$(mktemp)
+had_manifest=false
+[ ! -f "$manifest" ] || { cp -p "$manifest" "$saved" && had_manifest=true; }
+restore() {
+    if $had_manifest; then mv -f "$saved" "$manifest"; else rm -f "$manifest" "$saved"; fi
+    rm -rf "$destdir"
+}
+trap restore EXIT
 DESTDIR=$destdir cmake --install "$build" >/dev/null
 root=$destdir$prefix
 share=$root/share
@@ -25,8 +35,8 @@ expected=(
     share/applications/testdiskspeed.desktop
     share/icons/hicolor/scalable/apps/testdiskspeed.svg
     share/metainfo/org.testdiskspeed.testdiskspeed.metainfo.xml
-    share/man/man1/testdiskspeed.1
-    share/man/man1/testdiskspeed-cli.1
+    share/man/man1/testdiskspeed.1.gz
+    share/man/man1/testdiskspeed-cli.1.gz
     share/doc/testdiskspeed/LICENSE
 )
 sizes=(16 22 24 32 48 64 128 256 512)
@@ -74,11 +84,11 @@ grep -q '<screenshot type="default">' "$metainfo" && grep -q '<content_rating ty
     fail "the metainfo has no screenshot or content rating"
 
 # The man pages render without a warning; the window's tells what a user must know.
-for page in "$share"/man/man1/*.1; do
+for page in "$share"/man/man1/*.1.gz; do
     warnings=$(MANWIDTH=80 man -l --warnings "$page" 2>&1 >/dev/null) || fail "man -l $page failed"
     [ -z "$warnings" ] || fail "man -l ${page##*/} warns: $warnings"
 done
-page=$share/man/man1/testdiskspeed.1
+page=$share/man/man1/testdiskspeed.1.gz
 text=$(MANWIDTH=1000 man -l "$page" 2>/dev/null)
 for phrase in 'Disk Speed Test File' '1024 bytes' 'EXIT STATUS' 'FILES' 'Cancel' \
     'fills the chosen volume' 'removed from the directory as soon as the file has been created' \

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Checks the Debian package that `cpack -G DEB` makes of a build tree.
+# Checks the Debian package that `cpack -G DEB` makes of a build tree, without installing it:
+# the package is looked into, or unpacked into a scratch directory, and nothing else changes.
 #   package_test.sh build BUILD_TREE PACKAGE_DIR   makes the package into PACKAGE_DIR
-#   package_test.sh contents PACKAGE_DIR           its files and its dependencies
-#   package_test.sh install PACKAGE_DIR            installs and removes it (as root; exits 77,
-#                                                  skipped, otherwise)
+#   package_test.sh contents PACKAGE_DIR           its files, control fields and changelog
+#   package_test.sh programs PACKAGE_DIR           the unpacked programs start and run a test
+#   package_test.sh lintian PACKAGE_DIR            lintian finds no error or warning (exits
+#                                                  77, skipped, without lintian)
 set -euo pipefail
 mode=$1
 
@@ -12,23 +14,14 @@ fail() {
     echo "FAIL: $*" >&2
     failures=$((failures + 1))
 }
-# dpkg, waiting up to two minutes for another one (apt, another test) to let go of its lock.
-dpkg_waiting() {
-    local output
-    for _ in $(seq 120); do
-        if output=$(dpkg "$@" 2>&1); then
-            return 0
-        fi
-        grep -q 'lock' <<<"$output" || { echo "$output" >&2; return 1; }
-        sleep 1
-    done
-    echo "$output" >&2
-    return 1
-}
 package() {
     local found=("$1"/testdiskspeed_*.deb)
     [ -f "${found[0]}" ] || { echo "no package in $1: run the package build first" >&2; exit 1; }
     echo "${found[0]}"
+}
+scratch() {
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
 }
 
 case $mode in
@@ -46,17 +39,21 @@ build)
 contents)
     deb=$(package "$2")
     files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }')
+    doc=usr/share/doc/testdiskspeed
     for file in usr/bin/testdiskspeed usr/bin/testdiskspeed-cli \
         usr/share/applications/testdiskspeed.desktop \
         usr/share/icons/hicolor/scalable/apps/testdiskspeed.svg \
         usr/share/icons/hicolor/48x48/apps/testdiskspeed.png \
         usr/share/metainfo/org.testdiskspeed.testdiskspeed.metainfo.xml \
-        usr/share/man/man1/testdiskspeed.1 usr/share/doc/testdiskspeed/LICENSE; do
+        usr/share/man/man1/testdiskspeed.1.gz usr/share/man/man1/testdiskspeed-cli.1.gz \
+        $doc/copyright $doc/changelog.gz; do
         grep -qx "$file" <<<"$files" || fail "the package lacks /$file"
     done
     stray=$(grep -vE '^usr/(bin/|share/(applications|icons/hicolor|metainfo|man/man1|doc/testdiskspeed)/)' \
         <<<"$files" || true)
     [ -z "$stray" ] || fail "the package holds files outside its places: $stray"
+    # Debian has the licence's text in /usr/share/common-licenses; the copyright file names it.
+    ! grep -qx "$doc/LICENSE" <<<"$files" || fail "the package holds a copy of the licence"
 
     depends=$(dpkg-deb -f "$deb" Depends)
     names=$(sed 's/ ([^)]*)//g; s/, */\n/g' <<<"$depends")
@@ -66,43 +63,69 @@ contents)
     ! grep -q 'libasan\|libubsan' <<<"$depends" || fail "a sanitizer build was packaged"
     [ "$(dpkg-deb -f "$deb" Package)" = testdiskspeed ] || fail "the package's name"
     [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "the package has no maintainer"
+    version=$(dpkg-deb -f "$deb" Version)
+
+    scratch
+    dpkg-deb -x "$deb" "$scratch"
+    if [ -f "$scratch/$doc/changelog.gz" ]; then
+        zcat "$scratch/$doc/changelog.gz" >"$scratch/changelog"
+        latest=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)
+        [ "$latest" = "$version" ] ||
+            fail "the changelog's latest entry is $latest, the package $version"
+    fi
+    [ ! -f "$scratch/$doc/copyright" ] || head -1 "$scratch/$doc/copyright" |
+        grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "the copyright file is not in the machine-readable format"
+    echo "Version: $version"
     echo "Depends: $depends"
     ;;
 
-install)
+programs)
     deb=$(package "$2")
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "SKIP: installing a package needs root"
-        exit 77
-    fi
-    if dpkg-query -W -f='${db:Status-Status}' testdiskspeed 2>/dev/null | grep -qv not-installed; then
-        echo "SKIP: a testdiskspeed package is installed on this machine; this test would replace it"
-        exit 77
-    fi
-    paths=$(dpkg-deb -c "$deb" | awk '{ sub(/^\./, "", $6); sub(/\/$/, "", $6); print $6 }' |
-        grep -v '^$')
-    absent=$(while read -r path; do [ -e "$path" ] || echo "$path"; done <<<"$paths")
-    trap 'dpkg_waiting -r testdiskspeed || true' EXIT
+    scratch
+    root=$scratch/root
+    dpkg-deb -x "$deb" "$root"
+    # The programs' own settings and caches stay in the scratch directory too.
+    export HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime
+    mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
+    cli=$root/usr/bin/testdiskspeed-cli
 
-    dpkg_waiting -i "$deb" || fail "dpkg -i failed"
-    [ "$(dpkg-query -W -f='${db:Status-Status}' testdiskspeed)" = installed ] ||
-        fail "the package is not installed after dpkg -i"
-    while read -r path; do
-        [ -e "$path" ] || fail "$path is missing after dpkg -i"
-    done <<<"$paths"
-    # The installed program starts and keeps running until it is ended.
+    version=$("$cli" --version) || fail "testdiskspeed-cli --version failed"
+    [ "$version" = "testdiskspeed-cli $(dpkg-deb -f "$deb" Version)" ] ||
+        fail "testdiskspeed-cli --version says: $version"
+    help=$("$cli" --help) || fail "testdiskspeed-cli --help failed"
+    grep -q '^Usage: testdiskspeed-cli' <<<"$help" || fail "testdiskspeed-cli --help says: $help"
+    # One cycle of 1 MiB in the scratch directory, under a file-size limit of 8 MiB.
+    mkdir "$scratch/volume"
+    report=$(cd "$scratch/volume" && ulimit -f 8192 && "$cli" --json --size 1M --buffer 64 .) ||
+        fail "testdiskspeed-cli ran no cycle: $report"
+    grep -q '"bytes_read":1048576[,}]' <<<"$report" &&
+        grep -q '"bytes_written":1048576[,}]' <<<"$report" ||
+        fail "testdiskspeed-cli reported: $report"
+
+    # The window has no option that ends it at once: it starts and keeps running until ended.
     status=0
-    QT_QPA_PLATFORM=offscreen timeout 3 /usr/bin/testdiskspeed >/dev/null 2>&1 || status=$?
-    [ "$status" -eq 124 ] || fail "/usr/bin/testdiskspeed ended by itself with status $status"
+    (cd "$scratch/volume" && export QT_QPA_PLATFORM=offscreen &&
+        exec timeout 3 "$root/usr/bin/testdiskspeed" >"$scratch/gui.log" 2>&1) || status=$?
+    [ "$status" -eq 124 ] ||
+        fail "testdiskspeed ended by itself with status $status: $(cat "$scratch/gui.log")"
+    [ "$failures" -ne 0 ] || echo "the unpacked programs of $(basename "$deb") start"
+    ;;
 
-    dpkg_waiting -r testdiskspeed || fail "dpkg -r failed"
-    status=$(dpkg-query -W -f='${db:Status-Status}' testdiskspeed 2>/dev/null || true)
-    [ -z "$status" ] || [ "$status" = not-installed ] ||
-        fail "dpkg still has the package as $status after dpkg -r"
-    while read -r path; do
-        [ -z "$path" ] || [ ! -e "$path" ] || fail "$path is left after dpkg -r"
-    done <<<"$absent"
-    echo "installed and removed $(basename "$deb"); nothing left behind"
+lintian)
+    deb=$(package "$2")
+    if ! command -v lintian >/dev/null; then
+        echo "SKIP: lintian is not installed"
+        exit 77
+    fi
+    scratch
+    # Run as root, lintian says it would rather not be; that line is no finding.
+    report=$(TMPDIR=$scratch lintian --no-cfg --info --fail-on error,warning "$deb" 2>&1) ||
+        fail "lintian failed"
+    report=$(grep -v '^running with root privileges is not recommended!$' <<<"$report" || true)
+    ! grep -q '^[EW]: ' <<<"$report" || fail "lintian finds errors or warnings"
+    [ -z "$report" ] || echo "$report"
+    [ "$failures" -ne 0 ] || echo "lintian: no error or warning in $(basename "$deb")"
     ;;
 
 *)
