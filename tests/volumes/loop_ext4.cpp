@@ -47,7 +47,7 @@ std::string MissingForVolumes(const std::vector<std::string>& programs,
         return "needs root (mount, loop devices)";
     for (const std::string& program : programs)
         if (!InPath(program))
-            return program + " is not installed (scripts/install-deps.sh installs it)";
+            return program + " is not installed (scripts/install-deps.sh --tests installs it)";
     for (const std::string& device : devices)
         if (::access(device.c_str(), R_OK | W_OK) != 0)
             return device + " is not available here";
