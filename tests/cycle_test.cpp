@@ -205,6 +205,10 @@ private slots:
         QTest::newRow("less than one buffer: no progress line")
             << 65536 << qint64(1000) << qint64(-1) << qint64(-1);
         QTest::newRow("the first write fails") << 4096 << qint64(0) << qint64(0) << qint64(0);
+        // Every whole KB is shown, not only whole pages.
+        QTest::newRow("1 KB buffers, 3 KB") << 1024 << qint64(3072) << qint64(3072) << qint64(3072);
+        QTest::newRow("2 KB buffers, a partial last write")
+            << 2048 << qint64(11000) << qint64(10240) << qint64(10240);
     }
     void fullCycle() {
         QFETCH(int, bufferSize);
