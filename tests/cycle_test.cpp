@@ -226,10 +226,20 @@ private slots:
         QVERIFY(!rig.test.Cancelled);
     }
 
+    void fileSizeLimitEndsWritePhase_data() {
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<qint64>("shown");
+        QTest::newRow("inside a buffer: a short write") << qint64(1000000) << qint64(983040);
+        // The next write starts at the limit, which raises SIGXFSZ unless it is ignored.
+        QTest::newRow("a whole number of buffers: EFBIG") << qint64(1 << 20) << qint64(1 << 20);
+    }
     void fileSizeLimitEndsWritePhase() {
+        QFETCH(qint64, limit);
+        QFETCH(qint64, shown);
         QTemporaryDir dir;
-        const ChildCycle cycle = RunInChild(dir.filePath(kFileName).toStdString(), 65536, 1000000);
-        VerifyWholeCycle(cycle, 1000000, 983040);
+        const ChildCycle cycle =
+            RunInChild(dir.filePath(kFileName).toStdString(), 65536, rlim_t(limit));
+        VerifyWholeCycle(cycle, limit, shown);
     }
 
     void fullTmpfsEndsWritePhase() {
