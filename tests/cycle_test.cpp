@@ -730,6 +730,8 @@ private slots:
         rig.Run();
         const QByteArray first = contents;
         QCOMPARE(first.size(), 2 * size + size / 2);
+        // A buffer that compresses would report a compressing volume's packing, not its speed.
+        QVERIFY2(qCompress(first.left(size)).size() >= size, "the buffer's bytes compress");
         QCOMPARE(first.mid(size, size), first.left(size));
         QCOMPARE(first.mid(2 * size), first.left(size / 2));
 
