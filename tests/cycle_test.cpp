@@ -716,8 +716,13 @@ private slots:
         QVERIFY(rig.list.lines[3] != RateText(0) + " KB/sec");
     }
 
+    void fileHoldsTheBufferRepeated_data() {
+        QTest::addColumn<int>("size");
+        QTest::newRow("4 KB buffer") << 4096;
+        QTest::newRow("1024 KB buffer") << (1 << 20);
+    }
     void fileHoldsTheBufferRepeated() {
-        const int size = 4096;
+        QFETCH(int, size);
         Rig rig(size, 2 * size + size / 2);
         QByteArray contents;
         rig.system.beforeClose = [&](int handle) {
@@ -730,7 +735,8 @@ private slots:
         rig.Run();
         const QByteArray first = contents;
         QCOMPARE(first.size(), 2 * size + size / 2);
-        // A buffer that compresses would report a compressing volume's packing, not its speed.
+        // A buffer that compresses would report a compressing volume's packing, not its speed;
+        // zlib sees a repeat up to 32 KB back, also within the largest buffer.
         QVERIFY2(qCompress(first.left(size)).size() >= size, "the buffer's bytes compress");
         QCOMPARE(first.mid(size, size), first.left(size));
         QCOMPARE(first.mid(2 * size), first.left(size / 2));
