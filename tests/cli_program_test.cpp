@@ -525,6 +525,9 @@ private slots:
         QCOMPARE(result.status, 0);
         QCOMPARE(result.err, QByteArray());
         QVERIFY2(result.out.startsWith(start), result.out.constData());
+        // A line of 80 wraps on some terminals.
+        for (const QByteArray& line : result.out.split('\n'))
+            QVERIFY2(line.size() <= 79, line.constData());
         QCOMPARE(Entries(dir.path()), QStringList());
     }
 
