@@ -691,7 +691,8 @@ private slots:
             volume.f_type == TMPFS_MAGIC || volume.f_type == RAMFS_MAGIC)
             QSKIP("the build tree is not on a disk-backed file system");
         long resident = -1;
-        rig.system.beforeFirstRead = [&] {
+        // Looked at before the cycle's own read-ahead, which may have come in by the first read.
+        rig.system.beforeReading = [&] {
             const size_t length = 4 << 20;
             void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, rig.system.createdHandle, 0);
             std::vector<unsigned char> pages(length / ::sysconf(_SC_PAGESIZE));
