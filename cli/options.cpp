@@ -82,21 +82,21 @@ std::optional<std::int64_t> ParseSize(const std::string& text) {
 }
 
 std::string UsageText() {
-    return "Usage: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous] [--size SIZE]\n"
-           "                         [--json] [DIRECTORY]\n";
+    return "Usage: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]\n"
+           "                         [--size SIZE] [--json] [DIRECTORY]\n";
 }
 
 std::string HelpText() {
     return UsageText() +
            "Measures how fast the volume holding DIRECTORY (default: the current directory)\n"
            "accepts and returns data: writes \"Disk Speed Test File\" there until the volume\n"
-           "is full, reads it back, reports elapsed time and KB/sec of each phase, and removes\n"
-           "the file.\n"
+           "is full, reads it back, reports elapsed time and KB/sec of each phase, and\n"
+           "removes the file.\n"
            "\n"
-           "  --buffer KB     size of one transfer: " +
+           "  --buffer KB     size of one transfer in KB (default 512), one of\n"
+           "                  " +
            AllowedBufferSizes() +
            "\n"
-           "                  (default 512)\n"
            "  --cycles N      run N cycles, one after another (default 1)\n"
            "  --continuous    run cycles until interrupted\n"
            "  --size SIZE     end the write phase once SIZE bytes are written; K, M, G, T\n"
@@ -105,9 +105,9 @@ std::string HelpText() {
            "  -h, --help      show this help and exit\n"
            "  --version       show the version and exit\n"
            "\n"
-           "Ctrl+C or SIGTERM ends the running phase and starts no further cycle; a second one\n"
-           "ends the program at once. Exit status: 0 when every cycle ran, 1 when a cycle\n"
-           "failed, 2 for a bad command line, 130 after a second interrupt.\n";
+           "Ctrl+C or SIGTERM ends the running phase and starts no further cycle; a second\n"
+           "one ends the program at once. Exit status: 0 when every cycle ran, 1 when a\n"
+           "cycle failed, 2 for a bad command line, 130 after a second interrupt.\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {

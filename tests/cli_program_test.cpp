@@ -5,11 +5,14 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <linux/landlock.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -29,6 +32,9 @@ namespace {
 
 const char kProgram[] = TESTDISKSPEED_CLI;
 const char kFileName[] = "Disk Speed Test File";
+// A run's file-size limit unless it needs more: a regression that turns a refused command
+// line into a cycle, or stops --size from ending the write phase, costs a few MiB at most.
+constexpr rlim_t kFewMiB = 8 << 20;
 
 struct Result {
     bool exited = false;
@@ -42,9 +48,9 @@ struct Result {
 using OutputWatcher = std::function<void(const QByteArray& outSoFar, pid_t child)>;
 
 // Runs the program with these argument bytes in a directory, standard output on a pipe or on
-// a pseudo-terminal, optionally under a file-size limit, and collects what it printed.
+// a pseudo-terminal, under a file-size limit, and collects what it printed.
 Result RunCli(const Arguments& arguments, const QString& workingDirectory, bool terminal = false,
-              rlim_t fileSizeLimit = RLIM_INFINITY, const OutputWatcher& watch = {},
+              rlim_t fileSizeLimit = kFewMiB, const OutputWatcher& watch = {},
               const std::function<void()>& inChild = {}) {
     Result result;
     int outEnds[2];
@@ -119,6 +125,31 @@ Result RunCli(const Arguments& arguments, const QString& workingDirectory, bool 
     result.exited = WIFEXITED(status);
     result.status = result.exited ? WEXITSTATUS(status) : WTERMSIG(status);
     return result;
+}
+
+constexpr __u64 kWriting = LANDLOCK_ACCESS_FS_WRITE_FILE | LANDLOCK_ACCESS_FS_REMOVE_DIR |
+                           LANDLOCK_ACCESS_FS_REMOVE_FILE | LANDLOCK_ACCESS_FS_MAKE_CHAR |
+                           LANDLOCK_ACCESS_FS_MAKE_DIR | LANDLOCK_ACCESS_FS_MAKE_REG |
+                           LANDLOCK_ACCESS_FS_MAKE_SOCK | LANDLOCK_ACCESS_FS_MAKE_FIFO |
+                           LANDLOCK_ACCESS_FS_MAKE_BLOCK | LANDLOCK_ACCESS_FS_MAKE_SYM;
+
+// Whether the kernel can keep a process from writing outside a directory (Landlock).
+bool CanConfineWrites() {
+    return ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION) >= 1;
+}
+
+// From here on the calling process, and what it runs, writes nowhere but below directory.
+bool ConfineWritesTo(const char* directory) {
+    landlock_ruleset_attr handled{};
+    handled.handled_access_fs = kWriting;
+    const int rules = ::syscall(SYS_landlock_create_ruleset, &handled, sizeof handled, 0);
+    landlock_path_beneath_attr below{};
+    below.allowed_access = kWriting;
+    below.parent_fd = ::open(directory, O_PATH | O_CLOEXEC);
+    return rules >= 0 && below.parent_fd >= 0 &&
+           ::syscall(SYS_landlock_add_rule, rules, LANDLOCK_RULE_PATH_BENEATH, &below, 0) == 0 &&
+           ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::syscall(SYS_landlock_restrict_self, rules, 0) == 0;
 }
 
 // What a terminal shows: a carriage return goes back to the start of the line, and what
@@ -328,7 +359,7 @@ private slots:
         const QString workingDirectory = asArgument ? root : QFile::decodeName(directory.c_str());
 
         const Result result = RunCli(arguments, workingDirectory, false,
-                                     volume == "limit" ? rlim_t(written) : RLIM_INFINITY);
+                                     volume == "limit" ? rlim_t(written) : kFewMiB);
 
         QVERIFY2(result.exited && result.status == 0, result.err.constData());
         QCOMPARE(result.err, QByteArray());
@@ -376,7 +407,7 @@ private slots:
         arguments.push_back(QFile::encodeName(dir.path()).toStdString());
 
         const Result result = RunCli(arguments, dir.path(), false,
-                                     fileSizeLimit > 0 ? rlim_t(fileSizeLimit) : RLIM_INFINITY);
+                                     fileSizeLimit > 0 ? rlim_t(fileSizeLimit) : kFewMiB);
 
         QVERIFY2(result.exited && result.status == 0, result.err.constData());
         QCOMPARE(result.err, QByteArray());
@@ -491,11 +522,22 @@ private slots:
     void badOptions() {
         QFETCH(Arguments, arguments);
         QFETCH(QByteArray, problem);
+        // Should the check regress, an empty name might be taken for "/".
+        const bool confined = CanConfineWrites();
+        if (!confined && arguments == Arguments{""})
+            QSKIP("the kernel has no Landlock to keep the program's writes inside the test's "
+                  "directory");
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("first"));
         QVERIFY(QDir(dir.path()).mkdir("second"));
+        const QByteArray directory = QFile::encodeName(dir.path());
 
-        const Result result = RunCli(arguments, dir.path());
+        // A command line that should be refused: if one runs a cycle, it writes at most a few
+        // MiB and only below the test's directory.
+        const Result result = RunCli(arguments, dir.path(), false, kFewMiB, {}, [&] {
+            if (confined && !ConfineWritesTo(directory.constData()))
+                ::_exit(126);
+        });
 
         QVERIFY(result.exited);
         QCOMPARE(result.status, 2);
@@ -525,6 +567,9 @@ private slots:
         QCOMPARE(result.status, 0);
         QCOMPARE(result.err, QByteArray());
         QVERIFY2(result.out.startsWith(start), result.out.constData());
+        // A line of 80 wraps on some terminals.
+        for (const QByteArray& line : result.out.split('\n'))
+            QVERIFY2(line.size() <= 79, line.constData());
         QCOMPARE(Entries(dir.path()), QStringList());
     }
 
@@ -566,7 +611,7 @@ private slots:
         bool sent = false;
         const Result result =
             RunCli({"--buffer", "64", "--size", "1G", QFile::encodeName(dir.path()).toStdString()},
-                   dir.path(), true, RLIM_INFINITY, [&](const QByteArray& out, pid_t child) {
+                   dir.path(), true, rlim_t(size), [&](const QByteArray& out, pid_t child) {
                        if (sent || !out.contains(" bytes written..."))
                            return;
                        sent = true;
@@ -594,7 +639,7 @@ private slots:
         bool sent = false;
         const Result result = RunCli(
             {"--buffer", "64", "--size", "64M", QFile::encodeName(dir.path()).toStdString()},
-            dir.path(), false, RLIM_INFINITY,
+            dir.path(), false, rlim_t(64) << 20,
             [&](const QByteArray&, pid_t child) {
                 if (!sent && BytesWrittenBy(child) > 0) {
                     sent = true;
@@ -631,7 +676,7 @@ private slots:
         const Result result =
             RunCli({"--json", "--buffer", "64", "--size", "1G",
                     QFile::encodeName(dir.path()).toStdString()},
-                   dir.path(), false, RLIM_INFINITY, [&](const QByteArray&, pid_t child) {
+                   dir.path(), false, rlim_t(1) << 30, [&](const QByteArray&, pid_t child) {
                        if (!sent && BytesWrittenBy(child) >= 4 * 1024 * 1024) {
                            sent = true;
                            Interrupt(child, {SIGINT});

@@ -205,6 +205,10 @@ private slots:
         QTest::newRow("less than one buffer: no progress line")
             << 65536 << qint64(1000) << qint64(-1) << qint64(-1);
         QTest::newRow("the first write fails") << 4096 << qint64(0) << qint64(0) << qint64(0);
+        // Every whole KB is shown, not only whole pages.
+        QTest::newRow("1 KB buffers, 3 KB") << 1024 << qint64(3072) << qint64(3072) << qint64(3072);
+        QTest::newRow("2 KB buffers, a partial last write")
+            << 2048 << qint64(11000) << qint64(10240) << qint64(10240);
     }
     void fullCycle() {
         QFETCH(int, bufferSize);
@@ -222,10 +226,20 @@ private slots:
         QVERIFY(!rig.test.Cancelled);
     }
 
+    void fileSizeLimitEndsWritePhase_data() {
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<qint64>("shown");
+        QTest::newRow("inside a buffer: a short write") << qint64(1000000) << qint64(983040);
+        // The next write starts at the limit, which raises SIGXFSZ unless it is ignored.
+        QTest::newRow("a whole number of buffers: EFBIG") << qint64(1 << 20) << qint64(1 << 20);
+    }
     void fileSizeLimitEndsWritePhase() {
+        QFETCH(qint64, limit);
+        QFETCH(qint64, shown);
         QTemporaryDir dir;
-        const ChildCycle cycle = RunInChild(dir.filePath(kFileName).toStdString(), 65536, 1000000);
-        VerifyWholeCycle(cycle, 1000000, 983040);
+        const ChildCycle cycle =
+            RunInChild(dir.filePath(kFileName).toStdString(), 65536, rlim_t(limit));
+        VerifyWholeCycle(cycle, limit, shown);
     }
 
     void fullTmpfsEndsWritePhase() {
@@ -677,7 +691,8 @@ private slots:
             volume.f_type == TMPFS_MAGIC || volume.f_type == RAMFS_MAGIC)
             QSKIP("the build tree is not on a disk-backed file system");
         long resident = -1;
-        rig.system.beforeFirstRead = [&] {
+        // Looked at before the cycle's own read-ahead, which may have come in by the first read.
+        rig.system.beforeReading = [&] {
             const size_t length = 4 << 20;
             void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, rig.system.createdHandle, 0);
             std::vector<unsigned char> pages(length / ::sysconf(_SC_PAGESIZE));
@@ -702,8 +717,13 @@ private slots:
         QVERIFY(rig.list.lines[3] != RateText(0) + " KB/sec");
     }
 
+    void fileHoldsTheBufferRepeated_data() {
+        QTest::addColumn<int>("size");
+        QTest::newRow("4 KB buffer") << 4096;
+        QTest::newRow("1024 KB buffer") << (1 << 20);
+    }
     void fileHoldsTheBufferRepeated() {
-        const int size = 4096;
+        QFETCH(int, size);
         Rig rig(size, 2 * size + size / 2);
         QByteArray contents;
         rig.system.beforeClose = [&](int handle) {
@@ -716,6 +736,9 @@ private slots:
         rig.Run();
         const QByteArray first = contents;
         QCOMPARE(first.size(), 2 * size + size / 2);
+        // A buffer that compresses would report a compressing volume's packing, not its speed;
+        // zlib sees a repeat up to 32 KB back, also within the largest buffer.
+        QVERIFY2(qCompress(first.left(size)).size() >= size, "the buffer's bytes compress");
         QCOMPARE(first.mid(size, size), first.left(size));
         QCOMPARE(first.mid(2 * size), first.left(size / 2));
 

@@ -73,6 +73,29 @@ private slots:
         QCOMPARE(moved, ssize_t(1));
     }
 
+    // A routine that fails says so: a flush that failed must never pass for data on the volume.
+    void routineErrorsAreReported_data() {
+        QTest::addColumn<QString>("routine");
+        QTest::addColumn<int>("error");
+        QTest::newRow("FlushData: fdatasync on a pipe") << "FlushData" << EINVAL;
+        QTest::newRow("WaitWriteBack: sync_file_range on a pipe") << "WaitWriteBack" << ESPIPE;
+        QTest::newRow("Rewind: lseek on a pipe") << "Rewind" << ESPIPE;
+    }
+    void routineErrorsAreReported() {
+        QFETCH(QString, routine);
+        QFETCH(int, error);
+        int ends[2];
+        QCOMPARE(::pipe(ends), 0);
+        platform::System system;
+        const int end = ends[1];
+        const int reported = routine == "FlushData"       ? system.FlushData(end)
+                             : routine == "WaitWriteBack" ? system.WaitWriteBack(end, 0, 4096)
+                                                          : system.Rewind(end);
+        ::close(ends[0]);
+        ::close(ends[1]);
+        QCOMPARE(reported, error);
+    }
+
     void createdFileIsPrivateAndNew() {
         QTemporaryDir dir;
         const std::string path = dir.filePath("file").toStdString();

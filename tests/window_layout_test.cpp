@@ -191,6 +191,7 @@ private slots:
         QTest::newRow("single click moves the highlight only") << "click" << false;
         QTest::newRow("double click enters") << "double click" << true;
         QTest::newRow("Enter enters") << "enter" << true;
+        QTest::newRow("keypad Enter enters") << "keypad enter" << true;
     }
     void enteringDirectories() {
         QFETCH(QString, how);
@@ -210,9 +211,12 @@ private slots:
             QCOMPARE(directories->currentItem(), b);
         } else if (how == "double click") {
             DoubleClick(*directories, "b");
-        } else {
+        } else if (how == "enter") {
             directories->setCurrentItem(b);
             QTest::keyClick(directories, Qt::Key_Return);
+        } else {
+            directories->setCurrentItem(b);
+            QTest::keyClick(directories, Qt::Key_Enter, Qt::KeypadModifier);
         }
         const QString expected = enters ? a + "/b" : a;
         QCOMPARE(directories->Directory(), expected);

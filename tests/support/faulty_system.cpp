@@ -4,12 +4,18 @@
 #include <cerrno>
 #include <new>
 #include <thread>
+#include <utility>
 
 namespace {
 
 ssize_t FailWith(int error) {
     errno = error;
     return -1;
+}
+
+void RunOnce(std::function<void()>& hook) {
+    if (hook)
+        std::exchange(hook, nullptr)();
 }
 
 } // namespace
@@ -36,13 +42,15 @@ void FaultySystem::Transfer() {
         onTransfer();
 }
 
+void FaultySystem::ReadAhead(int handle, std::int64_t offset, std::int64_t length) {
+    RunOnce(beforeReading);
+    System::ReadAhead(handle, offset, length);
+}
+
 ssize_t FaultySystem::Read(int handle, void* buffer, std::size_t count) {
     Transfer();
-    if (beforeFirstRead) {
-        auto hook = std::move(beforeFirstRead);
-        beforeFirstRead = nullptr;
-        hook();
-    }
+    RunOnce(beforeReading);
+    RunOnce(beforeFirstRead);
     if (readFailsAfter >= 0 && delivered >= readFailsAfter)
         return FailWith(readError);
     std::int64_t wanted = static_cast<std::int64_t>(count);

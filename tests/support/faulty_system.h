@@ -21,6 +21,7 @@ public:
     int StartWriteBack(int handle, std::int64_t offset, std::int64_t length) override;
     int WaitWriteBack(int handle, std::int64_t offset, std::int64_t length) override;
     int FlushData(int handle) override;
+    void ReadAhead(int handle, std::int64_t offset, std::int64_t length) override;
     void Close(int handle) override;
     std::int64_t EntrySize(const std::string& path) override;
     std::unique_ptr<std::uint8_t[]> Allocate(std::size_t size) override;
@@ -42,6 +43,7 @@ public:
     std::function<void()> afterEntrySize;
     std::function<void()> afterCreate;
     std::function<void()> beforeFirstRead;
+    std::function<void()> beforeReading; // once, before the first read-ahead or read
     std::function<void()> afterFlush;
     std::function<void(int handle)> beforeClose;
 
