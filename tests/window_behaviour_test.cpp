@@ -109,6 +109,11 @@ QString Line(const std::string& line) {
     return QString::fromStdString(line);
 }
 
+// How long a box or menu held up during a cycle stays up unless taken down when the cycle has
+// ended: longer than a loaded machine takes for the cycle under it, so that a window that
+// waited for it fails the test, after this long, instead of hanging it.
+constexpr auto kHeldUp = 30s;
+
 } // namespace
 
 class WindowBehaviourTest : public QObject {
@@ -350,20 +355,21 @@ private slots:
     // write phase: the cycle goes on, and its timing counts only the volume.
     void nothingStallsARunningCycle_data() {
         QTest::addColumn<QString>("raise");
-        QTest::addColumn<int>("holdMs");
-        QTest::newRow("error box from Enter, dismissed at once") << "Enter" << 0;
-        QTest::newRow("error box from a double click, held up 3 s") << "double click" << 3000;
-        QTest::newRow("context menu, held open 3 s") << "menu" << 3000;
+        QTest::addColumn<bool>("held");
+        QTest::newRow("error box from Enter, dismissed at once") << "Enter" << false;
+        QTest::newRow("error box from a double click, held up") << "double click" << true;
+        QTest::newRow("context menu, held open") << "menu" << true;
     }
     void nothingStallsARunningCycle() {
         QFETCH(QString, raise);
-        QFETCH(int, holdMs);
+        QFETCH(bool, held);
+        const std::chrono::milliseconds holdFor = held ? kHeldUp : 0s;
         WindowRig rig(200, FastStorage());
         rig.system.transferDelay = 1ms;
         const QString gone = rig.dir.filePath("gone");
         QVERIFY(QDir().mkdir(gone));
         rig.directories->setDirectory(QFile::encodeName(rig.dir.path()));
-        ErrorBoxRecorder boxes(&rig.form, std::chrono::milliseconds(holdMs));
+        ErrorBoxRecorder boxes(&rig.form, holdFor);
         auto menu = [&] {
             return rig.list->findChild<QMenu*>();
         };
@@ -377,7 +383,7 @@ private slots:
                         QContextMenuEvent event(QContextMenuEvent::Mouse, at,
                                                 rig.list->viewport()->mapToGlobal(at));
                         QApplication::sendEvent(rig.list->viewport(), &event);
-                        QTimer::singleShot(holdMs, menu(), &QMenu::close);
+                        QTimer::singleShot(holdFor, menu(), &QMenu::close);
                         return;
                     }
                     QVERIFY(QDir().rmdir(gone));
@@ -392,21 +398,24 @@ private slots:
         rig.ClickRunTest();
         QCOMPARE(rig.cycles.size(), size_t(1));
         QCOMPARE(rig.Lines().size(), 9);
-        // A phase that waited for the box or menu would last the whole hold: 200 transfers
-        // of 1 ms take a small part of it however loaded the machine.
+        // A phase that waited for the box or menu would have lasted as long as it was up.
         const double writeSeconds = rig.form.TestState().WriteTime * 86400;
-        if (holdMs > 0)
-            QVERIFY2(writeSeconds < holdMs / 1000.0,
+        const double heldSeconds = std::chrono::duration<double>(kHeldUp).count();
+        if (held)
+            QVERIFY2(writeSeconds < heldSeconds,
                      qPrintable(QString("write phase %1 s, the box or menu held up %2 s")
                                     .arg(writeSeconds)
-                                    .arg(holdMs / 1000.0)));
-        QCOMPARE(upAtWriteEnd, holdMs > 0);
+                                    .arg(heldSeconds)));
+        QCOMPARE(upAtWriteEnd, held);
         QCOMPARE(boxes.seen.size(), size_t(raise == "menu" ? 0 : 1));
         if (raise != "menu") {
             QVERIFY2(boxes.seen[0].text.startsWith("Could not open directory: " + gone + ": "),
                      qPrintable(boxes.seen[0].text));
             QVERIFY(boxes.seen[0].windowsDisabled);
         }
+        boxes.Dismiss();
+        if (menu())
+            menu()->close();
         QTRY_VERIFY_WITH_TIMEOUT(boxes.up == 0 && !(menu() && menu()->isVisible()), 5000);
         QVERIFY(rig.form.isEnabled());
         QVERIFY(rig.run->isEnabled());
@@ -431,7 +440,7 @@ private slots:
             const QString gone = rig.dir.filePath("gone");
             QVERIFY(QDir().mkdir(gone));
             rig.directories->setDirectory(QFile::encodeName(rig.dir.path()));
-            ErrorBoxRecorder boxes(&rig.form, 1500ms);
+            ErrorBoxRecorder boxes(&rig.form, kHeldUp);
             rig.system.onTransfer = [&] {
                 if (rig.system.writeSizes.size() == 5) {
                     rig.system.onTransfer = nullptr;
@@ -446,6 +455,7 @@ private slots:
             QCOMPARE(rig.cycles.size(), size_t(1));
             QCOMPARE(boxes.up, 1);
             QVERIFY(rig.form.isVisible());
+            boxes.Dismiss();
             QTRY_VERIFY_WITH_TIMEOUT(!rig.form.isVisible(), 5000);
             QCOMPARE(boxes.up, 0);
             return;

@@ -7,10 +7,13 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 // Stands in for the person who reads and dismisses the error box: at once, or after holding
-// it up for a while. Outlives the boxes it holds up: wait for up == 0 before it goes.
+// it up for a while or until told. Outlives the boxes it holds up: wait for up == 0 before it
+// goes.
 struct ErrorBoxRecorder {
     struct Seen {
         QString caption;
@@ -32,14 +35,31 @@ struct ErrorBoxRecorder {
                     return;
                 }
                 ++up;
-                QTimer::singleShot(holdFor, ok, [this, ok] {
-                    --up;
-                    ok->click();
-                });
+                held_.emplace_back(ok);
+                QTimer::singleShot(holdFor, ok, [this, ok] { Release(ok); });
             });
     }
     ~ErrorBoxRecorder() { qobject_cast<Application*>(qApp)->SetErrorBoxObserver(nullptr); }
 
+    // Dismisses the boxes held up now, before their time.
+    void Dismiss() {
+        while (!held_.empty())
+            Release(held_.front());
+    }
+
     std::vector<Seen> seen;
     int up = 0; // boxes held up now
+
+private:
+    void Release(QAbstractButton* ok) {
+        const auto box = std::find(held_.begin(), held_.end(), ok);
+        if (box == held_.end())
+            return;
+        held_.erase(box);
+        --up;
+        if (ok)
+            ok->click();
+    }
+
+    std::vector<QPointer<QAbstractButton>> held_;
 };
