@@ -14,11 +14,9 @@
 #include <csignal>
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -684,12 +682,14 @@ private slots:
     }
 
     void readComesFromTheVolume() {
-        // tmpfs keeps files in the page cache itself; a disk-backed build tree is needed.
-        Rig rig(65536, 4 << 20, QDir::currentPath());
-        struct statfs volume {};
-        if (::statfs(rig.dir.path().toLocal8Bit().constData(), &volume) != 0 ||
-            volume.f_type == TMPFS_MAGIC || volume.f_type == RAMFS_MAGIC)
-            QSKIP("the build tree is not on a disk-backed file system");
+        // tmpfs keeps files in the page cache itself: a disk-backed volume of its own is needed.
+        const std::string reason = Ext4Image::UnavailableReason();
+        if (!reason.empty())
+            QSKIP(("the read-back is looked at on an ext4 volume of its own: " + reason).c_str());
+        const std::optional<Ext4Image> volume = VolumeOrNone<Ext4Image>(16 << 20);
+        if (!volume)
+            QSKIP("this machine cannot make a loop-mounted ext4 image");
+        Rig rig(65536, 4 << 20, QString::fromStdString(volume->Directory()));
         long resident = -1;
         // Looked at before the cycle's own read-ahead, which may have come in by the first read.
         rig.system.beforeReading = [&] {
