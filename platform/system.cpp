@@ -1,8 +1,10 @@
 #include "system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,8 +95,14 @@ std::int64_t System::EntrySize(const std::string& path) {
     return entry.st_size < 0 ? 0 : static_cast<std::int64_t>(entry.st_size);
 }
 
-std::unique_ptr<std::uint8_t[]> System::Allocate(std::size_t size) {
-    return std::make_unique<std::uint8_t[]>(size);
+PageBuffer System::Allocate(std::size_t size) {
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    // aligned_alloc takes only whole multiples of the alignment.
+    const std::size_t rounded = (std::max<std::size_t>(size, 1) + page - 1) / page * page;
+    void* memory = std::aligned_alloc(page, rounded);
+    if (!memory)
+        throw std::bad_alloc();
+    return PageBuffer(static_cast<std::uint8_t*>(memory));
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,12 @@ void IgnoreFileSizeSignal();
 // Handles follow POSIX: a negative handle means the call failed. Routines that can fail
 // return 0 on success and the error number otherwise; Read and Write return -1 and leave the
 // error number in errno. An interrupted call (EINTR) is repeated, never reported.
+// Memory that System::Allocate hands out, released with free().
+struct FreeMemory {
+    void operator()(std::uint8_t* memory) const { std::free(memory); }
+};
+using PageBuffer = std::unique_ptr<std::uint8_t[], FreeMemory>;
+
 class System {
 public:
     System() = default;
@@ -58,8 +65,9 @@ public:
     // looked at, never what a symbolic link points to, so a dangling link counts as existing.
     virtual std::int64_t EntrySize(const std::string& path);
 
-    // Throws std::bad_alloc when the memory cannot be had.
-    virtual std::unique_ptr<std::uint8_t[]> Allocate(std::size_t size);
+    // A buffer that starts on a page boundary: a copy into memory a few bytes into a page runs
+    // at well under half the speed. Throws std::bad_alloc when the memory cannot be had.
+    virtual PageBuffer Allocate(std::size_t size);
 };
 
 } // namespace platform

@@ -31,13 +31,13 @@ template <typename Body, typename End> void WithEndSteps(Body body, End end) {
 // Releases the cycle's buffer on every exit.
 class BufferRelease {
 public:
-    explicit BufferRelease(std::unique_ptr<std::uint8_t[]>& buffer) : buffer_(buffer) {}
+    explicit BufferRelease(platform::PageBuffer& buffer) : buffer_(buffer) {}
     BufferRelease(const BufferRelease&) = delete;
     BufferRelease& operator=(const BufferRelease&) = delete;
     ~BufferRelease() { buffer_.reset(); }
 
 private:
-    std::unique_ptr<std::uint8_t[]>& buffer_;
+    platform::PageBuffer& buffer_;
 };
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path,

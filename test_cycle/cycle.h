@@ -40,7 +40,7 @@ public:
     // Test state. BufferSize may change while a cycle runs; the cycle keeps the size its
     // buffer was given, and the change counts from the next cycle.
     int BufferSize = 512 * 1024;
-    std::unique_ptr<std::uint8_t[]> Buffer;
+    platform::PageBuffer Buffer;
     bool Cancelled = false;
     double StartTime = 0; // days, monotonic
     double WriteTime = 0; // days

@@ -106,7 +106,7 @@ std::int64_t FaultySystem::EntrySize(const std::string& path) {
     return size;
 }
 
-std::unique_ptr<std::uint8_t[]> FaultySystem::Allocate(std::size_t size) {
+platform::PageBuffer FaultySystem::Allocate(std::size_t size) {
     if (allocationFails)
         throw std::bad_alloc();
     return System::Allocate(size);

@@ -23,7 +23,7 @@ public:
     int FlushData(int handle) override;
     void Close(int handle) override;
     std::int64_t EntrySize(const std::string& path) override;
-    std::unique_ptr<std::uint8_t[]> Allocate(std::size_t size) override;
+    platform::PageBuffer Allocate(std::size_t size) override;
 
     std::int64_t capacity = -1;        // bytes the volume takes; -1: no limit
     int fullError = ENOSPC;            // what a write answers once the volume is full
