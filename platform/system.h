@@ -36,7 +36,7 @@ public:
 
     // Creates a new file for reading and writing, readable by its owner only. Atomic and
     // exclusive: an entry that already exists under that name, a symbolic link included, is
-    // never opened, truncated or followed.
+    // never opened, truncated or followed. A negative handle leaves the reason in errno.
     virtual int CreateNew(const std::string& path);
     // Removes the name of a file, which lives on for as long as a handle to it stays open.
     virtual int RemoveName(const std::string& path);
@@ -61,8 +61,9 @@ public:
     virtual void ReadAhead(int handle, std::int64_t offset, std::int64_t length);
     virtual void Close(int handle);
 
-    // The size of the directory entry named path, -1 when there is none. The entry itself is
-    // looked at, never what a symbolic link points to, so a dangling link counts as existing.
+    // The size of the directory entry named path; -1 when there is none (errno ENOENT) or the
+    // name cannot be looked up (errno says why). The entry itself is looked at, never what a
+    // symbolic link points to, so a dangling link counts as existing.
     virtual std::int64_t EntrySize(const std::string& path);
 
     // A buffer that starts on a page boundary: a copy into memory a few bytes into a page runs

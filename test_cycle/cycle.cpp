@@ -98,23 +98,30 @@ void DiskTest::RunDiskTest(const std::string& fileName) {
 
     messages_.Add(kSpacerLine);
     messages_.Add(kSpacerLine);
-    if (ExistingFileSize(fileName) >= 0)
-        throw platform::Error("Could not create file: " + fileName);
+    // A name that cannot be looked up (too long, a directory not searched or not there) cannot
+    // be made either; the lookup's reason is the one to give.
+    if (system_.EntrySize(fileName) >= 0)
+        Fail("Could not create file: ", fileName, EEXIST);
+    if (errno != ENOENT)
+        Fail("Could not create file: ", fileName, errno);
     // Without a name the file cannot outlive the process, however that ends, and nothing put
     // in its place later is ever touched: both phases go through this handle alone. A signal
     // that ends the process waits until the name is gone, or it would leave an empty file that
     // every later cycle here refuses.
     int handle = -1;
+    int createError = 0;
     int removeError = 0;
     {
         const platform::TerminationHeld held;
         handle = system_.CreateNew(fileName);
-        if (handle >= 0)
+        if (handle < 0)
+            createError = errno;
+        else
             removeError = system_.RemoveName(fileName);
     }
     CycleFile file(system_, handle);
     if (!file.IsOpen())
-        throw platform::Error("Could not create file: " + fileName);
+        Fail("Could not create file: ", fileName, createError);
     if (removeError != 0)
         Fail("Could not remove file: ", fileName, removeError);
 

@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <ctime>
 #include <optional>
 #include <thread>
@@ -179,6 +180,45 @@ void VerifyWholeCycle(const ChildCycle& cycle, qint64 expectedBytes, qint64 prog
     QCOMPARE(cycle.lines[5], QString::fromStdString(ReadProgressLine(progressFigure)));
 }
 
+// The message with which a cycle on path fails, empty when it does not; asNobody runs it in a
+// child process that has given up root.
+std::string MessageOfCycle(Rig& rig, const std::string& path, bool asNobody) {
+    if (!asNobody) {
+        try {
+            rig.test.RunDiskTest(path);
+        } catch (const platform::Error& error) {
+            return error.what();
+        }
+        return {};
+    }
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        const uid_t nobody = 65534;
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(2);
+        std::string message = "ran";
+        try {
+            rig.test.RunDiskTest(path);
+        } catch (const platform::Error& error) {
+            message = error.what();
+        }
+        (void)!::write(pipeEnds[1], message.data(), message.size());
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    std::string message;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+        message.append(chunk, n);
+    ::close(pipeEnds[0]);
+    ::waitpid(child, nullptr, 0);
+    return message;
+}
+
 // Runs a command line, for the tools that make volumes; true when it exits with 0.
 bool Run(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -269,7 +309,7 @@ private slots:
         try {
             rig.Run();
         } catch (const platform::Error& error) {
-            QCOMPARE(QString(error.what()), "Could not create file: " + path);
+            QCOMPARE(QString(error.what()), "Could not create file: " + path + ": File exists");
         }
         QCOMPARE(Snapshot(path), before);
         QCOMPARE(Snapshot(elsewhere), targetBefore);
@@ -291,25 +331,43 @@ private slots:
 
     void uncreatableFile_data() {
         QTest::addColumn<QString>("where");
-        QTest::newRow("missing directory") << "missing";
-        QTest::newRow("through an ordinary file") << "plain";
-        QTest::newRow("file system that takes no files") << "/proc";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing directory") << "missing"
+                                           << "No such file or directory";
+        QTest::newRow("through an ordinary file") << "plain"
+                                                  << "Not a directory";
+        QTest::newRow("file system that takes no files") << "/proc"
+                                                         << "No such file or directory";
+        QTest::newRow("no permission") << "read only"
+                                       << "Permission denied";
+        QTest::newRow("name longer than the system allows") << "long name"
+                                                            << "File name too long";
     }
     void uncreatableFile() {
         QFETCH(QString, where);
+        QFETCH(QString, reason);
         Rig rig;
         WriteFile(rig.dir.filePath("plain"), "x");
+        // Root may write anywhere: the cycle runs as nobody in a directory it may only search.
+        QVERIFY(QDir(rig.dir.path()).mkdir("read only"));
+        QFile::setPermissions(rig.dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ExeOwner | QFile::ExeGroup |
+                                                  QFile::ExeOther);
+        QFile::setPermissions(rig.dir.filePath("read only"), QFile::ReadOwner | QFile::ExeOwner |
+                                                                 QFile::ExeGroup | QFile::ExeOther);
         const QStringList before = QDir(rig.dir.path()).entryList(QDir::AllEntries | QDir::System);
         const QString dir = where.startsWith('/') ? where : rig.dir.filePath(where);
-        const std::string path = (dir + "/" + kFileName).toStdString();
-        try {
-            rig.test.RunDiskTest(path);
-            QFAIL("the cycle ran without its file");
-        } catch (const platform::Error& error) {
-            QCOMPARE(std::string(error.what()), "Could not create file: " + path);
-        }
+        const std::string path = where == "long name"
+                                     ? rig.dir.filePath(QString(NAME_MAX + 1, 'n')).toStdString()
+                                     : (dir + "/" + kFileName).toStdString();
+        const bool asNobody = where == "read only" && ::geteuid() == 0;
+        const std::string message = MessageOfCycle(rig, path, asNobody);
+        QCOMPARE(message, "Could not create file: " + path + ": " + reason.toStdString());
         QCOMPARE(QDir(rig.dir.path()).entryList(QDir::AllEntries | QDir::System), before);
-        QCOMPARE(rig.list.lines, Lines(2, kSpacerLine));
+        QVERIFY(QDir(rig.dir.filePath("read only"))
+                    .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System));
+        if (!asNobody)
+            QCOMPARE(rig.list.lines, Lines(2, kSpacerLine));
     }
 
     void cancel_data() {

@@ -19,8 +19,10 @@ int FaultySystem::CreateNew(const std::string& path) {
     createdPaths.push_back(path);
     stored = delivered = 0;
     createdHandle = System::CreateNew(path);
+    const int error = errno;
     if (afterCreate)
         afterCreate();
+    errno = error;
     return createdHandle;
 }
 
@@ -101,8 +103,10 @@ void FaultySystem::Close(int handle) {
 
 std::int64_t FaultySystem::EntrySize(const std::string& path) {
     const std::int64_t size = System::EntrySize(path);
+    const int error = errno;
     if (afterEntrySize)
         afterEntrySize();
+    errno = error;
     return size;
 }
 
