@@ -1,5 +1,6 @@
 #include "cycle.h"
 
+#include "block_stamps.h"
 #include "cycle_file.h"
 #include "platform/clock.h"
 #include "platform/error.h"
@@ -125,12 +126,19 @@ void DiskTest::RunDiskTest(const std::string& fileName) {
     if (removeError != 0)
         Fail("Could not remove file: ", fileName, removeError);
 
-    WritePhase(file, size, fileName);
+    // Drawn afresh from the system, not the buffer's generator: data left by any earlier cycle,
+    // of this process or another, must not pass for this one's.
+    std::random_device device;
+    const auto draw = [&] {
+        return std::uint64_t(device()) << 32 | device();
+    };
+    BlockStamps stamps({draw(), draw()});
+    WritePhase(file, size, fileName, stamps);
     Cancelled = false;
 
     messages_.Add(kSpacerLine);
     messages_.Add(kSpacerLine);
-    ReadPhase(file, size, fileName);
+    ReadPhase(file, size, fileName, stamps);
 }
 
 void DiskTest::FillBuffer(std::size_t size) {
@@ -142,7 +150,8 @@ void DiskTest::FillBuffer(std::size_t size) {
     }
 }
 
-void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::string& fileName) {
+void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::string& fileName,
+                          BlockStamps& stamps) {
     // While the cycle waits for the volume, the window still handles its input once a frame.
     FrameClock handled(ProgressInterval, false);
     WriteBehind behind(system_, file.Handle(), [&] {
@@ -153,7 +162,11 @@ void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::st
     StartTime = platform::MonotonicDays();
     WithEndSteps(
         [&] {
-            RunPhase(BytesWritten, size, WriteLimit, WriteProgressLine, error, [&] {
+            const auto ended = [&] {
+                return error != 0;
+            };
+            RunPhase(BytesWritten, size, WriteLimit, WriteProgressLine, ended, [&] {
+                stamps.Stamp(Buffer.get(), size, BytesWritten);
                 const ssize_t moved = system_.Write(file.Handle(), Buffer.get(), size);
                 if (moved < 0 && !IsFull(errno))
                     error = errno;
@@ -177,7 +190,8 @@ void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::st
         Fail("Could not write file: ", fileName, error);
 }
 
-void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::string& fileName) {
+void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::string& fileName,
+                         const BlockStamps& stamps) {
     // The file was just written: without this it would be read back from memory.
     system_.DropCache(file.Handle(), 0, 0);
     if (const int error = system_.Rewind(file.Handle()))
@@ -185,15 +199,22 @@ void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::str
     ReadAhead ahead(system_, file.Handle(), BytesWritten, static_cast<std::int64_t>(size),
                     writeWindow_);
     int error = 0;
+    std::int64_t wrong = -1; // the first block that did not come back as written
     StartTime = platform::MonotonicDays();
     WithEndSteps(
         [&] {
-            RunPhase(BytesRead, size, 0, ReadProgressLine, error, [&] {
+            const auto ended = [&] {
+                return error != 0 || wrong >= 0;
+            };
+            RunPhase(BytesRead, size, 0, ReadProgressLine, ended, [&] {
                 const ssize_t moved = system_.Read(file.Handle(), Buffer.get(), size);
-                if (moved < 0)
+                if (moved < 0) {
                     error = errno;
-                else
+                } else {
+                    wrong =
+                        stamps.FirstWrong(Buffer.get(), static_cast<std::size_t>(moved), BytesRead);
                     ahead.Read(BytesRead + moved);
+                }
                 return moved;
             });
         },
@@ -205,15 +226,18 @@ void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::str
         });
     if (error != 0)
         Fail("Could not read file: ", fileName, error);
+    if (wrong >= 0)
+        Fail("Could not read file: ", fileName,
+             "the data at byte " + std::to_string(wrong) + " is not what was written");
     if (!Cancelled && BytesRead < BytesWritten)
         Fail("Could not read file: ", fileName,
              std::to_string(BytesRead) + " of " + std::to_string(BytesWritten) +
                  " bytes came back");
 }
 
-template <typename Transfer>
+template <typename Ended, typename Transfer>
 void DiskTest::RunPhase(std::int64_t& bytes, std::size_t size, std::int64_t limit,
-                        ProgressLine line, const int& error, Transfer transfer) {
+                        ProgressLine line, Ended ended, Transfer transfer) {
     // Progress is due whenever the count stands at a whole KB, but is shown at most once per
     // interval; the last figure due is always shown before the phase ends.
     FrameClock shown(ProgressInterval, true);
@@ -230,7 +254,7 @@ void DiskTest::RunPhase(std::int64_t& bytes, std::size_t size, std::int64_t limi
                 unshown = bytes;
             }
         }
-        if (Cancelled || error != 0 || moved < static_cast<ssize_t>(size) ||
+        if (Cancelled || ended() || moved < static_cast<ssize_t>(size) ||
             (limit > 0 && bytes >= limit))
             break;
     }

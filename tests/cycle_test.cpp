@@ -219,6 +219,33 @@ std::string MessageOfCycle(Rig& rig, const std::string& path, bool asNobody) {
     return message;
 }
 
+constexpr qint64 kBlock = 4096, kStamp = 16;
+
+// All of an open file.
+QByteArray Contents(int handle) {
+    struct stat file {};
+    ::fstat(handle, &file);
+    QByteArray contents(file.st_size, Qt::Uninitialized);
+    if (::pread(handle, contents.data(), contents.size(), 0) != contents.size())
+        contents.clear();
+    return contents;
+}
+
+QString FailureOf(Rig& rig) {
+    try {
+        rig.Run();
+    } catch (const platform::Error& error) {
+        return error.what();
+    }
+    return "no failure";
+}
+
+QString ReadFailure(const std::string& path, qint64 block) {
+    return QString("Could not read file: %1: the data at byte %2 is not what was written")
+        .arg(QString::fromStdString(path))
+        .arg(block);
+}
+
 // Runs a command line, for the tools that make volumes; true when it exits with 0.
 bool Run(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -245,6 +272,8 @@ private slots:
         QTest::newRow("less than one buffer: no progress line")
             << 65536 << qint64(1000) << qint64(-1) << qint64(-1);
         QTest::newRow("the first write fails") << 4096 << qint64(0) << qint64(0) << qint64(0);
+        QTest::newRow("the last write ends inside a stamp")
+            << 4096 << qint64(40968) << qint64(40960) << qint64(40960);
     }
     void fullCycle() {
         QFETCH(int, bufferSize);
@@ -760,26 +789,97 @@ private slots:
         QVERIFY(rig.list.lines[3] != RateText(0) + " KB/sec");
     }
 
-    void fileHoldsTheBufferRepeated() {
-        const int size = 4096;
-        Rig rig(size, 2 * size + size / 2);
+    // The file is the buffer repeated but for the first 16 bytes of every 4 KiB, where each
+    // block's stamp goes: one of its own in every block and every cycle. A block moved from
+    // elsewhere fails the read-back at every size.
+    void stampsHoldAcrossBufferSizes_data() {
+        QTest::addColumn<int>("size");
+        for (int kb = 1; kb <= 1024; kb *= 2)
+            QTest::addRow("%d KB", kb) << kb * 1024;
+    }
+    void stampsHoldAcrossBufferSizes() {
+        QFETCH(int, size);
+        const qint64 length = std::max(3 * size, 96 << 10) + size / 2;
+        Rig rig(size, length);
         QByteArray contents;
         rig.system.beforeClose = [&](int handle) {
-            struct stat file {};
-            ::fstat(handle, &file);
-            contents.resize(file.st_size);
-            if (::pread(handle, contents.data(), contents.size(), 0) != contents.size())
-                contents.clear();
+            contents = Contents(handle);
         };
         rig.Run();
         const QByteArray first = contents;
-        QCOMPARE(first.size(), 2 * size + size / 2);
-        QCOMPARE(first.mid(size, size), first.left(size));
-        QCOMPARE(first.mid(2 * size), first.left(size / 2));
+        QCOMPARE(first.size(), length);
+        QSet<QByteArray> stamps;
+        for (qint64 block = 0; block < length; block += kBlock)
+            stamps.insert(first.mid(block, kStamp));
+        QCOMPARE(stamps.size(), int((length + kBlock - 1) / kBlock));
+        for (qint64 at = size; at < length; ++at)
+            if (at % kBlock >= kStamp && (at - size) % kBlock >= kStamp &&
+                first[at] != first[at - size])
+                QFAIL(qPrintable(QString("byte %1 is not the buffer's").arg(at)));
 
         rig.Run();
         QCOMPARE(contents.size(), first.size());
-        QVERIFY2(contents.left(size) != first.left(size), "two cycles wrote the same buffer");
+        for (qint64 block = 0; block < length; block += kBlock)
+            QVERIFY(!stamps.contains(contents.mid(block, kStamp)));
+
+        const qint64 moved = 5 * kBlock;
+        rig.system.onRead = [&](std::uint8_t* data, std::size_t count, std::int64_t offset) {
+            for (std::size_t i = 0; i < count; ++i)
+                if (offset + qint64(i) >= moved && offset + qint64(i) < moved + kBlock)
+                    data[i] = std::uint8_t(contents[offset + i - kBlock]);
+        };
+        QCOMPARE(FailureOf(rig), ReadFailure(rig.path, moved));
+    }
+
+    // A read-back with one block that is not what was written there fails after the read
+    // results, naming that block; what was read before it counts.
+    void readBackNotAsWritten_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("size");
+        for (const char* fault : {"a block of zeros", "a block from another offset",
+                                  "a block of an earlier cycle", "one byte of a stamp flipped"})
+            for (const int size : {1024, 65536})
+                QTest::addRow("%s, %d KB buffers", fault, size / 1024) << fault << size;
+    }
+    void readBackNotAsWritten() {
+        QFETCH(QString, fault);
+        QFETCH(int, size);
+        const qint64 length = 16 * 65536, bad = 21 * kBlock;
+        Rig rig(size, length);
+        QByteArray written;
+        rig.system.beforeClose = [&](int handle) {
+            written = Contents(handle);
+        };
+        rig.Run();
+        const QByteArray earlier = written;
+        rig.list.lines.clear();
+        rig.system.onRead = [&](std::uint8_t* data, std::size_t count, std::int64_t offset) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const qint64 at = offset + qint64(i);
+                if (at < bad || at >= bad + kBlock)
+                    continue;
+                if (fault == "a block of zeros")
+                    data[i] = 0;
+                else if (fault == "a block from another offset")
+                    data[i] = std::uint8_t(written[at - bad]);
+                else if (fault == "a block of an earlier cycle")
+                    data[i] = std::uint8_t(earlier[at]);
+                else if (at == bad + 7)
+                    data[i] ^= 0x10;
+            }
+        };
+        // written is this cycle's file by the time it is read back: the close comes after.
+        rig.system.beforeFirstRead = [&] {
+            written = Contents(rig.system.createdHandle);
+        };
+        QCOMPARE(FailureOf(rig), ReadFailure(rig.path, bad));
+        QCOMPARE(rig.test.BytesWritten, length);
+        const qint64 readThrough = (bad / size + 1) * size;
+        QCOMPARE(rig.test.BytesRead, std::max(readThrough, qint64(size)));
+        QCOMPARE(rig.list.lines,
+                 rig.Expected(WriteProgressLine(length), ReadProgressLine(rig.test.BytesRead)));
+        QVERIFY(!rig.FileExists());
+        QVERIFY(!rig.test.Buffer);
     }
 
     void bufferSizeChangeCountsFromNextCycle() {

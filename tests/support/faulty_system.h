@@ -10,8 +10,8 @@
 
 // The real file routines, with faults a test can switch on: a volume that takes only so many
 // bytes, transfers, flushes or write-backs that fail with a chosen error, a file that ends
-// early, transfers that are counted but not stored, and hooks that run at chosen points of a
-// cycle.
+// early, transfers that are counted but not stored (all but the first 16 bytes of every 4 KiB,
+// where the cycle's stamps go), and hooks that run at chosen points of a cycle.
 class FaultySystem : public platform::System {
 public:
     int CreateNew(const std::string& path) override;
@@ -39,6 +39,8 @@ public:
     bool allocationFails = false;
     std::chrono::microseconds transferDelay{0}; // a slow volume
     std::function<void()> onTransfer;
+    // After each read that moved bytes: may change what came back from offset.
+    std::function<void(std::uint8_t* data, std::size_t count, std::int64_t offset)> onRead;
     std::function<void()> afterEntrySize;
     std::function<void()> afterCreate;
     std::function<void()> beforeFirstRead;
@@ -54,4 +56,8 @@ public:
 
 private:
     void Transfer();
+    // Copies the stamp bytes of count bytes at offset between data and heads_.
+    void CopyHeads(std::uint8_t* data, std::size_t count, std::int64_t offset, bool store);
+
+    std::vector<std::uint8_t> heads_; // what a count-only volume keeps
 };
