@@ -4,8 +4,11 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <new>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform {
@@ -86,6 +89,22 @@ void System::ReadAhead(int handle, std::int64_t offset, std::int64_t length) {
 
 void System::Close(int handle) {
     ::close(handle);
+}
+
+bool System::MayUseReserve() {
+    if (::geteuid() == 0)
+        return true;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    return ::syscall(SYS_capget, &header, data) == 0 &&
+           (data[CAP_TO_INDEX(CAP_SYS_RESOURCE)].effective & CAP_TO_MASK(CAP_SYS_RESOURCE)) != 0;
+}
+
+std::int64_t System::FreeToUsers(int handle) {
+    struct statvfs volume {};
+    if (RepeatWhenInterrupted([&] { return ::fstatvfs(handle, &volume); }) != 0)
+        return -1;
+    return static_cast<std::int64_t>(volume.f_bavail) * static_cast<std::int64_t>(volume.f_frsize);
 }
 
 std::int64_t System::EntrySize(const std::string& path) {

@@ -61,6 +61,14 @@ public:
     virtual void ReadAhead(int handle, std::int64_t offset, std::int64_t length);
     virtual void Close(int handle);
 
+    // Whether this process may write into the blocks that a file system keeps for privileged
+    // users (it is root or has CAP_SYS_RESOURCE), where a full volume comes later than for
+    // everyone else.
+    virtual bool MayUseReserve();
+    // The bytes that unprivileged users may still write on the volume of an open file; -1
+    // when the volume does not say.
+    virtual std::int64_t FreeToUsers(int handle);
+
     // The size of the directory entry named path; -1 when there is none (errno ENOENT) or the
     // name cannot be looked up (errno says why). The entry itself is looked at, never what a
     // symbolic link points to, so a dangling link counts as existing.

@@ -9,6 +9,7 @@
 #include "report_lines.h"
 #include "write_behind.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -78,6 +79,32 @@ private:
 
     double interval_; // days
     double last_;
+};
+
+// Where the process may write into the file system's reserve, tells when the space free to
+// unprivileged users is gone: the volume is full for everyone but root's services, which the
+// reserve is there for. Looked at once a window at least, and as often as that space is used
+// up near its end, so the write phase goes about a buffer into the reserve, never a window.
+class UsersSpace {
+public:
+    UsersSpace(platform::System& system, int handle)
+        : system_(system), handle_(handle), watched_(system.MayUseReserve()) {}
+
+    void Written(std::int64_t bytes, std::int64_t buffer, std::int64_t window) {
+        if (!watched_ || bytes < nextLook_)
+            return;
+        const std::int64_t free = system_.FreeToUsers(handle_);
+        gone_ = free == 0;
+        nextLook_ = bytes + std::clamp(free < 0 ? window : free, buffer, std::max(buffer, window));
+    }
+    bool Gone() const { return gone_; }
+
+private:
+    platform::System& system_;
+    int handle_;
+    bool watched_;
+    bool gone_ = false;
+    std::int64_t nextLook_ = 0;
 };
 
 } // namespace
@@ -159,11 +186,12 @@ void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::st
             events_.ProcessPendingEvents();
     });
     int error = 0;
+    UsersSpace space(system_, file.Handle());
     StartTime = platform::MonotonicDays();
     WithEndSteps(
         [&] {
             const auto ended = [&] {
-                return error != 0;
+                return error != 0 || space.Gone();
             };
             RunPhase(BytesWritten, size, WriteLimit, WriteProgressLine, ended, [&] {
                 stamps.Stamp(Buffer.get(), size, BytesWritten);
@@ -173,6 +201,9 @@ void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::st
                 else if (moved > 0)
                     error = behind.Written(BytesWritten + moved);
                 writeWindow_ = behind.Window();
+                if (moved > 0)
+                    space.Written(BytesWritten + moved, static_cast<std::int64_t>(size),
+                                  writeWindow_);
                 return moved;
             });
             if (error == 0)

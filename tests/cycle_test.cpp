@@ -18,6 +18,7 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -459,6 +460,69 @@ private slots:
         QCOMPARE(rig.test.BytesWritten, written);
         QCOMPARE(rig.test.BytesRead, written);
         QVERIFY(!rig.test.Cancelled);
+    }
+
+    // Where the process may write into the file system's reserve, the write phase ends where
+    // the space free to users ends, looked at once a window at least; elsewhere the volume's
+    // own full ends it, and the space is not looked at.
+    void reserveIsLeft_data() {
+        QTest::addColumn<bool>("privileged");
+        QTest::addColumn<int>("bufferSize");
+        QTest::addColumn<qint64>("reserve");
+        QTest::newRow("privileged, 64 KB") << true << 65536 << qint64(3 << 20);
+        QTest::newRow("privileged, 1 KB") << true << 1024 << qint64(3 << 20);
+        QTest::newRow("privileged, a reserve of no whole buffers")
+            << true << (1 << 20) << qint64((3 << 20) + 12345);
+        QTest::newRow("unprivileged: the volume's full") << false << 65536 << qint64(3 << 20);
+    }
+    void reserveIsLeft() {
+        QFETCH(bool, privileged);
+        QFETCH(int, bufferSize);
+        QFETCH(qint64, reserve);
+        const qint64 capacity = 48 << 20;
+        Rig rig(bufferSize, capacity);
+        rig.system.countOnly = true;
+        rig.system.privileged = privileged;
+        rig.system.reserve = reserve;
+        rig.Run();
+        QCOMPARE(rig.test.BytesRead, rig.test.BytesWritten);
+        if (!privileged) {
+            QCOMPARE(rig.test.BytesWritten, capacity);
+            QVERIFY(rig.system.looks.empty());
+            return;
+        }
+        const qint64 users = capacity - reserve;
+        QVERIFY2(rig.test.BytesWritten >= users && rig.test.BytesWritten <= users + bufferSize,
+                 qPrintable(QString("%1 bytes written").arg(rig.test.BytesWritten)));
+        QVERIFY(rig.system.looks.size() > 2);
+        for (std::size_t i = 1; i < rig.system.looks.size(); ++i)
+            QVERIFY(rig.system.looks[i] - rig.system.looks[i - 1] <= WindowPace::kLargest);
+    }
+
+    // As root, on ext4 with its default reserve of 5%: the test takes what users could have
+    // had, and a window at most of the reserve, and gives it all back.
+    void reserveIsLeftOnARealVolume() {
+        if (::geteuid() != 0)
+            QSKIP("the reserve is root's to take, and a loop-mounted ext4 image needs root");
+        const std::optional<Ext4Image> volume = VolumeOrNone<Ext4Image>(std::int64_t(4) << 30, 0);
+        if (!volume)
+            QSKIP("this machine cannot make a loop-mounted ext4 image");
+        const auto space = [&] {
+            struct statvfs info {};
+            ::statvfs(volume->Directory().c_str(), &info);
+            return std::pair<qint64, qint64>(qint64(info.f_bavail) * info.f_frsize,
+                                             qint64(info.f_bfree) * info.f_frsize);
+        };
+        const auto [users, all] = space();
+        QVERIFY2(all - users > 2 * WindowPace::kLargest, "the volume has no reserve to leave");
+        const ChildCycle cycle =
+            RunInChild(volume->Directory() + "/" + kFileName, 1 << 20, RLIM_INFINITY);
+        QVERIFY2(cycle.ran, "the cycle did not finish in the child");
+        QCOMPARE(cycle.read, cycle.written);
+        QVERIFY2(cycle.written <= users + WindowPace::kLargest && cycle.written > users / 2,
+                 qPrintable(
+                     QString("%1 bytes written where users had %2").arg(cycle.written).arg(users)));
+        QCOMPARE(space(), std::make_pair(users, all));
     }
 
     void volumeErrors_data() {

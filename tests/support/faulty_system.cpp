@@ -128,6 +128,13 @@ void FaultySystem::Close(int handle) {
     System::Close(handle);
 }
 
+std::int64_t FaultySystem::FreeToUsers(int handle) {
+    looks.push_back(stored);
+    if (capacity < 0)
+        return System::FreeToUsers(handle);
+    return std::max<std::int64_t>(0, capacity - reserve - stored);
+}
+
 std::int64_t FaultySystem::EntrySize(const std::string& path) {
     const std::int64_t size = System::EntrySize(path);
     const int error = errno;

@@ -23,6 +23,8 @@ public:
     int FlushData(int handle) override;
     void Close(int handle) override;
     std::int64_t EntrySize(const std::string& path) override;
+    bool MayUseReserve() override { return privileged; }
+    std::int64_t FreeToUsers(int handle) override;
     platform::PageBuffer Allocate(std::size_t size) override;
 
     std::int64_t capacity = -1;        // bytes the volume takes; -1: no limit
@@ -36,6 +38,9 @@ public:
     int waitError = 0;               // what waiting for write-back answers
     int removeNameError = 0;         // what removing the name answers
     bool countOnly = false;          // transfers are counted, nothing is stored
+    bool privileged = false;         // the process may write into the reserve
+    std::int64_t reserve = 0;        // bytes of the capacity kept for the privileged
+    std::vector<std::int64_t> looks; // bytes written at each look at the users' space
     bool allocationFails = false;
     std::chrono::microseconds transferDelay{0}; // a slow volume
     std::function<void()> onTransfer;
