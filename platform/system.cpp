@@ -39,6 +39,17 @@ void IgnoreFileSizeSignal() {
     (void)ignored;
 }
 
+int System::CreateNameless(const std::string& path) {
+    IgnoreFileSizeSignal();
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "."
+                                  : slash == 0               ? "/"
+                                                             : path.substr(0, slash);
+    // O_EXCL: the file can never be given a name either.
+    return RepeatWhenInterrupted(
+        [&] { return ::open(directory.c_str(), O_RDWR | O_TMPFILE | O_EXCL | O_CLOEXEC, 0600); });
+}
+
 int System::CreateNew(const std::string& path) {
     IgnoreFileSizeSignal();
     return RepeatWhenInterrupted([&] {

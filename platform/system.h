@@ -34,6 +34,11 @@ public:
     System& operator=(const System&) = delete;
     virtual ~System() = default;
 
+    // Creates a file for reading and writing, readable by its owner only, without any name, in
+    // the directory that path names it in (O_TMPFILE): it cannot outlive its last handle, and
+    // nothing can take its place. A negative handle leaves the reason in errno: EOPNOTSUPP
+    // or EISDIR where the file system or the kernel cannot make such a file.
+    virtual int CreateNameless(const std::string& path);
     // Creates a new file for reading and writing, readable by its owner only. Atomic and
     // exclusive: an entry that already exists under that name, a symbolic link included, is
     // never opened, truncated or followed. A negative handle leaves the reason in errno.

@@ -133,13 +133,14 @@ void DiskTest::RunDiskTest(const std::string& fileName) {
     if (errno != ENOENT)
         Fail("Could not create file: ", fileName, errno);
     // Without a name the file cannot outlive the process, however that ends, and nothing put
-    // in its place later is ever touched: both phases go through this handle alone. A signal
-    // that ends the process waits until the name is gone, or it would leave an empty file that
-    // every later cycle here refuses.
-    int handle = -1;
-    int createError = 0;
+    // in its place is ever touched: both phases go through this handle alone. Where the file
+    // system cannot make a file without a name, it is made by name and the name removed at
+    // once; a signal that ends the process waits until the name is gone, or it would leave an
+    // empty file that every later cycle here refuses.
+    int handle = system_.CreateNameless(fileName);
+    int createError = handle < 0 ? errno : 0;
     int removeError = 0;
-    {
+    if (handle < 0 && (createError == EOPNOTSUPP || createError == EISDIR)) {
         const platform::TerminationHeld held;
         handle = system_.CreateNew(fileName);
         if (handle < 0)

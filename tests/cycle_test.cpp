@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <pthread.h>
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -37,6 +38,18 @@ namespace {
 
 const char kFileName[] = "Disk Speed Test File";
 
+// Whether the cycles of this run make their file by name, as where the file system refuses one
+// without a name: every test runs both ways.
+bool ByName() {
+    QFETCH_GLOBAL(bool, byName);
+    return byName;
+}
+
+// Tests whose cycles run on the real file routines alone go once.
+#define SKIP_BY_NAME()                                                                             \
+    if (ByName())                                                                                  \
+    QSKIP("runs on the real file routines, which make their file without a name here")
+
 // One cycle's surroundings: a list, a pump, the file routines and a fresh directory. Every
 // cycle here runs on a volume of bounded capacity, so a fault cannot fill the real disk.
 struct Rig {
@@ -44,6 +57,8 @@ struct Rig {
                  const QString& parent = QDir::tempPath())
         : dir(parent + "/disk-test-XXXXXX"), path(dir.filePath(kFileName).toStdString()) {
         system.capacity = capacity;
+        if (ByName())
+            system.namelessError = EOPNOTSUPP;
         test.BufferSize = bufferSize;
         test.ProgressInterval = 0; // an update after every transfer, as without pacing
     }
@@ -261,6 +276,12 @@ class CycleTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() {
+        QTest::addColumn<bool>("byName");
+        QTest::newRow("nameless") << false;
+        QTest::newRow("by name") << true;
+    }
+
     void fullCycle_data() {
         QTest::addColumn<int>("bufferSize");
         QTest::addColumn<qint64>("capacity");
@@ -293,12 +314,14 @@ private slots:
     }
 
     void fileSizeLimitEndsWritePhase() {
+        SKIP_BY_NAME();
         QTemporaryDir dir;
         const ChildCycle cycle = RunInChild(dir.filePath(kFileName).toStdString(), 65536, 1000000);
         VerifyWholeCycle(cycle, 1000000, 983040);
     }
 
     void fullTmpfsEndsWritePhase() {
+        SKIP_BY_NAME();
         if (::geteuid() != 0)
             QSKIP(
                 "mounting a small tmpfs needs root; the file-size limit test covers a short write");
@@ -348,15 +371,52 @@ private slots:
         QVERIFY(!rig.test.Buffer);
     }
 
+    // By name the exclusive create refuses it; without a name the cycle never meets it.
     void entryAppearingAfterTheCheckIsNotTruncated() {
         Rig rig;
         const QString path = QString::fromStdString(rig.path);
         rig.system.afterEntrySize = [&] {
             WriteFile(path, "arrived late");
         };
-        QVERIFY_THROWS_EXCEPTION(platform::Error, rig.Run());
+        if (ByName()) {
+            QCOMPARE(FailureOf(rig), "Could not create file: " + path + ": File exists");
+            QCOMPARE(rig.list.lines, Lines(2, kSpacerLine));
+        } else {
+            rig.Run();
+            QCOMPARE(rig.test.BytesRead, rig.system.capacity);
+        }
         QCOMPARE(ReadFile(rig.path), QByteArray("arrived late"));
-        QCOMPARE(rig.list.lines, Lines(2, kSpacerLine));
+    }
+
+    // Where the file system takes it (tmpfs, ext4), the test file never has a name; made by
+    // name, it has none by the time anything is written.
+    void noNameWhileTheCycleRuns_data() {
+        QTest::addColumn<bool>("onTmpfs");
+        QTest::newRow("the temporary directory") << false;
+        QTest::newRow("a tmpfs") << true;
+    }
+    void noNameWhileTheCycleRuns() {
+        QFETCH(bool, onTmpfs);
+        if (onTmpfs && ::geteuid() != 0)
+            QSKIP("mounting a tmpfs needs root");
+        const std::optional<Tmpfs> volume =
+            onTmpfs ? VolumeOrNone<Tmpfs>(4 << 20) : std::optional<Tmpfs>();
+        if (onTmpfs && !volume)
+            QSKIP("this machine refuses to mount a tmpfs");
+        Rig rig(4096, 64 * 4096,
+                volume ? QString::fromStdString(volume->Directory()) : QDir::tempPath());
+        QStringList seen;
+        rig.system.onTransfer = [&] {
+            seen += QDir(rig.dir.path())
+                        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System |
+                                   QDir::Hidden);
+        };
+        rig.Run();
+        QCOMPARE(seen, QStringList());
+        QCOMPARE(rig.test.BytesRead, qint64(64 * 4096));
+        const bool named = std::find(rig.system.calls.begin(), rig.system.calls.end(),
+                                     "CreateNew") != rig.system.calls.end();
+        QCOMPARE(named, ByName());
     }
 
     void uncreatableFile_data() {
@@ -502,6 +562,7 @@ private slots:
     // As root, on ext4 with its default reserve of 5%: the test takes what users could have
     // had, and a window at most of the reserve, and gives it all back.
     void reserveIsLeftOnARealVolume() {
+        SKIP_BY_NAME();
         if (::geteuid() != 0)
             QSKIP("the reserve is root's to take, and a loop-mounted ext4 image needs root");
         const std::optional<Ext4Image> volume = VolumeOrNone<Ext4Image>(std::int64_t(4) << 30, 0);
@@ -593,6 +654,8 @@ private slots:
     }
 
     void nameThatCannotBeRemovedStopsBeforeWriting() {
+        if (!ByName())
+            QSKIP("a file made without a name has none to remove");
         Rig rig;
         rig.system.removeNameError = EPERM;
         try {
@@ -613,6 +676,7 @@ private slots:
         QTest::newRow("killed while reading") << true;
     }
     void killedCycleLeavesNothing() {
+        SKIP_BY_NAME();
         QFETCH(bool, reading);
         if (::geteuid() != 0)
             QSKIP("a tmpfs of the test's own is mounted to see its free space, which needs root");
@@ -658,7 +722,15 @@ private slots:
 
     // The moment between making the file and removing its name: a signal that ends the
     // process there must not leave an empty file that refuses every later cycle.
+    void terminationBetweenCreateAndRemoveLeavesNothing_data() {
+        QTest::addColumn<bool>("otherThread");
+        QTest::newRow("signal to the process") << false;
+        QTest::newRow("signal to a thread other than the cycle's") << true;
+    }
     void terminationBetweenCreateAndRemoveLeavesNothing() {
+        if (!ByName())
+            QSKIP("a file made without a name has none to leave");
+        QFETCH(bool, otherThread);
         QTemporaryDir dir;
         const std::string path = dir.filePath(kFileName).toStdString();
         const pid_t child = ::fork();
@@ -667,8 +739,22 @@ private slots:
             ScriptedPump pump;
             FaultySystem system;
             system.capacity = 1 << 20;
-            system.afterCreate = [] {
-                ::kill(::getpid(), SIGTERM);
+            system.namelessError = EOPNOTSUPP;
+            // As a program starts, without the test framework's handlers.
+            for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+                std::signal(signal, SIG_DFL);
+            // A thread that blocks nothing, as Qt's own do; the kernel may hand it the signal.
+            std::thread other([] {
+                for (;;)
+                    ::pause();
+            });
+            system.afterCreate = [&] {
+                if (otherThread)
+                    ::pthread_kill(other.native_handle(), SIGTERM);
+                else
+                    ::kill(::getpid(), SIGTERM);
+                // Time for the signal to take its effect there, were it not held.
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
             };
             DiskTest test(list, pump, system);
             try {
@@ -679,8 +765,9 @@ private slots:
         }
         int status = 0;
         ::waitpid(child, &status, 0);
-        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
         QVERIFY(!QFileInfo::exists(QString::fromStdString(path)));
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM,
+                 qPrintable(QString("the child's status: %1").arg(status, 0, 16)));
     }
 
     void entryPutInItsPlaceIsUntouched_data() {
@@ -744,6 +831,8 @@ private slots:
     }
 
     void appendOnlyDirectoryKeepsTheName() {
+        if (!ByName())
+            QSKIP("a file made without a name has none to remove");
         if (::geteuid() != 0)
             QSKIP("a loop-mounted ext4 image is made for this test, which needs root");
         const std::optional<Ext4Image> volume = VolumeOrNone<Ext4Image>(32 << 20, 0);
@@ -817,7 +906,9 @@ private slots:
         };
         rig.Run();
         QVERIFY2(rig.test.WriteTime * 86400 >= 0.2, "flushing was not timed");
-        QCOMPARE(rig.system.calls, Lines({"CreateNew", "RemoveName", "FlushData", "Close"}));
+        QCOMPARE(rig.system.calls, ByName() ? Lines({"CreateNameless", "CreateNew", "RemoveName",
+                                                     "FlushData", "Close"})
+                                            : Lines({"CreateNameless", "FlushData", "Close"}));
     }
 
     void readComesFromTheVolume() {

@@ -14,9 +14,19 @@ ssize_t FailWith(int error) {
 
 } // namespace
 
+int FaultySystem::CreateNameless(const std::string& path) {
+    calls.push_back("CreateNameless");
+    createdPaths.push_back(path);
+    stored = delivered = 0;
+    heads_.clear();
+    if (namelessError)
+        return FailWith(namelessError);
+    createdHandle = System::CreateNameless(path);
+    return createdHandle;
+}
+
 int FaultySystem::CreateNew(const std::string& path) {
     calls.push_back("CreateNew");
-    createdPaths.push_back(path);
     stored = delivered = 0;
     heads_.clear();
     createdHandle = System::CreateNew(path);

@@ -14,6 +14,7 @@
 // where the cycle's stamps go), and hooks that run at chosen points of a cycle.
 class FaultySystem : public platform::System {
 public:
+    int CreateNameless(const std::string& path) override;
     int CreateNew(const std::string& path) override;
     int RemoveName(const std::string& path) override;
     ssize_t Read(int handle, void* buffer, std::size_t count) override;
@@ -36,6 +37,7 @@ public:
     std::int64_t readEndsAfter = -1; // bytes read before the file seems to end; -1: never
     int flushError = 0;              // what flushing answers; 0: success
     int waitError = 0;               // what waiting for write-back answers
+    int namelessError = 0;           // what a create without a name answers; 0: as it may
     int removeNameError = 0;         // what removing the name answers
     bool countOnly = false;          // transfers are counted, nothing is stored
     bool privileged = false;         // the process may write into the reserve
@@ -47,14 +49,14 @@ public:
     // After each read that moved bytes: may change what came back from offset.
     std::function<void(std::uint8_t* data, std::size_t count, std::int64_t offset)> onRead;
     std::function<void()> afterEntrySize;
-    std::function<void()> afterCreate;
+    std::function<void()> afterCreate; // after a create by name
     std::function<void()> beforeFirstRead;
     std::function<void()> afterFlush;
     std::function<void(int handle)> beforeClose;
 
     std::vector<std::string> calls; // names of the routines called, in order, but transfers
     std::vector<std::size_t> writeSizes;
-    std::vector<std::string> createdPaths;
+    std::vector<std::string> createdPaths; // one a cycle, with a name or without
     int createdHandle = -1;
     std::int64_t stored = 0;    // bytes the volume holds
     std::int64_t delivered = 0; // bytes read back
