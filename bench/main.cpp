@@ -1,10 +1,11 @@
-// How fast is it, really: the rates the tool reports beside a plain loop and fio doing the
+// How fast is it, really: the rates the tool reports beside a plain loop, fio and dd doing the
 // same work on the same volume, interleaved run by run, medians printed as one table with the
 // tool's spread and the most page cache its file held. As root also on a small tmpfs and on a
 // slow volume (about 2.5 MB/s), whose smaller file and fewer runs keep the time it takes sane.
 //
 //   testdiskspeed_bench [directory] [--runs N] [--size MiB] [--buffer KB]...
 
+#include "dd_run.h"
 #include "fio_run.h"
 #include "loop_run.h"
 #include "measurement.h"
@@ -81,14 +82,16 @@ void PrintTable(const Volume& volume, bool fio, const std::vector<int>& buffers)
     const int runs = volume.runs;
     std::printf("\n%s (%s), file %lld MiB, median of %d runs, KB/sec\n", volume.directory.c_str(),
                 volume.kind.c_str(), static_cast<long long>(size >> 20), runs);
-    std::printf("%7s | %11s %6s %11s %11s %9s %8s %6s | %11s %6s %11s %11s %9s %8s %6s\n", "buffer",
-                "write tool", "spread", "loop", "fio", "tool/loop", "tool/fio", "cache",
-                "read tool", "spread", "loop", "fio", "tool/loop", "tool/fio", "cache");
+    std::printf("%7s | %11s %6s %11s %11s %11s %9s %8s %7s %6s | %11s %6s %11s %11s %11s %9s %8s "
+                "%7s %6s\n",
+                "buffer", "write tool", "spread", "loop", "fio", "dd", "tool/loop", "tool/fio",
+                "tool/dd", "cache", "read tool", "spread", "loop", "fio", "dd", "tool/loop",
+                "tool/fio", "tool/dd", "cache");
     for (const int buffer : buffers) {
         // The page cache is looked at in a cycle of its own, which the figures leave out.
         const Measurement cache = RunInChild(
             size, [&] { return MeasureTool(volume.directory, buffer, /*sampleCache=*/true); });
-        Samples tool, loop, reference;
+        Samples tool, loop, reference, dd;
         for (int run = 0; run < runs; ++run) {
             // Which of two runs in a row reads faster depends on the volume's state (a virtual
             // disk's host cache, say), so the tool and the loop take turns at going first.
@@ -107,14 +110,18 @@ void PrintTable(const Volume& volume, bool fio, const std::vector<int>& buffers)
             }
             if (fio)
                 reference.Add(MeasureFio(volume.directory, buffer, size));
+            dd.Add(RunInChild(size, [&] { return MeasureDd(volume.directory, buffer, size); }));
         }
         const double tw = Median(tool.write), lw = Median(loop.write), fw = Median(reference.write);
         const double tr = Median(tool.read), lr = Median(loop.read), fr = Median(reference.read);
-        std::printf("%4d KB | %11.0f %5.1f%% %11.0f %11.0f %9s %8s %6.1f | %11.0f %5.1f%% %11.0f "
-                    "%11.0f %9s %8s %6.1f\n",
-                    buffer >> 10, tw, Spread(tool.write), lw, fw, Ratio(tw, lw).c_str(),
-                    Ratio(tw, fw).c_str(), MiB(cache.peakWriteCache), tr, Spread(tool.read), lr, fr,
-                    Ratio(tr, lr).c_str(), Ratio(tr, fr).c_str(), MiB(cache.peakReadCache));
+        const double dw = Median(dd.write), dr = Median(dd.read);
+        std::printf(
+            "%4d KB | %11.0f %5.1f%% %11.0f %11.0f %11.0f %9s %8s %7s %6.1f | %11.0f %5.1f%% "
+            "%11.0f %11.0f %11.0f %9s %8s %7s %6.1f\n",
+            buffer >> 10, tw, Spread(tool.write), lw, fw, dw, Ratio(tw, lw).c_str(),
+            Ratio(tw, fw).c_str(), Ratio(tw, dw).c_str(), MiB(cache.peakWriteCache), tr,
+            Spread(tool.read), lr, fr, dr, Ratio(tr, lr).c_str(), Ratio(tr, fr).c_str(),
+            Ratio(tr, dr).c_str(), MiB(cache.peakReadCache));
         std::fflush(stdout);
     }
 }

@@ -1,9 +1,14 @@
 #include "system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <new>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform {
@@ -32,6 +37,17 @@ void IgnoreFileSizeSignal() {
         return sigaction(SIGXFSZ, &action, nullptr) == 0;
     }();
     (void)ignored;
+}
+
+int System::CreateNameless(const std::string& path) {
+    IgnoreFileSizeSignal();
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "."
+                                  : slash == 0               ? "/"
+                                                             : path.substr(0, slash);
+    // O_EXCL: the file can never be given a name either.
+    return RepeatWhenInterrupted(
+        [&] { return ::open(directory.c_str(), O_RDWR | O_TMPFILE | O_EXCL | O_CLOEXEC, 0600); });
 }
 
 int System::CreateNew(const std::string& path) {
@@ -86,6 +102,22 @@ void System::Close(int handle) {
     ::close(handle);
 }
 
+bool System::MayUseReserve() {
+    if (::geteuid() == 0)
+        return true;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    return ::syscall(SYS_capget, &header, data) == 0 &&
+           (data[CAP_TO_INDEX(CAP_SYS_RESOURCE)].effective & CAP_TO_MASK(CAP_SYS_RESOURCE)) != 0;
+}
+
+std::int64_t System::FreeToUsers(int handle) {
+    struct statvfs volume {};
+    if (RepeatWhenInterrupted([&] { return ::fstatvfs(handle, &volume); }) != 0)
+        return -1;
+    return static_cast<std::int64_t>(volume.f_bavail) * static_cast<std::int64_t>(volume.f_frsize);
+}
+
 std::int64_t System::EntrySize(const std::string& path) {
     struct stat entry {};
     if (::lstat(path.c_str(), &entry) != 0)
@@ -93,8 +125,14 @@ std::int64_t System::EntrySize(const std::string& path) {
     return entry.st_size < 0 ? 0 : static_cast<std::int64_t>(entry.st_size);
 }
 
-std::unique_ptr<std::uint8_t[]> System::Allocate(std::size_t size) {
-    return std::make_unique<std::uint8_t[]>(size);
+PageBuffer System::Allocate(std::size_t size) {
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    // aligned_alloc takes only whole multiples of the alignment.
+    const std::size_t rounded = (std::max<std::size_t>(size, 1) + page - 1) / page * page;
+    void* memory = std::aligned_alloc(page, rounded);
+    if (!memory)
+        throw std::bad_alloc();
+    return PageBuffer(static_cast<std::uint8_t*>(memory));
 }
 
 } // namespace platform

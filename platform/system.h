@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,12 @@ void IgnoreFileSizeSignal();
 // Handles follow POSIX: a negative handle means the call failed. Routines that can fail
 // return 0 on success and the error number otherwise; Read and Write return -1 and leave the
 // error number in errno. An interrupted call (EINTR) is repeated, never reported.
+// Memory that System::Allocate hands out, released with free().
+struct FreeMemory {
+    void operator()(std::uint8_t* memory) const { std::free(memory); }
+};
+using PageBuffer = std::unique_ptr<std::uint8_t[], FreeMemory>;
+
 class System {
 public:
     System() = default;
@@ -27,9 +34,14 @@ public:
     System& operator=(const System&) = delete;
     virtual ~System() = default;
 
+    // Creates a file for reading and writing, readable by its owner only, without any name, in
+    // the directory that path names it in (O_TMPFILE): it cannot outlive its last handle, and
+    // nothing can take its place. A negative handle leaves the reason in errno: EOPNOTSUPP
+    // or EISDIR where the file system or the kernel cannot make such a file.
+    virtual int CreateNameless(const std::string& path);
     // Creates a new file for reading and writing, readable by its owner only. Atomic and
     // exclusive: an entry that already exists under that name, a symbolic link included, is
-    // never opened, truncated or followed.
+    // never opened, truncated or followed. A negative handle leaves the reason in errno.
     virtual int CreateNew(const std::string& path);
     // Removes the name of a file, which lives on for as long as a handle to it stays open.
     virtual int RemoveName(const std::string& path);
@@ -54,12 +66,22 @@ public:
     virtual void ReadAhead(int handle, std::int64_t offset, std::int64_t length);
     virtual void Close(int handle);
 
-    // The size of the directory entry named path, -1 when there is none. The entry itself is
-    // looked at, never what a symbolic link points to, so a dangling link counts as existing.
+    // Whether this process may write into the blocks that a file system keeps for privileged
+    // users (it is root or has CAP_SYS_RESOURCE), where a full volume comes later than for
+    // everyone else.
+    virtual bool MayUseReserve();
+    // The bytes that unprivileged users may still write on the volume of an open file; -1
+    // when the volume does not say.
+    virtual std::int64_t FreeToUsers(int handle);
+
+    // The size of the directory entry named path; -1 when there is none (errno ENOENT) or the
+    // name cannot be looked up (errno says why). The entry itself is looked at, never what a
+    // symbolic link points to, so a dangling link counts as existing.
     virtual std::int64_t EntrySize(const std::string& path);
 
-    // Throws std::bad_alloc when the memory cannot be had.
-    virtual std::unique_ptr<std::uint8_t[]> Allocate(std::size_t size);
+    // A buffer that starts on a page boundary: a copy into memory a few bytes into a page runs
+    // at well under half the speed. Throws std::bad_alloc when the memory cannot be had.
+    virtual PageBuffer Allocate(std::size_t size);
 };
 
 } // namespace platform

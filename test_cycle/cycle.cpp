@@ -1,5 +1,6 @@
 #include "cycle.h"
 
+#include "block_stamps.h"
 #include "cycle_file.h"
 #include "platform/clock.h"
 #include "platform/error.h"
@@ -8,6 +9,7 @@
 #include "report_lines.h"
 #include "write_behind.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -31,13 +33,13 @@ template <typename Body, typename End> void WithEndSteps(Body body, End end) {
 // Releases the cycle's buffer on every exit.
 class BufferRelease {
 public:
-    explicit BufferRelease(std::unique_ptr<std::uint8_t[]>& buffer) : buffer_(buffer) {}
+    explicit BufferRelease(platform::PageBuffer& buffer) : buffer_(buffer) {}
     BufferRelease(const BufferRelease&) = delete;
     BufferRelease& operator=(const BufferRelease&) = delete;
     ~BufferRelease() { buffer_.reset(); }
 
 private:
-    std::unique_ptr<std::uint8_t[]>& buffer_;
+    platform::PageBuffer& buffer_;
 };
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path,
@@ -79,6 +81,32 @@ private:
     double last_;
 };
 
+// Where the process may write into the file system's reserve, tells when the space free to
+// unprivileged users is gone: the volume is full for everyone but root's services, which the
+// reserve is there for. Looked at once a window at least, and as often as that space is used
+// up near its end, so the write phase goes about a buffer into the reserve, never a window.
+class UsersSpace {
+public:
+    UsersSpace(platform::System& system, int handle)
+        : system_(system), handle_(handle), watched_(system.MayUseReserve()) {}
+
+    void Written(std::int64_t bytes, std::int64_t buffer, std::int64_t window) {
+        if (!watched_ || bytes < nextLook_)
+            return;
+        const std::int64_t free = system_.FreeToUsers(handle_);
+        gone_ = free == 0;
+        nextLook_ = bytes + std::clamp(free < 0 ? window : free, buffer, std::max(buffer, window));
+    }
+    bool Gone() const { return gone_; }
+
+private:
+    platform::System& system_;
+    int handle_;
+    bool watched_;
+    bool gone_ = false;
+    std::int64_t nextLook_ = 0;
+};
+
 } // namespace
 
 DiskTest::DiskTest(MessageList& messages, EventPump& events, platform::System& system)
@@ -98,32 +126,47 @@ void DiskTest::RunDiskTest(const std::string& fileName) {
 
     messages_.Add(kSpacerLine);
     messages_.Add(kSpacerLine);
-    if (ExistingFileSize(fileName) >= 0)
-        throw platform::Error("Could not create file: " + fileName);
+    // A name that cannot be looked up (too long, a directory not searched or not there) cannot
+    // be made either; the lookup's reason is the one to give.
+    if (system_.EntrySize(fileName) >= 0)
+        Fail("Could not create file: ", fileName, EEXIST);
+    if (errno != ENOENT)
+        Fail("Could not create file: ", fileName, errno);
     // Without a name the file cannot outlive the process, however that ends, and nothing put
-    // in its place later is ever touched: both phases go through this handle alone. A signal
-    // that ends the process waits until the name is gone, or it would leave an empty file that
-    // every later cycle here refuses.
-    int handle = -1;
+    // in its place is ever touched: both phases go through this handle alone. Where the file
+    // system cannot make a file without a name, it is made by name and the name removed at
+    // once; a signal that ends the process waits until the name is gone, or it would leave an
+    // empty file that every later cycle here refuses.
+    int handle = system_.CreateNameless(fileName);
+    int createError = handle < 0 ? errno : 0;
     int removeError = 0;
-    {
+    if (handle < 0 && (createError == EOPNOTSUPP || createError == EISDIR)) {
         const platform::TerminationHeld held;
         handle = system_.CreateNew(fileName);
-        if (handle >= 0)
+        if (handle < 0)
+            createError = errno;
+        else
             removeError = system_.RemoveName(fileName);
     }
     CycleFile file(system_, handle);
     if (!file.IsOpen())
-        throw platform::Error("Could not create file: " + fileName);
+        Fail("Could not create file: ", fileName, createError);
     if (removeError != 0)
         Fail("Could not remove file: ", fileName, removeError);
 
-    WritePhase(file, size, fileName);
+    // Drawn afresh from the system, not the buffer's generator: data left by any earlier cycle,
+    // of this process or another, must not pass for this one's.
+    std::random_device device;
+    const auto draw = [&] {
+        return std::uint64_t(device()) << 32 | device();
+    };
+    BlockStamps stamps({draw(), draw()});
+    WritePhase(file, size, fileName, stamps);
     Cancelled = false;
 
     messages_.Add(kSpacerLine);
     messages_.Add(kSpacerLine);
-    ReadPhase(file, size, fileName);
+    ReadPhase(file, size, fileName, stamps);
 }
 
 void DiskTest::FillBuffer(std::size_t size) {
@@ -135,7 +178,8 @@ void DiskTest::FillBuffer(std::size_t size) {
     }
 }
 
-void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::string& fileName) {
+void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::string& fileName,
+                          BlockStamps& stamps) {
     // While the cycle waits for the volume, the window still handles its input once a frame.
     FrameClock handled(ProgressInterval, false);
     WriteBehind behind(system_, file.Handle(), [&] {
@@ -143,16 +187,24 @@ void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::st
             events_.ProcessPendingEvents();
     });
     int error = 0;
+    UsersSpace space(system_, file.Handle());
     StartTime = platform::MonotonicDays();
     WithEndSteps(
         [&] {
-            RunPhase(BytesWritten, size, WriteLimit, WriteProgressLine, error, [&] {
+            const auto ended = [&] {
+                return error != 0 || space.Gone();
+            };
+            RunPhase(BytesWritten, size, WriteLimit, WriteProgressLine, ended, [&] {
+                stamps.Stamp(Buffer.get(), size, BytesWritten);
                 const ssize_t moved = system_.Write(file.Handle(), Buffer.get(), size);
                 if (moved < 0 && !IsFull(errno))
                     error = errno;
                 else if (moved > 0)
                     error = behind.Written(BytesWritten + moved);
                 writeWindow_ = behind.Window();
+                if (moved > 0)
+                    space.Written(BytesWritten + moved, static_cast<std::int64_t>(size),
+                                  writeWindow_);
                 return moved;
             });
             if (error == 0)
@@ -170,7 +222,8 @@ void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::st
         Fail("Could not write file: ", fileName, error);
 }
 
-void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::string& fileName) {
+void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::string& fileName,
+                         const BlockStamps& stamps) {
     // The file was just written: without this it would be read back from memory.
     system_.DropCache(file.Handle(), 0, 0);
     if (const int error = system_.Rewind(file.Handle()))
@@ -178,15 +231,22 @@ void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::str
     ReadAhead ahead(system_, file.Handle(), BytesWritten, static_cast<std::int64_t>(size),
                     writeWindow_);
     int error = 0;
+    std::int64_t wrong = -1; // the first block that did not come back as written
     StartTime = platform::MonotonicDays();
     WithEndSteps(
         [&] {
-            RunPhase(BytesRead, size, 0, ReadProgressLine, error, [&] {
+            const auto ended = [&] {
+                return error != 0 || wrong >= 0;
+            };
+            RunPhase(BytesRead, size, 0, ReadProgressLine, ended, [&] {
                 const ssize_t moved = system_.Read(file.Handle(), Buffer.get(), size);
-                if (moved < 0)
+                if (moved < 0) {
                     error = errno;
-                else
+                } else {
+                    wrong =
+                        stamps.FirstWrong(Buffer.get(), static_cast<std::size_t>(moved), BytesRead);
                     ahead.Read(BytesRead + moved);
+                }
                 readWindow_ = ahead.Window();
                 return moved;
             });
@@ -199,15 +259,18 @@ void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::str
         });
     if (error != 0)
         Fail("Could not read file: ", fileName, error);
+    if (wrong >= 0)
+        Fail("Could not read file: ", fileName,
+             "the data at byte " + std::to_string(wrong) + " is not what was written");
     if (!Cancelled && BytesRead < BytesWritten)
         Fail("Could not read file: ", fileName,
              std::to_string(BytesRead) + " of " + std::to_string(BytesWritten) +
                  " bytes came back");
 }
 
-template <typename Transfer>
+template <typename Ended, typename Transfer>
 void DiskTest::RunPhase(std::int64_t& bytes, std::size_t size, std::int64_t limit,
-                        ProgressLine line, const int& error, Transfer transfer) {
+                        ProgressLine line, Ended ended, Transfer transfer) {
     // Progress is due whenever the count stands at a whole KB, but is shown at most once per
     // interval; the last figure due is always shown before the phase ends.
     FrameClock shown(ProgressInterval, true);
@@ -224,7 +287,7 @@ void DiskTest::RunPhase(std::int64_t& bytes, std::size_t size, std::int64_t limi
                 unshown = bytes;
             }
         }
-        if (Cancelled || error != 0 || moved < static_cast<ssize_t>(size) ||
+        if (Cancelled || ended() || moved < static_cast<ssize_t>(size) ||
             (limit > 0 && bytes >= limit))
             break;
     }

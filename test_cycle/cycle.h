@@ -14,6 +14,7 @@ namespace test_cycle {
 // The name of the test file in the directory under test.
 inline const std::string kTestFileName = "Disk Speed Test File";
 
+class BlockStamps;
 class CycleFile;
 
 // One test cycle: writes a test file until the volume takes no more or the user cancels,
@@ -30,7 +31,9 @@ public:
     // name is removed as soon as it is made, so nothing is left behind however the process
     // ends. Throws platform::Error when the file cannot be made, when its name cannot be
     // removed (nothing is written then), and after the results of a phase that the volume
-    // failed: a write or flush error, a read error or a read-back that came up short. Any other
+    // failed: a write or flush error, a read error, a read-back that came up short or one whose
+    // data is not what was written where it was read (the first 16 bytes of every 4 KiB of the
+    // file carry a stamp of their offset and the cycle's key). Any other
     // exception passes through after the phase under way has reported its results.
     void RunDiskTest(const std::string& fileName);
 
@@ -40,7 +43,7 @@ public:
     // Test state. BufferSize may change while a cycle runs; the cycle keeps the size its
     // buffer was given, and the change counts from the next cycle.
     int BufferSize = 512 * 1024;
-    std::unique_ptr<std::uint8_t[]> Buffer;
+    platform::PageBuffer Buffer;
     bool Cancelled = false;
     double StartTime = 0; // days, monotonic
     double WriteTime = 0; // days
@@ -65,13 +68,16 @@ public:
 
 private:
     using ProgressLine = std::string (*)(std::int64_t);
-    template <typename Transfer>
+    // A phase ends after the transfer once ended() says so.
+    template <typename Ended, typename Transfer>
     void RunPhase(std::int64_t& bytes, std::size_t size, std::int64_t limit, ProgressLine line,
-                  const int& error, Transfer transfer);
+                  Ended ended, Transfer transfer);
     void ShowProgress(const std::string& line);
     void FillBuffer(std::size_t size);
-    void WritePhase(const CycleFile& file, std::size_t size, const std::string& fileName);
-    void ReadPhase(const CycleFile& file, std::size_t size, const std::string& fileName);
+    void WritePhase(const CycleFile& file, std::size_t size, const std::string& fileName,
+                    BlockStamps& stamps);
+    void ReadPhase(const CycleFile& file, std::size_t size, const std::string& fileName,
+                   const BlockStamps& stamps);
     void AddResults(double elapsed, std::int64_t bytes);
 
     MessageList& messages_;

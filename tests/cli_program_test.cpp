@@ -452,13 +452,15 @@ private slots:
     // lines, with the window's message and its final ".".
     void existingEntry_data() {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("a file with data") << "file";
-        QTest::newRow("a directory") << "directory";
-        QTest::newRow("a dangling symbolic link") << "link";
-        QTest::newRow("no such directory") << "missing";
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("a file with data") << "file" << QByteArray("File exists");
+        QTest::newRow("a directory") << "directory" << QByteArray("File exists");
+        QTest::newRow("a dangling symbolic link") << "link" << QByteArray("File exists");
+        QTest::newRow("no such directory") << "missing" << QByteArray("No such file or directory");
     }
     void existingEntry() {
         QFETCH(QString, kind);
+        QFETCH(QByteArray, reason);
         QTemporaryDir dir;
         QString directory = dir.path();
         if (kind == "missing")
@@ -481,8 +483,8 @@ private slots:
         QVERIFY(result.exited);
         QCOMPARE(result.status, 1);
         QCOMPARE(result.out, QByteArray("Starting test...\n \n \n"));
-        QCOMPARE(result.err,
-                 "testdiskspeed-cli: Could not create file: " + QFile::encodeName(path) + ".\n");
+        QCOMPARE(result.err, "testdiskspeed-cli: Could not create file: " +
+                                 QFile::encodeName(path) + ": " + reason + ".\n");
         QCOMPARE(Snapshot(path), before);
         QCOMPARE(Entries(dir.path()).size(), kind == "missing" ? 0 : 1);
     }

@@ -12,14 +12,18 @@
 #include <QtTest>
 
 #include <csignal>
+#include <pthread.h>
 
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <ctime>
 #include <optional>
 #include <thread>
@@ -33,6 +37,18 @@ namespace {
 
 const char kFileName[] = "Disk Speed Test File";
 
+// Whether the cycles of this run make their file by name, as where the file system refuses one
+// without a name: every test runs both ways.
+bool ByName() {
+    QFETCH_GLOBAL(bool, byName);
+    return byName;
+}
+
+// Tests whose cycles run on the real file routines alone go once.
+#define SKIP_BY_NAME()                                                                             \
+    if (ByName())                                                                                  \
+    QSKIP("runs on the real file routines, which make their file without a name here")
+
 // One cycle's surroundings: a list, a pump, the file routines and a fresh directory. Every
 // cycle here runs on a volume of bounded capacity, so a fault cannot fill the real disk.
 struct Rig {
@@ -40,6 +56,8 @@ struct Rig {
                  const QString& parent = QDir::tempPath())
         : dir(parent + "/disk-test-XXXXXX"), path(dir.filePath(kFileName).toStdString()) {
         system.capacity = capacity;
+        if (ByName())
+            system.namelessError = EOPNOTSUPP;
         test.BufferSize = bufferSize;
         test.ProgressInterval = 0; // an update after every transfer, as without pacing
     }
@@ -177,6 +195,72 @@ void VerifyWholeCycle(const ChildCycle& cycle, qint64 expectedBytes, qint64 prog
     QCOMPARE(cycle.lines[5], QString::fromStdString(ReadProgressLine(progressFigure)));
 }
 
+// The message with which a cycle on path fails, empty when it does not; asNobody runs it in a
+// child process that has given up root.
+std::string MessageOfCycle(Rig& rig, const std::string& path, bool asNobody) {
+    if (!asNobody) {
+        try {
+            rig.test.RunDiskTest(path);
+        } catch (const platform::Error& error) {
+            return error.what();
+        }
+        return {};
+    }
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        const uid_t nobody = 65534;
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(2);
+        std::string message = "ran";
+        try {
+            rig.test.RunDiskTest(path);
+        } catch (const platform::Error& error) {
+            message = error.what();
+        }
+        (void)!::write(pipeEnds[1], message.data(), message.size());
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    std::string message;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+        message.append(chunk, n);
+    ::close(pipeEnds[0]);
+    ::waitpid(child, nullptr, 0);
+    return message;
+}
+
+constexpr qint64 kBlock = 4096, kStamp = 16;
+
+// All of an open file.
+QByteArray Contents(int handle) {
+    struct stat file {};
+    ::fstat(handle, &file);
+    QByteArray contents(file.st_size, Qt::Uninitialized);
+    if (::pread(handle, contents.data(), contents.size(), 0) != contents.size())
+        contents.clear();
+    return contents;
+}
+
+QString FailureOf(Rig& rig) {
+    try {
+        rig.Run();
+    } catch (const platform::Error& error) {
+        return error.what();
+    }
+    return "no failure";
+}
+
+QString ReadFailure(const std::string& path, qint64 block) {
+    return QString("Could not read file: %1: the data at byte %2 is not what was written")
+        .arg(QString::fromStdString(path))
+        .arg(block);
+}
+
 // Runs a command line, for the tools that make volumes; true when it exits with 0.
 bool Run(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -191,6 +275,12 @@ class CycleTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() {
+        QTest::addColumn<bool>("byName");
+        QTest::newRow("nameless") << false;
+        QTest::newRow("by name") << true;
+    }
+
     void fullCycle_data() {
         QTest::addColumn<int>("bufferSize");
         QTest::addColumn<qint64>("capacity");
@@ -207,6 +297,8 @@ private slots:
         QTest::newRow("1 KB buffers, 3 KB") << 1024 << qint64(3072) << qint64(3072) << qint64(3072);
         QTest::newRow("2 KB buffers, a partial last write")
             << 2048 << qint64(11000) << qint64(10240) << qint64(10240);
+        QTest::newRow("the last write ends inside a stamp")
+            << 4096 << qint64(40968) << qint64(40960) << qint64(40960);
     }
     void fullCycle() {
         QFETCH(int, bufferSize);
@@ -232,6 +324,7 @@ private slots:
         QTest::newRow("a whole number of buffers: EFBIG") << qint64(1 << 20) << qint64(1 << 20);
     }
     void fileSizeLimitEndsWritePhase() {
+        SKIP_BY_NAME();
         QFETCH(qint64, limit);
         QFETCH(qint64, shown);
         QTemporaryDir dir;
@@ -241,6 +334,7 @@ private slots:
     }
 
     void fullTmpfsEndsWritePhase() {
+        SKIP_BY_NAME();
         if (::geteuid() != 0)
             QSKIP(
                 "mounting a small tmpfs needs root; the file-size limit test covers a short write");
@@ -281,7 +375,7 @@ private slots:
         try {
             rig.Run();
         } catch (const platform::Error& error) {
-            QCOMPARE(QString(error.what()), "Could not create file: " + path);
+            QCOMPARE(QString(error.what()), "Could not create file: " + path + ": File exists");
         }
         QCOMPARE(Snapshot(path), before);
         QCOMPARE(Snapshot(elsewhere), targetBefore);
@@ -290,38 +384,93 @@ private slots:
         QVERIFY(!rig.test.Buffer);
     }
 
+    // By name the exclusive create refuses it; without a name the cycle never meets it.
     void entryAppearingAfterTheCheckIsNotTruncated() {
         Rig rig;
         const QString path = QString::fromStdString(rig.path);
         rig.system.afterEntrySize = [&] {
             WriteFile(path, "arrived late");
         };
-        QVERIFY_THROWS_EXCEPTION(platform::Error, rig.Run());
+        if (ByName()) {
+            QCOMPARE(FailureOf(rig), "Could not create file: " + path + ": File exists");
+            QCOMPARE(rig.list.lines, Lines(2, kSpacerLine));
+        } else {
+            rig.Run();
+            QCOMPARE(rig.test.BytesRead, rig.system.capacity);
+        }
         QCOMPARE(ReadFile(rig.path), QByteArray("arrived late"));
-        QCOMPARE(rig.list.lines, Lines(2, kSpacerLine));
+    }
+
+    // Where the file system takes it (tmpfs, ext4), the test file never has a name; made by
+    // name, it has none by the time anything is written.
+    void noNameWhileTheCycleRuns_data() {
+        QTest::addColumn<bool>("onTmpfs");
+        QTest::newRow("the temporary directory") << false;
+        QTest::newRow("a tmpfs") << true;
+    }
+    void noNameWhileTheCycleRuns() {
+        QFETCH(bool, onTmpfs);
+        if (onTmpfs && ::geteuid() != 0)
+            QSKIP("mounting a tmpfs needs root");
+        const std::optional<Tmpfs> volume =
+            onTmpfs ? VolumeOrNone<Tmpfs>(4 << 20) : std::optional<Tmpfs>();
+        if (onTmpfs && !volume)
+            QSKIP("this machine refuses to mount a tmpfs");
+        Rig rig(4096, 64 * 4096,
+                volume ? QString::fromStdString(volume->Directory()) : QDir::tempPath());
+        QStringList seen;
+        rig.system.onTransfer = [&] {
+            seen += QDir(rig.dir.path())
+                        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System |
+                                   QDir::Hidden);
+        };
+        rig.Run();
+        QCOMPARE(seen, QStringList());
+        QCOMPARE(rig.test.BytesRead, qint64(64 * 4096));
+        const bool named = std::find(rig.system.calls.begin(), rig.system.calls.end(),
+                                     "CreateNew") != rig.system.calls.end();
+        QCOMPARE(named, ByName());
     }
 
     void uncreatableFile_data() {
         QTest::addColumn<QString>("where");
-        QTest::newRow("missing directory") << "missing";
-        QTest::newRow("through an ordinary file") << "plain";
-        QTest::newRow("file system that takes no files") << "/proc";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing directory") << "missing"
+                                           << "No such file or directory";
+        QTest::newRow("through an ordinary file") << "plain"
+                                                  << "Not a directory";
+        QTest::newRow("file system that takes no files") << "/proc"
+                                                         << "No such file or directory";
+        QTest::newRow("no permission") << "read only"
+                                       << "Permission denied";
+        QTest::newRow("name longer than the system allows") << "long name"
+                                                            << "File name too long";
     }
     void uncreatableFile() {
         QFETCH(QString, where);
+        QFETCH(QString, reason);
         Rig rig;
         WriteFile(rig.dir.filePath("plain"), "x");
+        // Root may write anywhere: the cycle runs as nobody in a directory it may only search.
+        QVERIFY(QDir(rig.dir.path()).mkdir("read only"));
+        QFile::setPermissions(rig.dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ExeOwner | QFile::ExeGroup |
+                                                  QFile::ExeOther);
+        QFile::setPermissions(rig.dir.filePath("read only"), QFile::ReadOwner | QFile::ExeOwner |
+                                                                 QFile::ExeGroup | QFile::ExeOther);
         const QStringList before = QDir(rig.dir.path()).entryList(QDir::AllEntries | QDir::System);
         const QString dir = where.startsWith('/') ? where : rig.dir.filePath(where);
-        const std::string path = (dir + "/" + kFileName).toStdString();
-        try {
-            rig.test.RunDiskTest(path);
-            QFAIL("the cycle ran without its file");
-        } catch (const platform::Error& error) {
-            QCOMPARE(std::string(error.what()), "Could not create file: " + path);
-        }
+        const std::string path = where == "long name"
+                                     ? rig.dir.filePath(QString(NAME_MAX + 1, 'n')).toStdString()
+                                     : (dir + "/" + kFileName).toStdString();
+        const bool asNobody = where == "read only" && ::geteuid() == 0;
+        const std::string message = MessageOfCycle(rig, path, asNobody);
+        QCOMPARE(message, "Could not create file: " + path + ": " + reason.toStdString());
         QCOMPARE(QDir(rig.dir.path()).entryList(QDir::AllEntries | QDir::System), before);
-        QCOMPARE(rig.list.lines, Lines(2, kSpacerLine));
+        QVERIFY(QDir(rig.dir.filePath("read only"))
+                    .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System));
+        if (!asNobody)
+            QCOMPARE(rig.list.lines, Lines(2, kSpacerLine));
     }
 
     void cancel_data() {
@@ -384,6 +533,70 @@ private slots:
         QCOMPARE(rig.test.BytesWritten, written);
         QCOMPARE(rig.test.BytesRead, written);
         QVERIFY(!rig.test.Cancelled);
+    }
+
+    // Where the process may write into the file system's reserve, the write phase ends where
+    // the space free to users ends, looked at once a window at least; elsewhere the volume's
+    // own full ends it, and the space is not looked at.
+    void reserveIsLeft_data() {
+        QTest::addColumn<bool>("privileged");
+        QTest::addColumn<int>("bufferSize");
+        QTest::addColumn<qint64>("reserve");
+        QTest::newRow("privileged, 64 KB") << true << 65536 << qint64(3 << 20);
+        QTest::newRow("privileged, 1 KB") << true << 1024 << qint64(3 << 20);
+        QTest::newRow("privileged, a reserve of no whole buffers")
+            << true << (1 << 20) << qint64((3 << 20) + 12345);
+        QTest::newRow("unprivileged: the volume's full") << false << 65536 << qint64(3 << 20);
+    }
+    void reserveIsLeft() {
+        QFETCH(bool, privileged);
+        QFETCH(int, bufferSize);
+        QFETCH(qint64, reserve);
+        const qint64 capacity = 48 << 20;
+        Rig rig(bufferSize, capacity);
+        rig.system.countOnly = true;
+        rig.system.privileged = privileged;
+        rig.system.reserve = reserve;
+        rig.Run();
+        QCOMPARE(rig.test.BytesRead, rig.test.BytesWritten);
+        if (!privileged) {
+            QCOMPARE(rig.test.BytesWritten, capacity);
+            QVERIFY(rig.system.looks.empty());
+            return;
+        }
+        const qint64 users = capacity - reserve;
+        QVERIFY2(rig.test.BytesWritten >= users && rig.test.BytesWritten <= users + bufferSize,
+                 qPrintable(QString("%1 bytes written").arg(rig.test.BytesWritten)));
+        QVERIFY(rig.system.looks.size() > 2);
+        for (std::size_t i = 1; i < rig.system.looks.size(); ++i)
+            QVERIFY(rig.system.looks[i] - rig.system.looks[i - 1] <= WindowPace::kLargest);
+    }
+
+    // As root, on ext4 with its default reserve of 5%: the test takes what users could have
+    // had, and a window at most of the reserve, and gives it all back.
+    void reserveIsLeftOnARealVolume() {
+        SKIP_BY_NAME();
+        if (::geteuid() != 0)
+            QSKIP("the reserve is root's to take, and a loop-mounted ext4 image needs root");
+        const std::optional<Ext4Image> volume = VolumeOrNone<Ext4Image>(std::int64_t(4) << 30, 0);
+        if (!volume)
+            QSKIP("this machine cannot make a loop-mounted ext4 image");
+        const auto space = [&] {
+            struct statvfs info {};
+            ::statvfs(volume->Directory().c_str(), &info);
+            return std::pair<qint64, qint64>(qint64(info.f_bavail) * info.f_frsize,
+                                             qint64(info.f_bfree) * info.f_frsize);
+        };
+        const auto [users, all] = space();
+        QVERIFY2(all - users > 2 * WindowPace::kLargest, "the volume has no reserve to leave");
+        const ChildCycle cycle =
+            RunInChild(volume->Directory() + "/" + kFileName, 1 << 20, RLIM_INFINITY);
+        QVERIFY2(cycle.ran, "the cycle did not finish in the child");
+        QCOMPARE(cycle.read, cycle.written);
+        QVERIFY2(cycle.written <= users + WindowPace::kLargest && cycle.written > users / 2,
+                 qPrintable(
+                     QString("%1 bytes written where users had %2").arg(cycle.written).arg(users)));
+        QCOMPARE(space(), std::make_pair(users, all));
     }
 
     void volumeErrors_data() {
@@ -454,6 +667,8 @@ private slots:
     }
 
     void nameThatCannotBeRemovedStopsBeforeWriting() {
+        if (!ByName())
+            QSKIP("a file made without a name has none to remove");
         Rig rig;
         rig.system.removeNameError = EPERM;
         try {
@@ -474,6 +689,7 @@ private slots:
         QTest::newRow("killed while reading") << true;
     }
     void killedCycleLeavesNothing() {
+        SKIP_BY_NAME();
         QFETCH(bool, reading);
         if (::geteuid() != 0)
             QSKIP("a tmpfs of the test's own is mounted to see its free space, which needs root");
@@ -519,7 +735,15 @@ private slots:
 
     // The moment between making the file and removing its name: a signal that ends the
     // process there must not leave an empty file that refuses every later cycle.
+    void terminationBetweenCreateAndRemoveLeavesNothing_data() {
+        QTest::addColumn<bool>("otherThread");
+        QTest::newRow("signal to the process") << false;
+        QTest::newRow("signal to a thread other than the cycle's") << true;
+    }
     void terminationBetweenCreateAndRemoveLeavesNothing() {
+        if (!ByName())
+            QSKIP("a file made without a name has none to leave");
+        QFETCH(bool, otherThread);
         QTemporaryDir dir;
         const std::string path = dir.filePath(kFileName).toStdString();
         const pid_t child = ::fork();
@@ -528,8 +752,22 @@ private slots:
             ScriptedPump pump;
             FaultySystem system;
             system.capacity = 1 << 20;
-            system.afterCreate = [] {
-                ::kill(::getpid(), SIGTERM);
+            system.namelessError = EOPNOTSUPP;
+            // As a program starts, without the test framework's handlers.
+            for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+                std::signal(signal, SIG_DFL);
+            // A thread that blocks nothing, as Qt's own do; the kernel may hand it the signal.
+            std::thread other([] {
+                for (;;)
+                    ::pause();
+            });
+            system.afterCreate = [&] {
+                if (otherThread)
+                    ::pthread_kill(other.native_handle(), SIGTERM);
+                else
+                    ::kill(::getpid(), SIGTERM);
+                // Time for the signal to take its effect there, were it not held.
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
             };
             DiskTest test(list, pump, system);
             try {
@@ -540,8 +778,9 @@ private slots:
         }
         int status = 0;
         ::waitpid(child, &status, 0);
-        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
         QVERIFY(!QFileInfo::exists(QString::fromStdString(path)));
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM,
+                 qPrintable(QString("the child's status: %1").arg(status, 0, 16)));
     }
 
     void entryPutInItsPlaceIsUntouched_data() {
@@ -605,6 +844,8 @@ private slots:
     }
 
     void appendOnlyDirectoryKeepsTheName() {
+        if (!ByName())
+            QSKIP("a file made without a name has none to remove");
         if (::geteuid() != 0)
             QSKIP("a loop-mounted ext4 image is made for this test, which needs root");
         const std::optional<Ext4Image> volume = VolumeOrNone<Ext4Image>(32 << 20);
@@ -678,7 +919,9 @@ private slots:
         };
         rig.Run();
         QVERIFY2(rig.test.WriteTime * 86400 >= 0.2, "flushing was not timed");
-        QCOMPARE(rig.system.calls, Lines({"CreateNew", "RemoveName", "FlushData", "Close"}));
+        QCOMPARE(rig.system.calls, ByName() ? Lines({"CreateNameless", "CreateNew", "RemoveName",
+                                                     "FlushData", "Close"})
+                                            : Lines({"CreateNameless", "FlushData", "Close"}));
     }
 
     void readComesFromTheVolume() {
@@ -717,34 +960,100 @@ private slots:
         QVERIFY(rig.list.lines[3] != RateText(0) + " KB/sec");
     }
 
-    void fileHoldsTheBufferRepeated_data() {
+    // The file is the buffer repeated but for the first 16 bytes of every 4 KiB, where each
+    // block's stamp goes: one of its own in every block and every cycle. A block moved from
+    // elsewhere fails the read-back at every size.
+    void stampsHoldAcrossBufferSizes_data() {
         QTest::addColumn<int>("size");
-        QTest::newRow("4 KB buffer") << 4096;
-        QTest::newRow("1024 KB buffer") << (1 << 20);
+        for (int kb = 1; kb <= 1024; kb *= 2)
+            QTest::addRow("%d KB", kb) << kb * 1024;
     }
-    void fileHoldsTheBufferRepeated() {
+    void stampsHoldAcrossBufferSizes() {
         QFETCH(int, size);
-        Rig rig(size, 2 * size + size / 2);
+        const qint64 length = std::max(3 * size, 96 << 10) + size / 2;
+        Rig rig(size, length);
         QByteArray contents;
         rig.system.beforeClose = [&](int handle) {
-            struct stat file {};
-            ::fstat(handle, &file);
-            contents.resize(file.st_size);
-            if (::pread(handle, contents.data(), contents.size(), 0) != contents.size())
-                contents.clear();
+            contents = Contents(handle);
         };
         rig.Run();
         const QByteArray first = contents;
-        QCOMPARE(first.size(), 2 * size + size / 2);
+        QCOMPARE(first.size(), length);
         // A buffer that compresses would report a compressing volume's packing, not its speed;
         // zlib sees a repeat up to 32 KB back, also within the largest buffer.
         QVERIFY2(qCompress(first.left(size)).size() >= size, "the buffer's bytes compress");
-        QCOMPARE(first.mid(size, size), first.left(size));
-        QCOMPARE(first.mid(2 * size), first.left(size / 2));
+        QSet<QByteArray> stamps;
+        for (qint64 block = 0; block < length; block += kBlock)
+            stamps.insert(first.mid(block, kStamp));
+        QCOMPARE(stamps.size(), int((length + kBlock - 1) / kBlock));
+        for (qint64 at = size; at < length; ++at)
+            if (at % kBlock >= kStamp && (at - size) % kBlock >= kStamp &&
+                first[at] != first[at - size])
+                QFAIL(qPrintable(QString("byte %1 is not the buffer's").arg(at)));
 
         rig.Run();
         QCOMPARE(contents.size(), first.size());
-        QVERIFY2(contents.left(size) != first.left(size), "two cycles wrote the same buffer");
+        for (qint64 block = 0; block < length; block += kBlock)
+            QVERIFY(!stamps.contains(contents.mid(block, kStamp)));
+
+        const qint64 moved = 5 * kBlock;
+        rig.system.onRead = [&](std::uint8_t* data, std::size_t count, std::int64_t offset) {
+            for (std::size_t i = 0; i < count; ++i)
+                if (offset + qint64(i) >= moved && offset + qint64(i) < moved + kBlock)
+                    data[i] = std::uint8_t(contents[offset + i - kBlock]);
+        };
+        QCOMPARE(FailureOf(rig), ReadFailure(rig.path, moved));
+    }
+
+    // A read-back with one block that is not what was written there fails after the read
+    // results, naming that block; what was read before it counts.
+    void readBackNotAsWritten_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("size");
+        for (const char* fault : {"a block of zeros", "a block from another offset",
+                                  "a block of an earlier cycle", "one byte of a stamp flipped"})
+            for (const int size : {1024, 65536})
+                QTest::addRow("%s, %d KB buffers", fault, size / 1024) << fault << size;
+    }
+    void readBackNotAsWritten() {
+        QFETCH(QString, fault);
+        QFETCH(int, size);
+        const qint64 length = 16 * 65536, bad = 21 * kBlock;
+        Rig rig(size, length);
+        QByteArray written;
+        rig.system.beforeClose = [&](int handle) {
+            written = Contents(handle);
+        };
+        rig.Run();
+        const QByteArray earlier = written;
+        rig.list.lines.clear();
+        rig.system.onRead = [&](std::uint8_t* data, std::size_t count, std::int64_t offset) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const qint64 at = offset + qint64(i);
+                if (at < bad || at >= bad + kBlock)
+                    continue;
+                if (fault == "a block of zeros")
+                    data[i] = 0;
+                else if (fault == "a block from another offset")
+                    data[i] = std::uint8_t(written[at - bad]);
+                else if (fault == "a block of an earlier cycle")
+                    data[i] = std::uint8_t(earlier[at]);
+                else if (at == bad + 7)
+                    data[i] ^= 0x10;
+            }
+        };
+        // written is this cycle's file by the time it is read back: the close comes after.
+        rig.system.beforeFirstRead = [&] {
+            written = Contents(rig.system.createdHandle);
+        };
+        QCOMPARE(FailureOf(rig), ReadFailure(rig.path, bad));
+        QCOMPARE(rig.test.BytesWritten, length);
+        const qint64 readThrough = (bad / size + 1) * size;
+        QCOMPARE(rig.test.BytesRead, std::max(readThrough, qint64(size)));
+        QCOMPARE(rig.list.lines,
+                 rig.Expected(WriteProgressLine(length), ReadProgressLine(rig.test.BytesRead)));
+        QVERIFY(!rig.FileExists());
+        QVERIFY(!rig.test.Buffer);
     }
 
     void bufferSizeChangeCountsFromNextCycle() {

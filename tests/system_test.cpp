@@ -109,6 +109,28 @@ private slots:
         QVERIFY(system.CreateNew(path) < 0);
         QCOMPARE(system.EntrySize(path), std::int64_t(0));
     }
+
+    // Every size the slider offers, and sizes the allocator would hand out a few bytes into a
+    // page (its large blocks start 16 bytes past a mapping's start).
+    void bufferStartsOnAPage_data() {
+        QTest::addColumn<int>("size");
+        for (int kb = 1; kb <= 1024; kb *= 2)
+            QTest::addRow("%d KB", kb) << kb * 1024;
+        QTest::newRow("1 byte") << 1;
+        QTest::newRow("a page and a byte") << 4097;
+    }
+    void bufferStartsOnAPage() {
+        QFETCH(int, size);
+        platform::System system;
+        // Several at once, so that none merely happens to land on a boundary.
+        std::vector<platform::PageBuffer> buffers;
+        for (int i = 0; i < 4; ++i) {
+            buffers.push_back(system.Allocate(size));
+            const auto address = reinterpret_cast<std::uintptr_t>(buffers.back().get());
+            QCOMPARE(address % ::sysconf(_SC_PAGESIZE), std::uintptr_t(0));
+            buffers.back()[size - 1] = 1; // all of it is there
+        }
+    }
 };
 
 QTEST_APPLESS_MAIN(SystemTest)

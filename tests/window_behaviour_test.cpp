@@ -288,7 +288,7 @@ private slots:
         rig.ClickRunTest();
         QCOMPARE(boxes.seen.size(), size_t(1));
         const auto& box = boxes.seen.front();
-        QCOMPARE(box.text, "Could not create file: " + rig.FilePath() + ".");
+        QCOMPARE(box.text, "Could not create file: " + rig.FilePath() + ": File exists.");
         QCOMPARE(box.format, Qt::PlainText);
         QCOMPARE(box.caption, "window_behaviour_test");
         QCOMPARE(box.icon, QMessageBox::Critical);

@@ -123,7 +123,8 @@ private slots:
         MakeFile(testFile);
         rig.ClickRunTest();
         QCOMPARE(boxes.seen.size(), size_t(1));
-        QCOMPARE(boxes.seen[0].text, "Could not create file: " + QFile::decodeName(testFile) + ".");
+        QCOMPARE(boxes.seen[0].text,
+                 "Could not create file: " + QFile::decodeName(testFile) + ": File exists.");
     }
 
     void startDirectoryThatCannotBeEntered_data() {
@@ -186,7 +187,7 @@ private slots:
         rig.ClickRunTest();
         QCOMPARE(boxes.seen.size(), size_t(1));
         QCOMPARE(boxes.seen[0].text,
-                 "Could not create file: " + directory + "/Disk Speed Test File.");
+                 "Could not create file: " + directory + "/Disk Speed Test File: File exists.");
         QCOMPARE(boxes.seen[0].format, Qt::PlainText);
     }
 };

@@ -20,13 +20,26 @@ void RunOnce(std::function<void()>& hook) {
 
 } // namespace
 
-int FaultySystem::CreateNew(const std::string& path) {
-    calls.push_back("CreateNew");
+int FaultySystem::CreateNameless(const std::string& path) {
+    calls.push_back("CreateNameless");
     createdPaths.push_back(path);
     stored = delivered = 0;
+    heads_.clear();
+    if (namelessError)
+        return FailWith(namelessError);
+    createdHandle = System::CreateNameless(path);
+    return createdHandle;
+}
+
+int FaultySystem::CreateNew(const std::string& path) {
+    calls.push_back("CreateNew");
+    stored = delivered = 0;
+    heads_.clear();
     createdHandle = System::CreateNew(path);
+    const int error = errno;
     if (afterCreate)
         afterCreate();
+    errno = error;
     return createdHandle;
 }
 
@@ -57,12 +70,18 @@ ssize_t FaultySystem::Read(int handle, void* buffer, std::size_t count) {
     if (readEndsAfter >= 0)
         wanted = std::max<std::int64_t>(0, std::min(wanted, readEndsAfter - delivered));
     ssize_t moved;
-    if (countOnly)
+    auto* data = static_cast<std::uint8_t*>(buffer);
+    if (countOnly) {
         moved = static_cast<ssize_t>(std::min<std::int64_t>(wanted, stored - delivered));
-    else
+        CopyHeads(data, static_cast<std::size_t>(std::max<ssize_t>(moved, 0)), delivered, false);
+    } else {
         moved = System::Read(handle, buffer, static_cast<std::size_t>(wanted));
-    if (moved > 0)
+    }
+    if (moved > 0) {
+        if (onRead)
+            onRead(data, static_cast<std::size_t>(moved), delivered);
         delivered += moved;
+    }
     return moved;
 }
 
@@ -76,10 +95,30 @@ ssize_t FaultySystem::Write(int handle, const void* buffer, std::size_t count) {
         accepted = std::min(accepted, capacity - stored);
     if (accepted <= 0)
         return FailWith(fullError);
+    if (countOnly)
+        CopyHeads(static_cast<std::uint8_t*>(const_cast<void*>(buffer)),
+                  static_cast<std::size_t>(accepted), stored, true);
     const ssize_t moved = countOnly ? accepted : System::Write(handle, buffer, accepted);
     if (moved > 0)
         stored += moved;
     return moved;
+}
+
+void FaultySystem::CopyHeads(std::uint8_t* data, std::size_t count, std::int64_t offset,
+                             bool store) {
+    constexpr std::int64_t kBlock = 4096, kHead = 16;
+    const std::int64_t end = offset + static_cast<std::int64_t>(count);
+    if (store && static_cast<std::int64_t>(heads_.size()) < (end / kBlock + 1) * kHead)
+        heads_.resize((end / kBlock + 1) * kHead);
+    for (std::int64_t block = offset / kBlock * kBlock; block < end; block += kBlock)
+        for (std::int64_t at = std::max(block, offset); at < std::min(block + kHead, end); ++at) {
+            std::uint8_t& kept = heads_[block / kBlock * kHead + (at - block)];
+            std::uint8_t& byte = data[at - offset];
+            if (store)
+                kept = byte;
+            else
+                byte = kept;
+        }
 }
 
 int FaultySystem::StartWriteBack(int handle, std::int64_t offset, std::int64_t length) {
@@ -107,14 +146,23 @@ void FaultySystem::Close(int handle) {
     System::Close(handle);
 }
 
+std::int64_t FaultySystem::FreeToUsers(int handle) {
+    looks.push_back(stored);
+    if (capacity < 0)
+        return System::FreeToUsers(handle);
+    return std::max<std::int64_t>(0, capacity - reserve - stored);
+}
+
 std::int64_t FaultySystem::EntrySize(const std::string& path) {
     const std::int64_t size = System::EntrySize(path);
+    const int error = errno;
     if (afterEntrySize)
         afterEntrySize();
+    errno = error;
     return size;
 }
 
-std::unique_ptr<std::uint8_t[]> FaultySystem::Allocate(std::size_t size) {
+platform::PageBuffer FaultySystem::Allocate(std::size_t size) {
     if (allocationFails)
         throw std::bad_alloc();
     return System::Allocate(size);

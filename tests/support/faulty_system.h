@@ -10,10 +10,11 @@
 
 // The real file routines, with faults a test can switch on: a volume that takes only so many
 // bytes, transfers, flushes or write-backs that fail with a chosen error, a file that ends
-// early, transfers that are counted but not stored, and hooks that run at chosen points of a
-// cycle.
+// early, transfers that are counted but not stored (all but the first 16 bytes of every 4 KiB,
+// where the cycle's stamps go), and hooks that run at chosen points of a cycle.
 class FaultySystem : public platform::System {
 public:
+    int CreateNameless(const std::string& path) override;
     int CreateNew(const std::string& path) override;
     int RemoveName(const std::string& path) override;
     ssize_t Read(int handle, void* buffer, std::size_t count) override;
@@ -24,7 +25,9 @@ public:
     void ReadAhead(int handle, std::int64_t offset, std::int64_t length) override;
     void Close(int handle) override;
     std::int64_t EntrySize(const std::string& path) override;
-    std::unique_ptr<std::uint8_t[]> Allocate(std::size_t size) override;
+    bool MayUseReserve() override { return privileged; }
+    std::int64_t FreeToUsers(int handle) override;
+    platform::PageBuffer Allocate(std::size_t size) override;
 
     std::int64_t capacity = -1;        // bytes the volume takes; -1: no limit
     int fullError = ENOSPC;            // what a write answers once the volume is full
@@ -35,13 +38,19 @@ public:
     std::int64_t readEndsAfter = -1; // bytes read before the file seems to end; -1: never
     int flushError = 0;              // what flushing answers; 0: success
     int waitError = 0;               // what waiting for write-back answers
+    int namelessError = 0;           // what a create without a name answers; 0: as it may
     int removeNameError = 0;         // what removing the name answers
     bool countOnly = false;          // transfers are counted, nothing is stored
+    bool privileged = false;         // the process may write into the reserve
+    std::int64_t reserve = 0;        // bytes of the capacity kept for the privileged
+    std::vector<std::int64_t> looks; // bytes written at each look at the users' space
     bool allocationFails = false;
     std::chrono::microseconds transferDelay{0}; // a slow volume
     std::function<void()> onTransfer;
+    // After each read that moved bytes: may change what came back from offset.
+    std::function<void(std::uint8_t* data, std::size_t count, std::int64_t offset)> onRead;
     std::function<void()> afterEntrySize;
-    std::function<void()> afterCreate;
+    std::function<void()> afterCreate; // after a create by name
     std::function<void()> beforeFirstRead;
     std::function<void()> beforeReading; // once, before the first read-ahead or read
     std::function<void()> afterFlush;
@@ -49,11 +58,15 @@ public:
 
     std::vector<std::string> calls; // names of the routines called, in order, but transfers
     std::vector<std::size_t> writeSizes;
-    std::vector<std::string> createdPaths;
+    std::vector<std::string> createdPaths; // one a cycle, with a name or without
     int createdHandle = -1;
     std::int64_t stored = 0;    // bytes the volume holds
     std::int64_t delivered = 0; // bytes read back
 
 private:
     void Transfer();
+    // Copies the stamp bytes of count bytes at offset between data and heads_.
+    void CopyHeads(std::uint8_t* data, std::size_t count, std::int64_t offset, bool store);
+
+    std::vector<std::uint8_t> heads_; // what a count-only volume keeps
 };

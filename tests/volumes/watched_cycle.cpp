@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+int WatchedSystem::CreateNameless(const std::string& path) {
+    reading_ = false;
+    handle_ = System::CreateNameless(path);
+    return handle_;
+}
+
 int WatchedSystem::CreateNew(const std::string& path) {
     reading_ = false;
     handle_ = System::CreateNew(path);

@@ -13,6 +13,7 @@
 // once its name is gone) to sample how much of it the page cache holds in each phase.
 class WatchedSystem : public platform::System {
 public:
+    int CreateNameless(const std::string& path) override;
     int CreateNew(const std::string& path) override;
     ssize_t Read(int handle, void* buffer, std::size_t count) override;
     int FlushData(int handle) override;

@@ -1,0 +1,73 @@
+#include "block_stamps.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace test_cycle {
+namespace {
+
+// A bijection of 64-bit values that spreads every input bit over the output.
+std::uint64_t Mix(std::uint64_t value) {
+    value = (value ^ (value >> 30)) * 0xbf58476d1ce4e5b9u;
+    value = (value ^ (value >> 27)) * 0x94d049bb133111ebu;
+    return value ^ (value >> 31);
+}
+
+// Calls visit(block, position in the transfer, position in the stamp, length) for each part
+// of a stamp that count bytes at offset cover.
+template <typename Visit> void ForEachStamp(std::size_t count, std::int64_t offset, Visit visit) {
+    const std::int64_t end = offset + static_cast<std::int64_t>(count);
+    for (std::int64_t block = offset / BlockStamps::kBlock * BlockStamps::kBlock; block < end;
+         block += BlockStamps::kBlock) {
+        const std::int64_t from = std::max(block, offset);
+        const std::int64_t to = std::min(block + BlockStamps::kStampBytes, end);
+        if (from < to)
+            visit(block, static_cast<std::size_t>(from - offset),
+                  static_cast<std::size_t>(from - block), static_cast<std::size_t>(to - from));
+    }
+}
+
+} // namespace
+
+BlockStamps::Bytes BlockStamps::StampOf(std::int64_t block) const {
+    const auto offset = static_cast<std::uint64_t>(block);
+    const std::uint64_t words[2] = {Mix(offset ^ key_[0]), Mix(offset + key_[1])};
+    Bytes stamp;
+    std::memcpy(stamp.data(), words, stamp.size());
+    return stamp;
+}
+
+void BlockStamps::Stamp(std::uint8_t* buffer, std::size_t count, std::int64_t offset) {
+    // Where in the buffer stamps go depends only on the offset within a block and the count:
+    // with buffers of whole blocks it never changes.
+    const std::int64_t phase = offset % kBlock;
+    if (phase != keptPhase_ || count != keptCount_) {
+        for (const Kept& kept : kept_)
+            std::memcpy(buffer + kept.position, kept.bytes.data(), kept.length);
+        kept_.clear();
+        ForEachStamp(count, offset, [&](std::int64_t, std::size_t at, std::size_t, std::size_t n) {
+            Kept kept{at, n, {}};
+            std::memcpy(kept.bytes.data(), buffer + at, n);
+            kept_.push_back(kept);
+        });
+        keptPhase_ = phase;
+        keptCount_ = count;
+    }
+    ForEachStamp(count, offset,
+                 [&](std::int64_t block, std::size_t at, std::size_t from, std::size_t n) {
+                     std::memcpy(buffer + at, StampOf(block).data() + from, n);
+                 });
+}
+
+std::int64_t BlockStamps::FirstWrong(const std::uint8_t* data, std::size_t count,
+                                     std::int64_t offset) const {
+    std::int64_t wrong = -1;
+    ForEachStamp(count, offset,
+                 [&](std::int64_t block, std::size_t at, std::size_t from, std::size_t n) {
+                     if (wrong < 0 && std::memcmp(data + at, StampOf(block).data() + from, n) != 0)
+                         wrong = block;
+                 });
+    return wrong;
+}
+
+} // namespace test_cycle

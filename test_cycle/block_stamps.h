@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace test_cycle {
+
+// Marks where each 4 KiB block of the test file belongs: its first kStampBytes carry a stamp
+// made of the block's offset and a key drawn for the cycle, so that no two places and no two
+// cycles share one. A block read back from elsewhere (a drive that keeps less than it shows
+// writes past its real size over its start), zeros, stale or another cycle's data then show
+// for what they are, whatever the buffer's own bytes.
+class BlockStamps {
+public:
+    static constexpr std::int64_t kBlock = 4096;
+    static constexpr std::int64_t kStampBytes = 16;
+
+    using Key = std::array<std::uint64_t, 2>;
+    explicit BlockStamps(Key key) : key_(key) {}
+
+    // Stamps, in place, the blocks that a transfer of count bytes of buffer at file offset
+    // offset covers. Bytes that an earlier call stamped and this one does not are put back as
+    // they were, so that the rest of the file stays the buffer's bytes.
+    void Stamp(std::uint8_t* buffer, std::size_t count, std::int64_t offset);
+
+    // The offset of the first block whose stamp, as far as count bytes read at offset hold of
+    // it, is not the one written there; -1 when every stamp is.
+    std::int64_t FirstWrong(const std::uint8_t* data, std::size_t count, std::int64_t offset) const;
+
+private:
+    using Bytes = std::array<std::uint8_t, kStampBytes>;
+    Bytes StampOf(std::int64_t block) const;
+
+    // The buffer's own bytes where the last layout of stamps went.
+    struct Kept {
+        std::size_t position;
+        std::size_t length;
+        Bytes bytes;
+    };
+
+    Key key_;
+    std::vector<Kept> kept_;
+    std::int64_t keptPhase_ = -1; // the layout kept: offset within a block, and count
+    std::size_t keptCount_ = 0;
+};
+
+} // namespace test_cycle

@@ -1,0 +1,90 @@
+#include "platform/error.h"
+#include "support/recording_list.h"
+#include "support/scripted_pump.h"
+#include "test_cycle/cycle.h"
+#include "volumes/served_volume.h"
+
+#include <QtTest>
+
+#include <string>
+#include <vector>
+
+using namespace test_cycle;
+
+namespace {
+
+// The drive shows this much and keeps three quarters of it: what is written past its real size
+// lands again on its first blocks.
+const std::string kShown = "64M";
+const std::string kKept = "48M";
+const qint64 kKeptBytes = qint64(48) << 20;
+
+} // namespace
+
+// A drive that loses data fails the test, with the byte where it went wrong; an honest drive of
+// the same size passes. Both hold ext4 on a loop device, as a stick in a USB port would.
+class CounterfeitDriveTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        const std::string missing = ServedVolume::UnavailableReason();
+        if (!missing.empty())
+            QSKIP(missing.c_str());
+#ifndef TESTDISKSPEED_COUNTERFEIT_PLUGIN
+        QSKIP("the counterfeit drive was not built: nbdkit-plugin-dev is not installed");
+#endif
+    }
+
+    void readBackFindsWhatTheDriveLost_data() {
+        QTest::addColumn<bool>("counterfeit");
+        QTest::addColumn<int>("bufferSize");
+        for (const int kb : {1, 64, 1024}) {
+            QTest::addRow("counterfeit, %d KB", kb) << true << kb * 1024;
+            QTest::addRow("honest, %d KB", kb) << false << kb * 1024;
+        }
+    }
+    void readBackFindsWhatTheDriveLost() {
+#ifdef TESTDISKSPEED_COUNTERFEIT_PLUGIN
+        QFETCH(bool, counterfeit);
+        QFETCH(int, bufferSize);
+        const std::vector<std::string> server =
+            counterfeit ? std::vector<std::string>{TESTDISKSPEED_COUNTERFEIT_PLUGIN,
+                                                   "size=" + kShown, "kept=" + kKept}
+                        : std::vector<std::string>{"memory", kShown};
+        const ServedVolume volume(server);
+        RecordingList list;
+        ScriptedPump pump;
+        platform::System system;
+        DiskTest test(list, pump, system);
+        test.BufferSize = bufferSize;
+        const std::string path = volume.Directory() + "/" + kTestFileName;
+        std::string failure;
+        try {
+            test.RunDiskTest(path);
+        } catch (const platform::Error& error) {
+            failure = error.what();
+        }
+        // Either way the volume took more than the counterfeit keeps, and both phases reported.
+        QVERIFY2(test.BytesWritten > kKeptBytes,
+                 qPrintable(QString("%1 bytes written").arg(test.BytesWritten)));
+        QCOMPARE(list.lines.size(), std::size_t(8));
+        if (!counterfeit) {
+            QCOMPARE(QString::fromStdString(failure), QString());
+            QCOMPARE(test.BytesRead, test.BytesWritten);
+            return;
+        }
+        const std::string prefix = "Could not read file: " + path + ": the data at byte ";
+        const std::string suffix = " is not what was written";
+        QVERIFY2(failure.rfind(prefix, 0) == 0 && failure.size() > prefix.size() + suffix.size() &&
+                     failure.compare(failure.size() - suffix.size(), suffix.size(), suffix) == 0,
+                 failure.c_str());
+        const qint64 block = std::stoll(
+            failure.substr(prefix.size(), failure.size() - prefix.size() - suffix.size()));
+        QVERIFY(block % 4096 == 0 && block < test.BytesRead);
+#endif
+    }
+};
+
+QTEST_GUILESS_MAIN(CounterfeitDriveTest)
+#include "counterfeit_drive_test.moc"

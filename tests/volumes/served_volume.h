@@ -1,0 +1,36 @@
+#pragma once
+
+#include "child_process.h"
+#include "teardown.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A real ext4 volume on a device that an nbdkit plugin serves, set up as the slow volume is:
+// nbdfuse shows the device as a file, a loop device on that file holds ext4. Everything is
+// torn down again in reverse order when the object goes, also when the setup fails half way,
+// and by a watcher process should the test die first.
+class ServedVolume {
+public:
+    // Why such a volume cannot be had here, empty when it can.
+    static std::string UnavailableReason();
+
+    // server: nbdkit's plugin and its parameters, e.g. {"memory", "64M"}. Throws
+    // std::runtime_error with a one-line reason when it cannot be set up, after undoing what
+    // was done.
+    explicit ServedVolume(const std::vector<std::string>& server);
+    ServedVolume(const ServedVolume&) = delete;
+    ServedVolume& operator=(const ServedVolume&) = delete;
+    ~ServedVolume() = default;
+
+    // The mounted file system's root.
+    const std::string& Directory() const { return mountPoint_; }
+
+private:
+    std::unique_ptr<BackgroundProgram> server_;
+    std::unique_ptr<BackgroundProgram> fuse_;
+    std::string mountPoint_;
+    // Last, so that it goes first: its steps stop the programs above in their turn.
+    Teardown teardown_;
+};
