@@ -19,6 +19,8 @@ if $tests; then
     packages+=(lintian xvfb xauth xdotool imagemagick squashfs-tools)
     # The slow volume of the tests and the benchmark.
     packages+=(nbdkit libnbd-bin fuse3)
+    # The drives that misbehave on purpose are nbdkit plugins of our own.
+    packages+=(nbdkit-plugin-dev)
 fi
 packages+=("$@")
 

@@ -1,83 +1,16 @@
 #include "slow_volume.h"
 
-#include "loop_ext4.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <stdexcept>
-
-namespace {
-
-const std::chrono::seconds kStartTimeout(10);
-
-bool Exists(const std::string& path) {
-    struct stat entry {};
-    return ::stat(path.c_str(), &entry) == 0;
-}
-
-bool HasContent(const std::string& path) {
-    struct stat entry {};
-    return ::stat(path.c_str(), &entry) == 0 && entry.st_size > 0;
-}
-
-} // namespace
-
 std::string SlowVolume::UnavailableReason() {
-    const std::string missing = MissingForVolumes(
-        {"nbdkit", "nbdfuse", "losetup", "mkfs.ext4", "bash"}, {"/dev/fuse", "/dev/loop-control"});
-    return missing.empty() ? missing : "the slow volume " + missing;
+    const std::string missing = ServedVolume::UnavailableReason();
+    return missing.empty() ? missing : "the slow volume: " + missing;
 }
 
-SlowVolume::SlowVolume(std::int64_t size) {
-    const std::string directory = MakeTemporaryDirectory(teardown_, "slow-volume");
-
-    // The rate filter lets a volume idle for a while burst at memory speed for up to two
-    // seconds' worth by default, 5 MB here: a tenth of that keeps every phase at the rate.
-    // The filter then sleeps for the whole of a request larger than that burst, yet refills
-    // only a burst's worth meanwhile, so a lone 1 MiB request took 0.6 s instead of 0.4 and
-    // the volume's rate fell with how few requests were waiting. The blocksize filter in
-    // front splits requests to half a burst, so that the rate holds at any queue depth.
-    const std::string socket = directory + "/nbd.sock";
-    const std::string serverLog = directory + "/nbdkit.log";
-    teardown_.Add(Teardown::Kind::RemoveFile, serverLog,
-                  [serverLog] { ::unlink(serverLog.c_str()); });
-    teardown_.Add(Teardown::Kind::RemoveFile, socket, [socket] { ::unlink(socket.c_str()); });
-    server_ = std::make_unique<BackgroundProgram>(
-        std::vector<std::string>{"nbdkit", "--foreground", "--unix", socket, "--filter=blocksize",
-                                 "--filter=rate", "memory", std::to_string(size), "maxdata=256K",
-                                 kRateOption, "burstiness=0.2"},
-        serverLog);
-    BackgroundProgram& server = *server_;
-    teardown_.Add(Teardown::Kind::Kill, std::to_string(server.Pid()), [&server] { server.Stop(); });
-    if (!WaitFor([&] { return Exists(socket); }, [&] { return server.Running(); }, kStartTimeout))
-        throw std::runtime_error("nbdkit did not start: " + server.FirstLogLine());
-
-    const std::string fuseDirectory = directory + "/fuse";
-    const std::string disk = fuseDirectory + "/disk";
-    const std::string fusePid = directory + "/nbdfuse.pid";
-    const std::string fuseLog = directory + "/nbdfuse.log";
-    if (::mkdir(fuseDirectory.c_str(), 0700) != 0)
-        throw std::runtime_error("cannot make " + fuseDirectory);
-    teardown_.Add(Teardown::Kind::RemoveDirectory, fuseDirectory,
-                  [fuseDirectory] { ::rmdir(fuseDirectory.c_str()); });
-    teardown_.Add(Teardown::Kind::RemoveFile, fuseLog, [fuseLog] { ::unlink(fuseLog.c_str()); });
-    teardown_.Add(Teardown::Kind::RemoveFile, fusePid, [fusePid] { ::unlink(fusePid.c_str()); });
-    fuse_ = std::make_unique<BackgroundProgram>(
-        std::vector<std::string>{"nbdfuse", "--pidfile", fusePid, disk, "--unix", socket}, fuseLog);
-    BackgroundProgram& fuse = *fuse_;
-    // nbdfuse ends of itself once its mount is gone; it is stopped only if it does not.
-    teardown_.Add(Teardown::Kind::Unmount, fuseDirectory, [fuseDirectory, &fuse] {
-        Unmount(fuseDirectory);
-        if (!fuse.WaitForExit(std::chrono::seconds(5)))
-            fuse.Stop();
-    });
-    // nbdfuse writes its pid file once it serves the file.
-    if (!WaitFor([&] { return HasContent(fusePid) && Exists(disk); },
-                 [&] { return fuse.Running(); }, kStartTimeout))
-        throw std::runtime_error("nbdfuse did not start: " + fuse.FirstLogLine());
-
-    mountPoint_ = directory + "/ext4";
-    MountExt4OnLoop(teardown_, disk, mountPoint_);
-}
+// The rate filter lets a volume idle for a while burst at memory speed for up to two seconds'
+// worth by default, 5 MB here: a tenth of that keeps every phase at the rate. The filter then
+// sleeps for the whole of a request larger than that burst, yet refills only a burst's worth
+// meanwhile, so a lone 1 MiB request took 0.6 s instead of 0.4 and the volume's rate fell with
+// how few requests were waiting. The blocksize filter in front splits requests to half a
+// burst, so that the rate holds at any queue depth.
+SlowVolume::SlowVolume(std::int64_t size)
+    : volume_({"--filter=blocksize", "--filter=rate", "memory", std::to_string(size),
+               "maxdata=256K", kRateOption, "burstiness=0.2"}) {}

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "child_process.h"
-#include "teardown.h"
+#include "served_volume.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 // A real ext4 volume that takes and returns data at about 2.6 MB/s: nbdkit serves a RAM disk
@@ -19,20 +17,13 @@ public:
     // Sets the volume up; throws std::runtime_error with a one-line reason when it cannot,
     // after undoing what was done.
     explicit SlowVolume(std::int64_t size = std::int64_t(96) << 20);
-    SlowVolume(const SlowVolume&) = delete;
-    SlowVolume& operator=(const SlowVolume&) = delete;
-    ~SlowVolume() = default;
 
     // The mounted file system's root.
-    const std::string& Directory() const { return mountPoint_; }
+    const std::string& Directory() const { return volume_.Directory(); }
     // The server's limit in bytes per second, each way; nbdkit's sizes count in 1024s.
     static constexpr double kConfiguredRate = 20.0 * (1 << 20) / 8;
     static constexpr const char* kRateOption = "rate=20M";
 
 private:
-    std::unique_ptr<BackgroundProgram> server_;
-    std::unique_ptr<BackgroundProgram> fuse_;
-    std::string mountPoint_;
-    // Last, so that it goes first: its steps stop the programs above in their turn.
-    Teardown teardown_;
+    ServedVolume volume_;
 };
