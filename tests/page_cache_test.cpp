@@ -76,6 +76,10 @@ private slots:
                 .arg(window >> 10)
                 .arg(bound >> 10);
         };
+        const std::int64_t keptBound = WriteKeptBound(writeWindow, bufferSize);
+        QVERIFY2(
+            system.peakWriteKept <= keptBound,
+            qPrintable(figures("writing, kept", system.peakWriteKept, writeWindow, keptBound)));
         const std::int64_t writeBound = WriteCacheBound(writeWindow, bufferSize);
         QVERIFY2(system.peakWriteCache <= writeBound,
                  qPrintable(figures("writing", system.peakWriteCache, writeWindow, writeBound)));

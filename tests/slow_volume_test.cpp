@@ -169,9 +169,11 @@ private slots:
                  qPrintable(QString("reported %1 KB/sec, the volume writes %2 KB/sec")
                                 .arg(reported / 1024, 0, 'f', 0)
                                 .arg(volumeRate_ / 1024, 0, 'f', 0)));
-        QVERIFY2(rig.system.peakWriteCache <= WriteCacheBound(window, bufferSize),
-                 qPrintable(QString("%1 bytes of the test file cached, window %2")
-                                .arg(rig.system.peakWriteCache)
+        // What the cycle keeps cached; the windows it has dropped go when the kernel has done
+        // with them, which on a volume this slow and a loaded machine took up to two windows.
+        QVERIFY2(rig.system.peakWriteKept <= WriteKeptBound(window, bufferSize),
+                 qPrintable(QString("%1 bytes of the test file kept cached, window %2")
+                                .arg(rig.system.peakWriteKept)
                                 .arg(window)));
     }
 

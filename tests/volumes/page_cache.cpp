@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <fstream>
 
-std::int64_t PageCacheProbe::ResidentBytes(int handle) {
+std::int64_t PageCacheProbe::ResidentBytes(int handle, std::int64_t from) {
     struct stat file {};
     if (handle < 0 || ::fstat(handle, &file) != 0)
         return -1;
@@ -24,8 +24,9 @@ std::int64_t PageCacheProbe::ResidentBytes(int handle) {
     ::munmap(map, length);
     if (!asked)
         return -1;
-    const auto resident =
-        std::count_if(pages_.begin(), pages_.end(), [](unsigned char page) { return page & 1; });
+    const auto first = std::min(pages_.size(), static_cast<std::size_t>(from) / pageSize);
+    const auto resident = std::count_if(pages_.begin() + first, pages_.end(),
+                                        [](unsigned char page) { return page & 1; });
     return static_cast<std::int64_t>(resident) * static_cast<std::int64_t>(pageSize);
 }
 

@@ -13,8 +13,8 @@
 // hundred MiB costs tens of microseconds. The scratch space is kept between samples.
 class PageCacheProbe {
 public:
-    // -1 when the file cannot be looked at.
-    std::int64_t ResidentBytes(int handle);
+    // Of the file from offset from on; -1 when the file cannot be looked at.
+    std::int64_t ResidentBytes(int handle, std::int64_t from = 0);
 
 private:
     std::vector<unsigned char> pages_;
@@ -22,12 +22,17 @@ private:
 
 // The most of the test file the write phase may keep cached with write-behind windows of up
 // to window bytes: the window on its way and the one being filled, either of which the last
-// transfer into it may overrun by a buffer less a byte, and a partly written page; and one
-// more window, dropped but not yet let go of: on a busy machine the kernel keeps a window
-// whose write-back has just ended for a moment longer (seen on the slow volume), and the
-// next drop, which asks for it again, takes it.
+// transfer into it may overrun by a buffer less a byte, and a partly written page.
+inline std::int64_t WriteKeptBound(std::int64_t window, int bufferSize) {
+    return 2 * (window + bufferSize) + ::sysconf(_SC_PAGESIZE);
+}
+
+// The same, with one window more that was dropped but not yet let go of: on a busy machine the
+// kernel keeps the pages of a write-back that has just ended a moment longer, and the next
+// drop, which asks for them again, takes them. On a fast volume a moment is a small part of a
+// window; on a slow one, whose windows are a buffer or two, it was seen to be two windows.
 inline std::int64_t WriteCacheBound(std::int64_t window, int bufferSize) {
-    return 3 * (window + bufferSize) + ::sysconf(_SC_PAGESIZE);
+    return WriteKeptBound(window, bufferSize) + window + bufferSize;
 }
 
 // The most of the test file the read phase may keep cached with read-ahead windows of up to

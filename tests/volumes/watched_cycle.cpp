@@ -4,12 +4,14 @@
 
 int WatchedSystem::CreateNameless(const std::string& path) {
     reading_ = false;
+    droppedTo_ = 0;
     handle_ = System::CreateNameless(path);
     return handle_;
 }
 
 int WatchedSystem::CreateNew(const std::string& path) {
     reading_ = false;
+    droppedTo_ = 0;
     handle_ = System::CreateNew(path);
     return handle_;
 }
@@ -25,6 +27,12 @@ int WatchedSystem::FlushData(int handle) {
     return System::FlushData(handle);
 }
 
+void WatchedSystem::DropCache(int handle, std::int64_t offset, std::int64_t length) {
+    if (!reading_ && handle == handle_ && length > 0)
+        droppedTo_ = std::max(droppedTo_, offset + length);
+    System::DropCache(handle, offset, length);
+}
+
 void WatchedSystem::Close(int handle) {
     Sample();
     if (handle == handle_)
@@ -38,6 +46,8 @@ void WatchedSystem::Sample() {
     const std::int64_t cached = probe_.ResidentBytes(handle_);
     std::int64_t& peak = reading_ ? peakReadCache : peakWriteCache;
     peak = std::max(peak, cached);
+    if (!reading_)
+        peakWriteKept = std::max(peakWriteKept, probe_.ResidentBytes(handle_, droppedTo_));
 }
 
 void WatchingPump::ProcessPendingEvents() {

@@ -17,6 +17,7 @@ public:
     int CreateNew(const std::string& path) override;
     ssize_t Read(int handle, void* buffer, std::size_t count) override;
     int FlushData(int handle) override;
+    void DropCache(int handle, std::int64_t offset, std::int64_t length) override;
     void Close(int handle) override;
 
     // Takes a sample of the test file's cached bytes into the peak of the phase under way.
@@ -25,10 +26,14 @@ public:
 
     std::int64_t peakWriteCache = 0; // bytes
     std::int64_t peakReadCache = 0;
+    // Of the write phase's, the part the cycle still keeps: from the end of what it last asked
+    // to drop on. What lies before that the kernel lets go of when it is done with it.
+    std::int64_t peakWriteKept = 0;
 
 private:
     int handle_ = -1;
     bool reading_ = false;
+    std::int64_t droppedTo_ = 0; // the end of the ranges the write phase asked to drop
     PageCacheProbe probe_;
 };
 
