@@ -75,6 +75,7 @@ private slots:
         std::int64_t sent = 0;
         std::int64_t waited = 0;
         std::int64_t dropped = 0;
+        std::int64_t droppedBefore = 0; // by the drops before the last one
         for (std::size_t i = 0; i < system.calls.size(); ++i) {
             const auto& call = system.calls[i];
             if (call.kind == 's') {
@@ -88,9 +89,11 @@ private slots:
                 if (i + 1 < system.calls.size() && system.calls[i + 1].kind == 'w')
                     QFAIL("two pieces of a wait without idle time between them");
             } else if (call.kind == 'd') {
-                // Dropped once waited for, and only then, reaching back over a large page.
+                // Dropped once waited for, and only then, reaching back over a large page and
+                // over the range before, which the kernel may not have let go of yet.
                 QCOMPARE(call.offset + call.length, waited);
-                QVERIFY(call.offset <= std::max<std::int64_t>(0, dropped - (2 << 20)));
+                QVERIFY(call.offset <= std::max<std::int64_t>(0, droppedBefore - (2 << 20)));
+                droppedBefore = dropped;
                 dropped = waited;
             }
         }
@@ -132,6 +135,7 @@ private slots:
         ReadAhead ahead(system, 3, size, 1000, window);
         std::int64_t asked = 0;
         std::int64_t dropped = 0;
+        std::int64_t droppedBefore = 0;
         int drops = 0;
         for (std::int64_t position = 1000;; position = std::min(position + 1000, size)) {
             ahead.Read(position);
@@ -143,7 +147,8 @@ private slots:
                     QCOMPARE(call.kind, 'd');
                     const std::int64_t end = call.offset + call.length;
                     QVERIFY(end <= position); // only what has been read
-                    QVERIFY(call.offset <= std::max<std::int64_t>(0, dropped - (2 << 20)));
+                    QVERIFY(call.offset <= std::max<std::int64_t>(0, droppedBefore - (2 << 20)));
+                    droppedBefore = dropped;
                     dropped = end;
                     ++drops;
                 }
