@@ -246,6 +246,17 @@ QByteArray Contents(int handle) {
     return contents;
 }
 
+// Runs a cycle and returns its file as it stood when it was closed.
+QByteArray RunKeepingFile(Rig& rig) {
+    QByteArray contents;
+    rig.system.beforeClose = [&](int handle) {
+        contents = Contents(handle);
+    };
+    rig.Run();
+    rig.system.beforeClose = nullptr;
+    return contents;
+}
+
 QString FailureOf(Rig& rig) {
     try {
         rig.Run();
@@ -972,12 +983,7 @@ private slots:
         QFETCH(int, size);
         const qint64 length = std::max(3 * size, 96 << 10) + size / 2;
         Rig rig(size, length);
-        QByteArray contents;
-        rig.system.beforeClose = [&](int handle) {
-            contents = Contents(handle);
-        };
-        rig.Run();
-        const QByteArray first = contents;
+        const QByteArray first = RunKeepingFile(rig);
         QCOMPARE(first.size(), length);
         // A buffer that compresses would report a compressing volume's packing, not its speed;
         // zlib sees a repeat up to 32 KB back, also within the largest buffer.
@@ -991,7 +997,7 @@ private slots:
                 first[at] != first[at - size])
                 QFAIL(qPrintable(QString("byte %1 is not the buffer's").arg(at)));
 
-        rig.Run();
+        const QByteArray contents = RunKeepingFile(rig);
         QCOMPARE(contents.size(), first.size());
         for (qint64 block = 0; block < length; block += kBlock)
             QVERIFY(!stamps.contains(contents.mid(block, kStamp)));
@@ -1020,11 +1026,7 @@ private slots:
         QFETCH(int, size);
         const qint64 length = 16 * 65536, bad = 21 * kBlock;
         Rig rig(size, length);
-        QByteArray written;
-        rig.system.beforeClose = [&](int handle) {
-            written = Contents(handle);
-        };
-        rig.Run();
+        QByteArray written = RunKeepingFile(rig);
         const QByteArray earlier = written;
         rig.list.lines.clear();
         rig.system.onRead = [&](std::uint8_t* data, std::size_t count, std::int64_t offset) {
