@@ -62,12 +62,13 @@ DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent) {
         setDirectory(CurrentDirectory());
     } catch (const platform::Error& error) {
         // Never silently "/": a test run there as root would fill the system volume.
-        startLeftBecause_ = QString::fromLocal8Bit(error.what());
         try {
             setDirectory(HomeDirectory());
         } catch (const platform::Error&) {
             setDirectory("/");
         }
+        startLeftBecause_ =
+            QString::fromLocal8Bit(error.what()) + ". The window opened in " + Directory();
     }
 }
 

@@ -15,7 +15,7 @@ class FileList;
 //
 // It starts in the process's current directory. When that cannot be entered it starts in the
 // user's home directory, or in "/" when that fails too, and once it is first shown it says
-// in the error box why the start directory was left.
+// in the error box why the start directory was left and where it opened instead.
 class DirectoryList : public QListWidget {
     Q_OBJECT
     Q_PROPERTY(QString Directory READ Directory)

@@ -7,9 +7,16 @@
 
 namespace {
 
-// The mount table writes blanks, tabs, newlines and backslashes in a mount point as octal
-// escapes, such as \040.
-QByteArray Unescaped(const QByteArray& field) {
+QByteArray Resolved(const QByteArray& path) {
+    const std::unique_ptr<char, void (*)(void*)> real(::realpath(path.constData(), nullptr),
+                                                      std::free);
+    return real ? QByteArray(real.get()) : path;
+}
+
+} // namespace
+
+// The mount table writes blanks, tabs, newlines and backslashes as octal escapes, such as \040.
+QByteArray UnescapedMountField(const QByteArray& field) {
     QByteArray bytes;
     for (qsizetype i = 0; i < field.size(); ++i) {
         bool octal = false;
@@ -24,14 +31,6 @@ QByteArray Unescaped(const QByteArray& field) {
     }
     return bytes;
 }
-
-QByteArray Resolved(const QByteArray& path) {
-    const std::unique_ptr<char, void (*)(void*)> real(::realpath(path.constData(), nullptr),
-                                                      std::free);
-    return real ? QByteArray(real.get()) : path;
-}
-
-} // namespace
 
 bool IsAtOrBelow(const QByteArray& path, const QByteArray& prefix) {
     if (prefix == "/")
@@ -51,7 +50,7 @@ QByteArray MountPointOf(const QByteArray& directory) {
         const QList<QByteArray> fields = line.split(' ');
         if (fields.size() < 5)
             continue;
-        const QByteArray point = Unescaped(fields[4]);
+        const QByteArray point = UnescapedMountField(fields[4]);
         if (point.size() > best.size() && IsAtOrBelow(path, point))
             best = point;
     }

@@ -3,11 +3,15 @@
 #include "directory_list.h"
 #include "handler_guard.h"
 #include "mount_point.h"
+#include "volume_probe.h"
 #include "volumes.h"
 
 #include <QEvent>
 #include <QFile>
-#include <QStorageInfo>
+#include <QFutureWatcher>
+#include <QTimer>
+
+#include <algorithm>
 
 VolumeSelector::VolumeSelector(QWidget* parent) : QComboBox(parent) {
     setIconSize(QSize(16, 16)); // not the style's, which a theme may make taller than the box
@@ -38,17 +42,89 @@ void VolumeSelector::showPopup() {
 
 void VolumeSelector::reload() {
     clear();
-    for (const Volume& volume : MountedVolumes(*style())) {
-        addItem(volume.icon, volume.text, volume.root);
-        setItemData(count() - 1, volume.toolTip, Qt::ToolTipRole);
-    }
+    std::vector<Volume> volumes;
+    for (const MountEntry& mount : MountTable())
+        if (IsListed(mount) || mount.root == followedRoot_)
+            volumes.push_back(VolumeOf(mount, *style()));
+    std::sort(volumes.begin(), volumes.end(),
+              [](const Volume& a, const Volume& b) { return a.root < b.root; });
+    for (const Volume& volume : volumes)
+        add(volume);
 }
 
-// The box may cut its text short; its tool tip has all of it and the space as it is now.
+// In the order of mount points; asked afresh unless an earlier question is still out.
+void VolumeSelector::add(const Volume& volume) {
+    int index = 0;
+    while (index < count() && itemData(index).toString() < volume.root)
+        ++index;
+    insertItem(index, volume.icon, QString(), volume.root);
+    Known& known = known_[volume.root];
+    if (known.name.isEmpty())
+        known.name = volume.name;
+    showEntry(index);
+    probe(volume.root);
+}
+
+void VolumeSelector::showEntry(int index) {
+    const QString root = itemData(index).toString();
+    const Known& known = known_[root];
+    const QString text = VolumeText({root, known.name, {}});
+    setItemText(index, known.notAnswering ? text + kNotAnswering : text);
+    setItemData(index, known.toolTip.isEmpty() ? itemText(index) : known.toolTip, Qt::ToolTipRole);
+}
+
+void VolumeSelector::probe(const QString& root) {
+    if (!asked_.insert(root).second)
+        return;
+    // Owned by this box; the watcher of a volume that never answers goes with it.
+    auto* watcher = new QFutureWatcher<VolumeFacts>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, Guarded([this, watcher, root] {
+                watcher->deleteLater();
+                asked_.erase(root);
+                if (watcher->future().resultCount() > 0)
+                    answered(root, watcher->result());
+            }));
+    watcher->setFuture(ProbeVolume(root));
+    QTimer::singleShot(kDeadlineMs, watcher, Guarded([this, root] { deadlinePassed(root); }));
+}
+
+void VolumeSelector::answered(const QString& root, const VolumeFacts& facts) {
+    Known& known = known_[root];
+    const int index = findData(root);
+    if ((!facts.isDirectory || !facts.storage.isValid()) && root != followedRoot_) {
+        // A file bound over a file, or a mount gone since the table was read.
+        if (index >= 0)
+            removeItem(index);
+        known_.erase(root);
+        return;
+    }
+    if (!facts.storage.name().isEmpty())
+        known.name = facts.storage.name();
+    known.notAnswering = false;
+    known.toolTip = VolumeToolTip(VolumeText({root, known.name, {}}), facts.storage);
+    if (index >= 0)
+        showEntry(index);
+    if (root == currentRoot())
+        setToolTip(known.toolTip);
+}
+
+void VolumeSelector::deadlinePassed(const QString& root) {
+    if (asked_.count(root) == 0)
+        return;
+    known_[root].notAnswering = true;
+    if (const int index = findData(root); index >= 0)
+        showEntry(index);
+}
+
+// The box may cut its text short; its tool tip has all of it, and the space as the volume
+// last told it. The volume is asked again, so that the tip stays current.
 bool VolumeSelector::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip)
-        setToolTip(currentIndex() < 0 ? QString()
-                                      : VolumeToolTip(currentText(), QStorageInfo(currentRoot())));
+    if (event->type() == QEvent::ToolTip) {
+        const QString root = currentRoot();
+        setToolTip(currentIndex() < 0 ? QString() : currentData(Qt::ToolTipRole).toString());
+        if (currentIndex() >= 0)
+            probe(root);
+    }
     return QComboBox::event(event);
 }
 
@@ -62,9 +138,17 @@ void VolumeSelector::choose(int index) {
 }
 
 void VolumeSelector::follow(const QByteArray& directory) {
-    const QString root = QFile::decodeName(MountPointOf(directory));
-    lastVisited_[root] = directory;
-    const int index = findData(root);
+    followedRoot_ = QFile::decodeName(MountPointOf(directory));
+    lastVisited_[followedRoot_] = directory;
+    int index = findData(followedRoot_);
+    if (index < 0) {
+        // A volume left out of the list, such as a memory volume under /run: it is named all
+        // the same while the directory list is on it.
+        for (const MountEntry& mount : MountTable())
+            if (mount.root == followedRoot_)
+                add(VolumeOf(mount, *style()));
+        index = findData(followedRoot_);
+    }
     if (index >= 0)
         setCurrentIndex(index);
 }

@@ -3,17 +3,28 @@
 #include <QComboBox>
 
 #include <map>
+#include <set>
 
 class DirectoryList;
+struct Volume;
+struct VolumeFacts;
 
 // The mounted volumes. It starts on the volume of the linked directory list; choosing
 // a volume moves the linked directory list to the directory last visited there, else to its
-// root. It follows the directory list onto whatever volume that enters. Each entry's tool tip
-// shows its whole text and the volume's free and total space.
+// root. It follows the directory list onto whatever volume that enters, and lists that volume
+// even where it would leave it out otherwise. Each entry's tool tip shows its whole text and
+// the volume's free and total space.
+//
+// The list comes from the mount table; what only the volume itself can tell (its label, its
+// space) is asked of it off the window's thread. A volume that has not answered within
+// kDeadlineMs is marked as not answering until it does.
 class VolumeSelector : public QComboBox {
     Q_OBJECT
 
 public:
+    static constexpr int kDeadlineMs = 1000;
+    static inline const QString kNotAnswering = QStringLiteral("  (not answering)");
+
     explicit VolumeSelector(QWidget* parent = nullptr);
 
     void setDirectoryList(DirectoryList* directories);
@@ -27,10 +38,24 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    struct Known {
+        QString name;
+        QString toolTip; // empty until the volume has answered
+        bool notAnswering = false;
+    };
+
     void reload();
+    void add(const Volume& volume);
+    void showEntry(int index);
+    void probe(const QString& root);
+    void answered(const QString& root, const VolumeFacts& facts);
+    void deadlinePassed(const QString& root);
     void choose(int index);
     void follow(const QByteArray& directory);
 
     DirectoryList* directories_ = nullptr;
+    QString followedRoot_;                      // the volume of the directory list's directory
     std::map<QString, QByteArray> lastVisited_; // mount point → directory
+    std::map<QString, Known> known_;            // mount point → what it said
+    std::set<QString> asked_;                   // mount points not answered yet
 };

@@ -1,6 +1,8 @@
 #include "volumes.h"
 
-#include <QFileInfo>
+#include "mount_point.h"
+
+#include <QFile>
 #include <QLocale>
 #include <QSet>
 #include <QStorageInfo>
@@ -18,44 +20,77 @@ bool IsKernelInterface(const QByteArray& type) {
     return kTypes.contains(type);
 }
 
-bool IsSnapImage(const QStorageInfo& volume) {
-    return volume.fileSystemType() == "squashfs" && volume.isReadOnly() &&
-           volume.rootPath().startsWith("/snap/");
+bool IsBelow(const QString& root, const QString& prefix) {
+    return root == prefix || root.startsWith(prefix + '/');
 }
 
-QStyle::StandardPixmap PictureOf(const QStorageInfo& volume) {
-    const QByteArray type = volume.fileSystemType();
+QStyle::StandardPixmap PictureOf(const MountEntry& mount) {
+    const QByteArray& type = mount.type;
     if (type.startsWith("nfs") || type == "cifs" || type == "smb3" || type.contains("sshfs"))
         return QStyle::SP_DriveNetIcon;
     if (type == "tmpfs" || type == "ramfs")
         return QStyle::SP_ComputerIcon;
     if (type == "iso9660" || type == "udf")
         return QStyle::SP_DriveCDIcon;
-    const QString root = volume.rootPath();
-    if (root.startsWith("/media/") || root.startsWith("/run/media/"))
+    if (mount.root.startsWith("/media/") || mount.root.startsWith("/run/media/"))
         return QStyle::SP_DriveFDIcon;
     return QStyle::SP_DriveHDIcon;
 }
 
 } // namespace
 
+std::vector<MountEntry> MountTable() {
+    std::vector<MountEntry> mounts;
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly))
+        return mounts;
+    // Each line: mount id, parent id, major:minor, root within the file system, mount point,
+    // mount options, optional fields, "-", type, source, options of the file system.
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype separator = fields.indexOf("-");
+        if (fields.size() < 6 || separator < 6 || fields.size() < separator + 3)
+            continue;
+        MountEntry mount{QFile::decodeName(UnescapedMountField(fields[4])),
+                         UnescapedMountField(fields[separator + 1]),
+                         UnescapedMountField(fields[separator + 2]),
+                         fields[5].split(',').contains("ro")};
+        // A later mount on the same point hides the earlier one.
+        const auto same = std::find_if(mounts.begin(), mounts.end(),
+                                       [&](const MountEntry& m) { return m.root == mount.root; });
+        if (same != mounts.end())
+            mounts.erase(same);
+        mounts.push_back(std::move(mount));
+    }
+    return mounts;
+}
+
+Volume VolumeOf(const MountEntry& mount, const QStyle& style) {
+    return {mount.root, QFile::decodeName(mount.source), style.standardIcon(PictureOf(mount))};
+}
+
+bool IsListed(const MountEntry& mount) {
+    const QString& root = mount.root;
+    if (IsKernelInterface(mount.type) || IsBelow(root, "/proc") || IsBelow(root, "/sys"))
+        return false;
+    if ((mount.type == "tmpfs" || mount.type == "ramfs") &&
+        (IsBelow(root, "/dev") || IsBelow(root, "/run")))
+        return false;
+    return !(mount.type == "squashfs" && mount.readOnly && root.startsWith("/snap/"));
+}
+
 std::vector<Volume> MountedVolumes(const QStyle& style) {
     std::vector<Volume> volumes;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        const QString root = volume.rootPath();
-        if (!volume.isValid() || IsKernelInterface(volume.fileSystemType()) ||
-            root.startsWith("/proc/") || root.startsWith("/sys/") || !QFileInfo(root).isDir() ||
-            IsSnapImage(volume))
-            continue; // kernel interfaces, files bound over files, package images
-        const QString name =
-            volume.name().isEmpty() ? QString::fromLocal8Bit(volume.device()) : volume.name();
-        const QString text = root + "  [" + name + "]";
-        volumes.push_back(
-            {root, text, style.standardIcon(PictureOf(volume)), VolumeToolTip(text, volume)});
-    }
+    for (const MountEntry& mount : MountTable())
+        if (IsListed(mount))
+            volumes.push_back(VolumeOf(mount, style));
     std::sort(volumes.begin(), volumes.end(),
               [](const Volume& a, const Volume& b) { return a.root < b.root; });
     return volumes;
+}
+
+QString VolumeText(const Volume& volume) {
+    return volume.root + "  [" + volume.name + "]";
 }
 
 QString VolumeToolTip(const QString& text, const QStorageInfo& volume) {

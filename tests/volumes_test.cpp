@@ -1,6 +1,13 @@
+#include "controls/directory_list.h"
 #include "controls/volume_selector.h"
 #include "controls/volumes.h"
+#include "main_window/main_window.h"
+#include "platform/system.h"
 #include "support/application_test_main.h"
+#include "support/error_box_recorder.h"
+#include "volumes/ext4_image.h"
+#include "volumes/stuck_fuse.h"
+#include "volumes/tmpfs.h"
 
 #include <QHelpEvent>
 #include <QProcess>
@@ -69,8 +76,9 @@ private slots:
         QVERIFY(index >= 0);
         const QString text = point + "  [testvolume]";
         QCOMPARE(volumes.itemText(index), text);
+        // The space is asked of the volume off the window's thread.
         const QString expected = text + "\n512.0 KiB free of 1.0 MiB";
-        QCOMPARE(volumes.itemData(index, Qt::ToolTipRole).toString(), expected);
+        QTRY_COMPARE(volumes.itemData(index, Qt::ToolTipRole).toString(), expected);
 
         // The closed box shows the same for the volume chosen, as it is when the tip is asked
         // for.
@@ -78,7 +86,7 @@ private slots:
         half.remove();
         QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), volumes.mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(&volumes, &tip);
-        QCOMPARE(volumes.toolTip(), text + "\n1.0 MiB free of 1.0 MiB");
+        QTRY_COMPARE(volumes.toolTip(), text + "\n1.0 MiB free of 1.0 MiB");
     }
 
     void snapImagesAreLeftOut() {
@@ -110,6 +118,144 @@ private slots:
         QVERIFY(!Listed("/snap/" + name + "/1"));
         QVERIFY(Listed(work.path() + "/image"));     // read-only, but not a package image
         QVERIFY(Listed("/snap/" + name + "-tmpfs")); // under /snap, but can take a file
+    }
+
+    // A volume whose server has stopped is listed and marked, and holds up nothing: the box
+    // is made and filled while the server is still stopped, and the volume is listed normally
+    // once it answers.
+    void stuckVolumeIsMarkedUntilItAnswers() {
+        if (const std::string reason = StuckFuse::UnavailableReason(); !reason.empty())
+            QSKIP(reason.c_str());
+        StuckFuse fuse;
+        const QString root = QString::fromStdString(fuse.Directory());
+        fuse.Stop();
+        VolumeSelector volumes;
+        const int index = volumes.findData(root);
+        QVERIFY(index >= 0);
+        // Several times the deadline, for a loaded machine.
+        const int margin = 10 * VolumeSelector::kDeadlineMs;
+        QTRY_VERIFY_WITH_TIMEOUT(volumes.itemText(index).endsWith(VolumeSelector::kNotAnswering),
+                                 margin);
+        // The others have answered as usual.
+        const int system = volumes.findData("/");
+        QVERIFY(system >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            volumes.itemData(system, Qt::ToolTipRole).toString().contains(" free of "), margin);
+        QVERIFY(!volumes.itemText(system).endsWith(VolumeSelector::kNotAnswering));
+
+        fuse.Resume();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !volumes.itemText(volumes.findData(root)).endsWith(VolumeSelector::kNotAnswering),
+            margin);
+        QVERIFY(volumes.itemData(volumes.findData(root), Qt::ToolTipRole)
+                    .toString()
+                    .contains(" free of "));
+    }
+
+    // With a volume stuck elsewhere, the window comes up while it is still stuck, marks it, and
+    // runs a test on a volume that answers as usual.
+    void windowRunsBesideAStuckVolume() {
+        for (const std::string& reason :
+             {StuckFuse::UnavailableReason(), Tmpfs::UnavailableReason()})
+            if (!reason.empty())
+                QSKIP(reason.c_str());
+        StuckFuse fuse;
+        Tmpfs tmpfs(1024 * 1024);
+        const QString stuck = QString::fromStdString(fuse.Directory());
+        const QByteArray before = QDir::currentPath().toLocal8Bit();
+        const auto back = qScopeGuard([&] { QVERIFY(::chdir(before.constData()) == 0); });
+        QVERIFY(::chdir(tmpfs.Directory().c_str()) == 0);
+        fuse.Stop();
+
+        platform::System system;
+        TTestDiskForm form(system);
+        ErrorBoxRecorder boxes(&form);
+        form.findChild<QSlider*>("MemorySize")->setValue(4);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* volumes = form.findChild<VolumeSelector*>("TestDrive");
+        QCOMPARE(volumes->currentRoot(), QString::fromStdString(tmpfs.Directory()));
+        const int margin = 10 * VolumeSelector::kDeadlineMs; // for a loaded machine
+        QTRY_VERIFY_WITH_TIMEOUT(
+            volumes->itemText(volumes->findData(stuck)).endsWith(VolumeSelector::kNotAnswering),
+            margin);
+
+        auto* run = form.findChild<QPushButton*>("RunTestButton");
+        QTest::mouseClick(run, Qt::LeftButton);
+        QVERIFY(run->isEnabled());
+        QVERIFY(boxes.seen.empty());
+        auto* list = form.findChild<QListWidget*>("MessageList");
+        QCOMPARE(list->count(), 9);
+        QVERIFY2(list->item(8)->text().contains("KB/sec"), qPrintable(list->item(8)->text()));
+        fuse.Resume();
+    }
+
+    // Whatever the filter leaves out, the box names the volume of the directory shown.
+    void namesTheVolumeOfTheDirectory_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("listedElsewhere");
+        QTest::newRow("system") << "/" << true;
+        QTest::newRow("memory under /dev/shm") << "/dev/shm" << false;
+        QTest::newRow("memory under /run") << "/run" << false;
+        QTest::newRow("ext4 on a loop device") << "ext4" << true;
+        QTest::newRow("FUSE") << "fuse" << true;
+    }
+    void namesTheVolumeOfTheDirectory() {
+        QFETCH(QString, kind);
+        QFETCH(bool, listedElsewhere);
+        std::optional<Ext4Image> ext4;
+        std::optional<StuckFuse> fuse;
+        std::optional<Teardown> teardown;
+        QString root = kind;
+        std::optional<QTemporaryDir> below;
+        QString directory = root;
+        if (kind == "/dev/shm") {
+            if (QStorageInfo("/dev/shm").rootPath() != "/dev/shm")
+                QSKIP("/dev/shm is no volume of its own here");
+            below.emplace("/dev/shm/testdiskspeed-XXXXXX");
+            if (!below->isValid())
+                QSKIP("/dev/shm cannot be written here");
+            directory = below->path();
+        } else if (kind == "/run") {
+            if (const std::string reason = Tmpfs::UnavailableReason(); !reason.empty())
+                QSKIP(reason.c_str());
+            teardown.emplace();
+            root = "/run/testdiskspeed-" + QString::number(::getpid());
+            QVERIFY(QDir().mkpath(root));
+            const std::string point = root.toStdString();
+            teardown->Add(Teardown::Kind::RemoveDirectory, point,
+                          [point] { ::rmdir(point.c_str()); });
+            MountTmpfs(*teardown, point, 64 * 1024);
+            QVERIFY(QDir().mkpath(root + "/x"));
+            directory = root + "/x";
+        } else if (kind == "ext4") {
+            if (const std::string reason = Ext4Image::UnavailableReason(); !reason.empty())
+                QSKIP(reason.c_str());
+            ext4.emplace(16 * 1024 * 1024);
+            root = directory = QString::fromStdString(ext4->Directory());
+        } else if (kind == "fuse") {
+            if (const std::string reason = StuckFuse::UnavailableReason(); !reason.empty())
+                QSKIP(reason.c_str());
+            fuse.emplace();
+            root = directory = QString::fromStdString(fuse->Directory());
+        }
+
+        DirectoryList directories;
+        VolumeSelector volumes;
+        directories.setDirectory(QFile::encodeName(directory));
+        volumes.setDirectoryList(&directories);
+        QCOMPARE(volumes.currentRoot(), root);
+        QVERIFY2(volumes.currentText().startsWith(root + "  ["), qPrintable(volumes.currentText()));
+        // Still there when the list is read afresh.
+        volumes.showPopup();
+        volumes.hidePopup();
+        QCOMPARE(volumes.currentRoot(), root);
+        // Left again, such a volume is listed only where the filter lets it be.
+        directories.setDirectory("/");
+        QCOMPARE(volumes.currentRoot(), QString("/"));
+        volumes.showPopup();
+        volumes.hidePopup();
+        QCOMPARE(volumes.findData(root) >= 0, listedElsewhere);
     }
 };
 

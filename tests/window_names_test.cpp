@@ -168,6 +168,9 @@ private slots:
         QVERIFY2(boxes.seen[0].text.startsWith(
                      "Could not open directory: " + QFile::decodeName(startPath) + ": "),
                  qPrintable(boxes.seen[0].text.left(200)));
+        QVERIFY2(boxes.seen[0].text.endsWith(". The window opened in " +
+                                             QFile::decodeName(expected) + "."),
+                 qPrintable(boxes.seen[0].text.right(200)));
         rig.form.hide();
         rig.form.show();
         QTest::qWait(20);

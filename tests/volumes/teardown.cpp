@@ -24,6 +24,7 @@ for id in $(printf '%s\n' "${!steps[@]}" | sort -rn); do
     unmount) umount "$target" || umount -l "$target" ;;
     detach) losetup -d "$target" ;;
     kill) kill "$target"; sleep 1; kill -9 "$target" ;;
+    resume) kill -CONT "$target" ;;
     rm) rm -f "$target" ;;
     rmdir) rmdir "$target" ;;
     esac
@@ -38,6 +39,8 @@ const char* KindName(Teardown::Kind kind) {
         return "detach";
     case Teardown::Kind::Kill:
         return "kill";
+    case Teardown::Kind::Resume:
+        return "resume";
     case Teardown::Kind::RemoveFile:
         return "rm";
     case Teardown::Kind::RemoveDirectory:

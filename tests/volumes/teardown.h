@@ -19,7 +19,7 @@ public:
     ~Teardown();
 
     // What the watcher knows how to undo.
-    enum class Kind { Unmount, DetachLoop, Kill, RemoveFile, RemoveDirectory };
+    enum class Kind { Unmount, DetachLoop, Kill, Resume, RemoveFile, RemoveDirectory };
 
     // Adds a step: undo runs here, kind and target tell the watcher what to do instead.
     void Add(Kind kind, const std::string& target, std::function<void()> undo);
