@@ -1,3 +1,4 @@
+#include "app/closed_when_destroyed.h"
 #include "controls/directory_list.h"
 #include "main_window/add_trailing_slash.h"
 #include "main_window/main_window.h"
@@ -7,6 +8,7 @@
 #include "support/list_input.h"
 #include "test_cycle/report_lines.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -18,6 +20,7 @@
 #include <ctime>
 #include <malloc.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 using namespace std::chrono_literals;
 
@@ -423,15 +426,35 @@ private slots:
 
     void closing_data() {
         QTest::addColumn<QString>("when");
-        QTest::newRow("while idle: at once") << "idle";
-        QTest::newRow("during continuous cycles: once they end") << "cycles";
-        QTest::newRow("during a cycle with an error box up: once it is dismissed") << "box";
+        QTest::addColumn<bool>("destroyed"); // by another client of the X server
+        QTest::newRow("while idle: at once") << "idle" << false;
+        QTest::newRow("destroyed while idle: at once") << "idle" << true;
+        QTest::newRow("during continuous cycles: once they end") << "cycles" << false;
+        QTest::newRow("destroyed during continuous cycles: once they end") << "cycles" << true;
+        QTest::newRow("during a cycle with an error box up: once it is dismissed")
+            << "box" << false;
     }
     void closing() {
         QFETCH(QString, when);
+        QFETCH(bool, destroyed);
         WindowRig rig(when == "box" ? 200 : 16);
+        ClosedWhenDestroyed closedWhenDestroyed(rig.form);
+        auto close = [&] {
+            if (!destroyed) {
+                rig.form.close();
+                return;
+            }
+            // What the X server tells every client that watches the window.
+            xcb_destroy_notify_event_t event{};
+            event.response_type = XCB_DESTROY_NOTIFY;
+            event.window = static_cast<xcb_window_t>(rig.form.winId());
+            qintptr result = 0;
+            QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &event,
+                                                                    &result);
+            QCoreApplication::sendPostedEvents(); // as the next round of the event loop does
+        };
         if (when == "idle") {
-            rig.form.close();
+            close();
             QVERIFY(!rig.form.isVisible());
             return;
         }
@@ -464,7 +487,7 @@ private slots:
         rig.continuous->setChecked(true);
         rig.afterCycle = [&](int cycle) {
             if (cycle == 1) {
-                rig.form.close();
+                close();
                 visibleAfterClose = rig.form.isVisible();
             }
             if (cycle == 3)
