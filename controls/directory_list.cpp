@@ -4,12 +4,15 @@
 #include "fixed_height_delegate.h"
 #include "handler_guard.h"
 #include "mount_point.h"
+#include "off_thread.h"
 #include "platform/error.h"
 #include "sorted_entries.h"
 #include "start_directory.h"
 
 #include <QFile>
+#include <QFutureWatcher>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -20,6 +23,7 @@
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
+constexpr int kWaitingShownMs = 50;
 
 [[noreturn]] void ThrowCannotEnter(const QByteArray& path, int error) {
     throw platform::Error("Could not open directory: " + path.toStdString() + ": " +
@@ -52,6 +56,24 @@ std::vector<QByteArray> ReadSubdirectories(const QByteArray& path) {
     return subdirectories;
 }
 
+// Everything that asks the directory's file system, so that it can be done off the window's
+// thread.
+DirectoryList::Listing ReadListing(const QByteArray& directory) {
+    DirectoryList::Listing listing{directory, {}, {}, {}, {}};
+    try {
+        listing.subdirectories = ReadSubdirectories(directory);
+        try {
+            listing.files = SortedEntries(directory, EntryKind::File);
+        } catch (const platform::Error&) {
+            // Its files are for the eyes only; the directory can be entered all the same.
+        }
+        listing.root = MountPointOf(directory);
+    } catch (const platform::Error& error) {
+        listing.error = QString::fromLocal8Bit(error.what());
+    }
+    return listing;
+}
+
 } // namespace
 
 DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent) {
@@ -75,7 +97,7 @@ DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent) {
 void DirectoryList::setFileList(FileList* files) {
     files_ = files;
     if (files_)
-        files_->setDirectory(directory_);
+        files_->setNames(shown_.files);
 }
 
 QString DirectoryList::Directory() const {
@@ -85,23 +107,76 @@ QString DirectoryList::Directory() const {
 void DirectoryList::setDirectory(const QByteArray& path) {
     if (path.isEmpty())
         ThrowCannotEnter(path, ENOENT);
-    const QByteArray directory = AbsoluteCleanPath(directory_, path);
-    const std::vector<QByteArray> subdirectories = ReadSubdirectories(directory);
-    if (::chdir(directory.constData()) != 0)
-        ThrowCannotEnter(directory, errno);
-    directory_ = directory;
-    fill(directory, subdirectories);
-    if (files_)
-        files_->setDirectory(directory_);
-    emit directoryChanged(directory_);
+    ++request_; // what was asked for before is no longer wanted
+    reading_ = false;
+    take(ReadListing(AbsoluteCleanPath(directory_, path)));
 }
 
-void DirectoryList::fill(const QByteArray& directory,
-                         const std::vector<QByteArray>& subdirectories) {
+void DirectoryList::openDirectory(const QByteArray& path) {
+    if (path.isEmpty())
+        ThrowCannotEnter(path, ENOENT);
+    const QByteArray directory = AbsoluteCleanPath(directory_, path);
+    const quint64 request = ++request_;
+    reading_ = true;
+    // Owned by this list; the watcher of a directory that never answers goes with it.
+    auto* watcher = new QFutureWatcher<Listing>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, Guarded([this, watcher, request] {
+                watcher->deleteLater();
+                if (request != request_ || watcher->future().resultCount() == 0)
+                    return;
+                reading_ = false;
+                take(watcher->result());
+            }));
+    watcher->setFuture(RunOffThread([directory] { return ReadListing(directory); }));
+    // A directory that answers at once is shown without a word in between.
+    QTimer::singleShot(kWaitingShownMs, watcher, Guarded([this, directory, request] {
+                           if (request == request_ && reading_)
+                               showWaiting(directory, kWaiting);
+                       }));
+    QTimer::singleShot(kDeadlineMs, watcher, Guarded([this, directory, request] {
+                           if (request == request_ && reading_)
+                               showWaiting(directory, kNotAnswering);
+                       }));
+}
+
+void DirectoryList::take(const Listing& listing) {
+    if (listing.error.isEmpty() && ::chdir(listing.directory.constData()) == 0) {
+        directory_ = listing.directory;
+        shown_ = listing;
+        fill(shown_);
+        if (files_)
+            files_->setNames(shown_.files);
+        emit directoryChanged(directory_);
+        return;
+    }
+    const int error = errno;
+    if (waitingShown_)
+        fill(shown_);
+    if (!listing.error.isEmpty())
+        throw platform::Error(listing.error.toStdString());
+    ThrowCannotEnter(listing.directory, error);
+}
+
+void DirectoryList::showWaiting(const QByteArray& directory, const QString& line) {
     clear();
+    waitingShown_ = true;
+    auto* path = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                     QFile::decodeName(directory), this);
+    path->setData(kPathRole, directory);
+    path->setToolTip(QFile::decodeName(directory));
+    auto* word = new QListWidgetItem(line, this);
+    word->setData(FixedHeightDelegate::kDepthRole, 1);
+    setCurrentItem(path);
+}
+
+void DirectoryList::fill(const Listing& listing) {
+    clear();
+    waitingShown_ = false;
+    const QByteArray& directory = listing.directory;
+    const std::vector<QByteArray>& subdirectories = listing.subdirectories;
     // Through a symbolic link the volume's mount point may not lie on the path shown; the
     // path is then shown from "/".
-    QByteArray root = MountPointOf(directory);
+    QByteArray root = listing.root;
     if (!IsAtOrBelow(directory, root))
         root = "/";
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
@@ -133,8 +208,8 @@ void DirectoryList::fill(const QByteArray& directory,
 }
 
 void DirectoryList::enter(const QListWidgetItem* item) {
-    if (item)
-        setDirectory(item->data(kPathRole).toByteArray());
+    if (item && item->data(kPathRole).isValid())
+        openDirectory(item->data(kPathRole).toByteArray());
 }
 
 void DirectoryList::keyPressEvent(QKeyEvent* event) {

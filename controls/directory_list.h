@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QListWidget>
 
+#include <vector>
+
 class FileList;
 
 // The path from the volume's root down to the current directory, then that directory's
@@ -34,6 +36,21 @@ public:
     // was. A relative path is taken from the current directory.
     void setDirectory(const QByteArray& path);
 
+    static constexpr int kDeadlineMs = 1000;
+    static inline const QString kWaiting = QStringLiteral("Waiting for the directory...");
+    static inline const QString kNotAnswering = QStringLiteral("The directory does not answer.");
+    // As setDirectory, for what the user asks: the directory is read off the window's thread.
+    // While it is read the list shows the path and a line saying so, from kDeadlineMs on that
+    // it does not answer; its answer, however late, is taken unless another directory has
+    // been asked for since. Until then the current directory stays as it was. Why it cannot be
+    // entered goes to the error box.
+    void openDirectory(const QByteArray& path);
+    // Whether a directory asked for with openDirectory has not answered yet.
+    bool reading() const { return reading_; }
+
+    // The mount point of the volume that holds the current directory.
+    QByteArray VolumeRootBytes() const { return shown_.root; }
+
 signals:
     void directoryChanged(const QByteArray& directory);
 
@@ -41,12 +58,28 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
+public:
+    // A directory as read: what the list and the file list show of it.
+    struct Listing {
+        QByteArray directory;
+        QString error; // why it cannot be entered; empty when it can
+        std::vector<QByteArray> subdirectories;
+        std::vector<QByteArray> files;
+        QByteArray root; // the mount point of its volume
+    };
+
 private:
     void enter(const QListWidgetItem* item);
-    void fill(const QByteArray& directory, const std::vector<QByteArray>& subdirectories);
+    void take(const Listing& listing);
+    void fill(const Listing& listing);
+    void showWaiting(const QByteArray& directory, const QString& line);
     void reportWhyStartWasLeft();
 
     FileList* files_ = nullptr;
     QByteArray directory_;
+    Listing shown_;
+    quint64 request_ = 0; // the last directory asked for; answers to earlier ones are dropped
+    bool reading_ = false;
+    bool waitingShown_ = false;
     QString startLeftBecause_; // why the start directory was left; empty once reported
 };

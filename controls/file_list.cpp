@@ -12,11 +12,16 @@ FileList::FileList(QWidget* parent) : QListWidget(parent) {
 }
 
 void FileList::setDirectory(const QByteArray& directory) {
-    clear();
     try {
-        for (const QByteArray& name : SortedEntries(directory, EntryKind::File))
-            addItem(QFile::decodeName(name));
+        setNames(SortedEntries(directory, EntryKind::File));
     } catch (const platform::Error&) {
         // Nothing reads this list; the directory list has said what it could not enter.
+        clear();
     }
+}
+
+void FileList::setNames(const std::vector<QByteArray>& names) {
+    clear();
+    for (const QByteArray& name : names)
+        addItem(QFile::decodeName(name));
 }

@@ -1,19 +1,11 @@
 #include "volume_probe.h"
 
-#include <QFileInfo>
-#include <QPromise>
+#include "off_thread.h"
 
-#include <thread>
-#include <utility>
+#include <QFileInfo>
 
 QFuture<VolumeFacts> ProbeVolume(const QString& root) {
-    QPromise<VolumeFacts> promise;
-    QFuture<VolumeFacts> future = promise.future();
-    promise.start();
-    std::thread([root, promise = std::move(promise)]() mutable {
-        const QFileInfo point(root);
-        promise.addResult(VolumeFacts{QStorageInfo(root), point.isDir()});
-        promise.finish();
-    }).detach();
-    return future;
+    return RunOffThread([root] {
+        return VolumeFacts{QStorageInfo(root), QFileInfo(root).isDir()};
+    });
 }

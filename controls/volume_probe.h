@@ -11,7 +11,5 @@ struct VolumeFacts {
     bool isDirectory = false;
 };
 
-// Asks the volume mounted at root on a thread of its own. A volume whose server has stopped
-// holds that thread for as long as it does not answer, so the thread belongs to no pool that
-// anything waits for: the process may end while it is still held.
+// Asks the volume mounted at root, off the window's thread.
 QFuture<VolumeFacts> ProbeVolume(const QString& root);

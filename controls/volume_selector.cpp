@@ -133,12 +133,13 @@ void VolumeSelector::choose(int index) {
         return;
     const QString root = itemData(index).toString();
     const auto visited = lastVisited_.find(root);
-    directories_->setDirectory(visited != lastVisited_.end() ? visited->second
-                                                             : QFile::encodeName(root));
+    directories_->openDirectory(visited != lastVisited_.end() ? visited->second
+                                                              : QFile::encodeName(root));
 }
 
 void VolumeSelector::follow(const QByteArray& directory) {
-    followedRoot_ = QFile::decodeName(MountPointOf(directory));
+    followedRoot_ =
+        QFile::decodeName(directories_ ? directories_->VolumeRootBytes() : MountPointOf(directory));
     lastVisited_[followedRoot_] = directory;
     int index = findData(followedRoot_);
     if (index < 0) {

@@ -1,10 +1,12 @@
 #include "controls/directory_list.h"
+#include "controls/file_list.h"
 #include "controls/volume_selector.h"
 #include "controls/volumes.h"
 #include "main_window/main_window.h"
 #include "platform/system.h"
 #include "support/application_test_main.h"
 #include "support/error_box_recorder.h"
+#include "support/list_input.h"
 #include "volumes/ext4_image.h"
 #include "volumes/stuck_fuse.h"
 #include "volumes/tmpfs.h"
@@ -187,7 +189,25 @@ private slots:
         auto* list = form.findChild<QListWidget*>("MessageList");
         QCOMPARE(list->count(), 9);
         QVERIFY2(list->item(8)->text().contains("KB/sec"), qPrintable(list->item(8)->text()));
+
+        // Picking the stuck volume returns at once, and the list says what it waits for.
+        auto* directories = form.findChild<DirectoryList*>("TestDirectory");
+        const QString here = directories->Directory();
+        emit volumes->activated(volumes->findData(stuck));
+        QVERIFY(directories->reading());
+        QTRY_COMPARE_WITH_TIMEOUT(Texts(*directories),
+                                  QStringList({stuck, DirectoryList::kNotAnswering}), margin);
+        QCOMPARE(directories->Directory(), here); // a test still goes where it went
+        // Another volume can be picked meanwhile, and the late answer is then dropped.
+        emit volumes->activated(volumes->findData("/"));
+        QTRY_VERIFY(!directories->reading());
+        QCOMPARE(directories->Directory(), QString("/"));
         fuse.Resume();
+        emit volumes->activated(volumes->findData(stuck));
+        QTRY_VERIFY_WITH_TIMEOUT(!directories->reading(), margin);
+        QCOMPARE(directories->Directory(), stuck);
+        QCOMPARE(Texts(*form.findChild<FileList*>("TestFiles")), QStringList({"disk"}));
+        directories->setDirectory(QFile::encodeName(here)); // nothing left open on the mount
     }
 
     // Whatever the filter leaves out, the box names the volume of the directory shown.

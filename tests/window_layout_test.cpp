@@ -218,6 +218,7 @@ private slots:
             directories->setCurrentItem(b);
             QTest::keyClick(directories, Qt::Key_Enter, Qt::KeypadModifier);
         }
+        QTRY_VERIFY(!directories->reading()); // read off the window's thread
         const QString expected = enters ? a + "/b" : a;
         QCOMPARE(directories->Directory(), expected);
         QCOMPARE(QDir::currentPath(), expected);
@@ -226,6 +227,7 @@ private slots:
         if (enters) {
             // Up again through the path part of the list.
             DoubleClick(*directories, "a");
+            QTRY_VERIFY(!directories->reading());
             QCOMPARE(directories->Directory(), a);
         }
     }
@@ -264,6 +266,7 @@ private slots:
         else
             QFile::setPermissions(locked, {});
         enter ? PressEnter(*directories, "locked") : DoubleClick(*directories, "locked");
+        QTRY_VERIFY(!directories->reading());
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir(a).rmdir("locked");
 
@@ -301,12 +304,15 @@ private slots:
 
         // A volume never visited starts at its root.
         emit volumes->activated(tmpfs);
+        QTRY_VERIFY(!directories->reading());
         QCOMPARE(directories->Directory(), mountPoint.path());
         directories->setDirectory(QFile::encodeName(mountPoint.path() + "/inner"));
         emit volumes->activated(home);
+        QTRY_VERIFY(!directories->reading());
         QCOMPARE(directories->Directory(), a);
         QCOMPARE(QDir::currentPath(), a);
         emit volumes->activated(tmpfs);
+        QTRY_VERIFY(!directories->reading());
         QCOMPARE(directories->Directory(), mountPoint.path() + "/inner");
         QCOMPARE(volumes->currentIndex(), tmpfs);
     }

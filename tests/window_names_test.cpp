@@ -106,6 +106,7 @@ private slots:
             QCOMPARE(item->toolTip(), QFile::decodeName(directory));
             how == "Enter" ? PressEnter(*rig.directories, shown)
                            : DoubleClick(*rig.directories, shown);
+            QTRY_VERIFY(!rig.directories->reading()); // read off the window's thread
         }
         QCOMPARE(rig.directories->DirectoryBytes(), directory);
         QCOMPARE(CurrentDirectory(), directory);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QFuture>
+#include <QPromise>
+
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+// Runs work on a thread of its own and gives its result as a future. Work that waits on a
+// file system whose server has stopped holds that thread for as long as it does not answer,
+// so the thread belongs to no pool that anything waits for: the process may end while it is
+// still held.
+template <typename Work> auto RunOffThread(Work work) {
+    using Result = std::invoke_result_t<Work>;
+    QPromise<Result> promise;
+    QFuture<Result> future = promise.future();
+    promise.start();
+    std::thread([work = std::move(work), promise = std::move(promise)]() mutable {
+        promise.addResult(work());
+        promise.finish();
+    }).detach();
+    return future;
+}
