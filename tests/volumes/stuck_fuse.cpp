@@ -1,5 +1,6 @@
 #include "stuck_fuse.h"
 
+#include "fuse_served.h"
 #include "loop_ext4.h"
 
 #include <dirent.h>
@@ -14,16 +15,6 @@
 namespace {
 
 const std::chrono::seconds kStartTimeout(10);
-
-bool Exists(const std::string& path) {
-    struct stat entry {};
-    return ::stat(path.c_str(), &entry) == 0;
-}
-
-bool HasContent(const std::string& path) {
-    struct stat entry {};
-    return ::stat(path.c_str(), &entry) == 0 && entry.st_size > 0;
-}
 
 // Whether every thread of the process has come to a stop: a signal to stop is only acted on
 // as each thread next leaves the kernel, and until then a thread may still answer.
@@ -55,44 +46,11 @@ std::string StuckFuse::UnavailableReason() {
 
 StuckFuse::StuckFuse() {
     const std::string directory = MakeTemporaryDirectory(teardown_, "stuck-fuse");
-    const std::string socket = directory + "/nbd.sock";
-    const std::string serverLog = directory + "/nbdkit.log";
-    teardown_.Add(Teardown::Kind::RemoveFile, serverLog,
-                  [serverLog] { ::unlink(serverLog.c_str()); });
-    teardown_.Add(Teardown::Kind::RemoveFile, socket, [socket] { ::unlink(socket.c_str()); });
-    server_ = std::make_unique<BackgroundProgram>(
-        std::vector<std::string>{"nbdkit", "--foreground", "--unix", socket, "memory", "1M"},
-        serverLog);
-    BackgroundProgram& nbdkit = *server_;
-    teardown_.Add(Teardown::Kind::Kill, std::to_string(nbdkit.Pid()), [&nbdkit] { nbdkit.Stop(); });
-    if (!WaitFor([&] { return Exists(socket); }, [&] { return nbdkit.Running(); }, kStartTimeout))
-        throw std::runtime_error("nbdkit did not start: " + nbdkit.FirstLogLine());
-
-    mountPoint_ = directory + "/fuse";
-    const std::string disk = mountPoint_ + "/disk";
-    const std::string fusePid = directory + "/nbdfuse.pid";
-    const std::string fuseLog = directory + "/nbdfuse.log";
-    if (::mkdir(mountPoint_.c_str(), 0700) != 0)
-        throw std::runtime_error("cannot make " + mountPoint_);
-    const std::string point = mountPoint_;
-    teardown_.Add(Teardown::Kind::RemoveDirectory, point, [point] { ::rmdir(point.c_str()); });
-    teardown_.Add(Teardown::Kind::RemoveFile, fuseLog, [fuseLog] { ::unlink(fuseLog.c_str()); });
-    teardown_.Add(Teardown::Kind::RemoveFile, fusePid, [fusePid] { ::unlink(fusePid.c_str()); });
-    fuse_ = std::make_unique<BackgroundProgram>(
-        std::vector<std::string>{"nbdfuse", "--pidfile", fusePid, disk, "--unix", socket}, fuseLog);
-    BackgroundProgram& fuse = *fuse_;
-    teardown_.Add(Teardown::Kind::Unmount, point, [point, &fuse] {
-        Unmount(point);
-        if (!fuse.WaitForExit(std::chrono::seconds(5)))
-            fuse.Stop();
-    });
+    mountPoint_ = ServeThroughFuse(teardown_, directory, {"memory", "1M"}, server_, fuse_);
     // Undone first: nothing above can be unmounted or stopped while the servers are held.
-    for (BackgroundProgram* program : {&nbdkit, &fuse})
+    for (BackgroundProgram* program : {server_.get(), fuse_.get()})
         teardown_.Add(Teardown::Kind::Resume, std::to_string(program->Pid()),
                       [program] { ::kill(program->Pid(), SIGCONT); });
-    if (!WaitFor([&] { return HasContent(fusePid) && Exists(disk); },
-                 [&] { return fuse.Running(); }, kStartTimeout))
-        throw std::runtime_error("nbdfuse did not start: " + fuse.FirstLogLine());
 }
 
 void StuckFuse::Stop() {
