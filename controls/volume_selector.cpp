@@ -11,8 +11,6 @@
 #include <QFutureWatcher>
 #include <QTimer>
 
-#include <algorithm>
-
 VolumeSelector::VolumeSelector(QWidget* parent) : QComboBox(parent) {
     setIconSize(QSize(16, 16)); // not the style's, which a theme may make taller than the box
     reload();
@@ -42,13 +40,7 @@ void VolumeSelector::showPopup() {
 
 void VolumeSelector::reload() {
     clear();
-    std::vector<Volume> volumes;
-    for (const MountEntry& mount : MountTable())
-        if (IsListed(mount) || mount.root == followedRoot_)
-            volumes.push_back(VolumeOf(mount, *style()));
-    std::sort(volumes.begin(), volumes.end(),
-              [](const Volume& a, const Volume& b) { return a.root < b.root; });
-    for (const Volume& volume : volumes)
+    for (const Volume& volume : MountedVolumes(*style(), followedRoot_))
         add(volume);
 }
 

@@ -79,10 +79,10 @@ bool IsListed(const MountEntry& mount) {
     return !(mount.type == "squashfs" && mount.readOnly && root.startsWith("/snap/"));
 }
 
-std::vector<Volume> MountedVolumes(const QStyle& style) {
+std::vector<Volume> MountedVolumes(const QStyle& style, const QString& alsoRoot) {
     std::vector<Volume> volumes;
     for (const MountEntry& mount : MountTable())
-        if (IsListed(mount))
+        if (IsListed(mount) || (!alsoRoot.isEmpty() && mount.root == alsoRoot))
             volumes.push_back(VolumeOf(mount, style));
     std::sort(volumes.begin(), volumes.end(),
               [](const Volume& a, const Volume& b) { return a.root < b.root; });

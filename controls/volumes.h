@@ -37,8 +37,9 @@ Volume VolumeOf(const MountEntry& mount, const QStyle& style);
 // read-only images of packages mounted under /snap, which can never take a test file.
 bool IsListed(const MountEntry& mount);
 
-// The listed volumes, sorted by mount point.
-std::vector<Volume> MountedVolumes(const QStyle& style);
+// The listed volumes, and the one mounted at alsoRoot should the filter leave it out, sorted
+// by mount point.
+std::vector<Volume> MountedVolumes(const QStyle& style, const QString& alsoRoot = {});
 
 // The mount point followed by the volume's name.
 QString VolumeText(const Volume& volume);
