@@ -119,6 +119,8 @@ std::int64_t DiskTest::ExistingFileSize(const std::string& path) const {
 void DiskTest::RunDiskTest(const std::string& fileName) {
     if (BufferSize <= 0)
         throw std::invalid_argument("buffer size must be positive");
+    WriteProfile.Clear();
+    ReadProfile.Clear();
     const auto size = static_cast<std::size_t>(BufferSize);
     Buffer = system_.Allocate(size);
     const BufferRelease release(Buffer);
@@ -194,7 +196,7 @@ void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::st
             const auto ended = [&] {
                 return error != 0 || space.Gone();
             };
-            RunPhase(BytesWritten, size, WriteLimit, WriteProgressLine, ended, [&] {
+            RunPhase(BytesWritten, size, WriteLimit, WriteProgressLine, WriteProfile, ended, [&] {
                 stamps.Stamp(Buffer.get(), size, BytesWritten);
                 const ssize_t moved = system_.Write(file.Handle(), Buffer.get(), size);
                 if (moved < 0 && !IsFull(errno))
@@ -216,7 +218,7 @@ void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::st
             if (error == 0)
                 error = flushed;
             WriteTime = platform::MonotonicDays() - StartTime;
-            AddResults(WriteTime, BytesWritten);
+            AddResults(WriteTime, BytesWritten, WriteProfile);
         });
     if (error != 0)
         Fail("Could not write file: ", fileName, error);
@@ -238,7 +240,7 @@ void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::str
             const auto ended = [&] {
                 return error != 0 || wrong >= 0;
             };
-            RunPhase(BytesRead, size, 0, ReadProgressLine, ended, [&] {
+            RunPhase(BytesRead, size, 0, ReadProgressLine, ReadProfile, ended, [&] {
                 const ssize_t moved = system_.Read(file.Handle(), Buffer.get(), size);
                 if (moved < 0) {
                     error = errno;
@@ -255,7 +257,7 @@ void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::str
             // Stopped before the handle is closed: closing gives the file's space back, which
             // is the volume's bookkeeping, not reading.
             ReadTime = platform::MonotonicDays() - StartTime;
-            AddResults(ReadTime, BytesRead);
+            AddResults(ReadTime, BytesRead, ReadProfile);
         });
     if (error != 0)
         Fail("Could not read file: ", fileName, error);
@@ -270,7 +272,7 @@ void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::str
 
 template <typename Ended, typename Transfer>
 void DiskTest::RunPhase(std::int64_t& bytes, std::size_t size, std::int64_t limit,
-                        ProgressLine line, Ended ended, Transfer transfer) {
+                        ProgressLine line, RateProfile& profile, Ended ended, Transfer transfer) {
     // Progress is due whenever the count stands at a whole KB, but is shown at most once per
     // interval; the last figure due is always shown before the phase ends.
     FrameClock shown(ProgressInterval, true);
@@ -281,6 +283,7 @@ void DiskTest::RunPhase(std::int64_t& bytes, std::size_t size, std::int64_t limi
             bytes += moved;
         if (bytes % 1024 == 0) {
             if (shown.Due()) {
+                profile.Add((platform::MonotonicDays() - StartTime) * 86400, bytes);
                 ShowProgress(line(bytes));
                 unshown.reset();
             } else {
@@ -303,7 +306,8 @@ void DiskTest::ShowProgress(const std::string& line) {
     messages_.RepaintNow();
 }
 
-void DiskTest::AddResults(double elapsed, std::int64_t bytes) {
+void DiskTest::AddResults(double elapsed, std::int64_t bytes, RateProfile& profile) {
+    profile.Add(elapsed * 86400, bytes);
     messages_.Add(ElapsedLine(elapsed));
     messages_.Add(RateLine(bytes, elapsed));
 }

@@ -3,6 +3,7 @@
 #include "event_pump.h"
 #include "message_list.h"
 #include "platform/system.h"
+#include "rate_profile.h"
 
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,10 @@ public:
     double ReadTime = 0;  // days
     std::int64_t BytesWritten = 0;
     std::int64_t BytesRead = 0;
+    // How each phase of the last cycle went: a point at each progress update, and last the
+    // point of the phase's reported figures. The one under way grows as the cycle runs.
+    RateProfile WriteProfile;
+    RateProfile ReadProfile;
 
     // Bytes after which the write phase ends, as a cancel would end it, after the transfer
     // that reaches them; 0: the volume is filled. The read phase reads back all of it.
@@ -71,14 +76,14 @@ private:
     // A phase ends after the transfer once ended() says so.
     template <typename Ended, typename Transfer>
     void RunPhase(std::int64_t& bytes, std::size_t size, std::int64_t limit, ProgressLine line,
-                  Ended ended, Transfer transfer);
+                  RateProfile& profile, Ended ended, Transfer transfer);
     void ShowProgress(const std::string& line);
     void FillBuffer(std::size_t size);
     void WritePhase(const CycleFile& file, std::size_t size, const std::string& fileName,
                     BlockStamps& stamps);
     void ReadPhase(const CycleFile& file, std::size_t size, const std::string& fileName,
                    const BlockStamps& stamps);
-    void AddResults(double elapsed, std::int64_t bytes);
+    void AddResults(double elapsed, std::int64_t bytes, RateProfile& profile);
 
     MessageList& messages_;
     EventPump& events_;

@@ -1074,6 +1074,45 @@ private slots:
         QCOMPARE(rig.system.writeSizes.front(), std::size_t(8192));
     }
 
+    // Each phase's profile ends at the figures its lines report and never falls; a phase of a
+    // single transfer still has its point.
+    void profilesEndAtTheReportedFigures_data() {
+        QTest::addColumn<int>("bufferSize");
+        QTest::addColumn<qint64>("capacity");
+        QTest::addColumn<bool>("cancelledBefore");
+        QTest::newRow("whole buffers") << 4096 << qint64(40960) << false;
+        QTest::newRow("less than one buffer free") << 65536 << qint64(1000) << false;
+        QTest::newRow("nothing free") << 4096 << qint64(0) << false;
+        QTest::newRow("cancelled at once") << 4096 << qint64(40960) << true;
+        QTest::newRow("more updates than points") << 1024 << qint64(3000 * 1024) << false;
+    }
+    void profilesEndAtTheReportedFigures() {
+        QFETCH(int, bufferSize);
+        QFETCH(qint64, capacity);
+        QFETCH(bool, cancelledBefore);
+        Rig rig(bufferSize, capacity);
+        rig.system.countOnly = true;
+        rig.test.Cancelled = cancelledBefore;
+        rig.Run();
+        const struct {
+            const RateProfile& profile;
+            std::int64_t bytes;
+            double days;
+        } phases[] = {{rig.test.WriteProfile, rig.test.BytesWritten, rig.test.WriteTime},
+                      {rig.test.ReadProfile, rig.test.BytesRead, rig.test.ReadTime}};
+        for (const auto& phase : phases) {
+            const auto& points = phase.profile.Points();
+            QVERIFY(!points.empty());
+            QVERIFY(points.size() <= RateProfile::kMaxPoints);
+            QCOMPARE(points.back().bytes, phase.bytes);
+            QCOMPARE(points.back().seconds, phase.days * 86400);
+            for (std::size_t i = 1; i < points.size(); ++i) {
+                QVERIFY(points[i].bytes >= points[i - 1].bytes);
+                QVERIFY(points[i].seconds >= points[i - 1].seconds);
+            }
+        }
+    }
+
     void progressIsPacedToDisplayFrames() {
         const int transfers = 20000;
         Rig rig(1024, std::int64_t(transfers) * 1024);
