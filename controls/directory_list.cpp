@@ -128,7 +128,9 @@ DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent) {
         takeStart(answer.result());
         return;
     }
-    directory_ = start;
+    // Named by the mount table alone meanwhile, so that the volume selector names it.
+    directory_ = shown_.directory = start;
+    shown_.root = MountPointOfResolved(start);
     watch(
         answer, start, ++request_, [this](const StartListing& listing) { takeStart(listing); },
         kStartWaitMs);

@@ -6,6 +6,10 @@ QByteArray MountPointOf(const QByteArray& directory) {
     return QByteArray::fromStdString(platform::MountHolding(directory.toStdString()).mountPoint);
 }
 
+QByteArray MountPointOfResolved(const QByteArray& path) {
+    return QByteArray::fromStdString(platform::MountHoldingResolved(path.toStdString()).mountPoint);
+}
+
 bool IsAtOrBelow(const QByteArray& path, const QByteArray& prefix) {
     return platform::IsAtOrBelow(path.toStdString(), prefix.toStdString());
 }

@@ -7,5 +7,8 @@
 // the mount table cannot be read.
 QByteArray MountPointOf(const QByteArray& directory);
 
+// The same for a path already free of symbolic links, from the mount table alone.
+QByteArray MountPointOfResolved(const QByteArray& path);
+
 // Whether path is prefix itself or lies below it, component by component.
 bool IsAtOrBelow(const QByteArray& path, const QByteArray& prefix);

@@ -79,7 +79,10 @@ std::vector<MountEntry> MountTable() {
 }
 
 MountEntry MountHolding(const std::string& directory) {
-    const std::string path = Resolved(directory);
+    return MountHoldingResolved(Resolved(directory));
+}
+
+MountEntry MountHoldingResolved(const std::string& path) {
     MountEntry best{"/", "", "", false};
     bool found = false;
     for (MountEntry& mount : MountTable()) {

@@ -23,6 +23,10 @@ std::vector<MountEntry> MountTable();
 // read, "/" with nothing else known.
 MountEntry MountHolding(const std::string& directory);
 
+// The same for a path already free of symbolic links, as getcwd gives it: only the mount
+// table is read, so a volume that does not answer cannot hold it up.
+MountEntry MountHoldingResolved(const std::string& path);
+
 // Whether path is prefix itself or lies below it, component by component.
 bool IsAtOrBelow(const std::string& path, const std::string& prefix);
 

@@ -237,6 +237,8 @@ private slots:
         auto* run = form.findChild<QPushButton*>("RunTestButton");
         QVERIFY(directories->reading());
         QVERIFY(!run->isEnabled());
+        auto* volumes = form.findChild<VolumeSelector*>("TestDrive");
+        QCOMPARE(volumes->currentRoot(), stuck);
         const int margin = 10 * DirectoryList::kDeadlineMs; // for a loaded machine
         QTRY_COMPARE_WITH_TIMEOUT(Texts(*directories),
                                   QStringList({stuck, DirectoryList::kNotAnswering}), margin);
@@ -246,7 +248,7 @@ private slots:
         QVERIFY(run->isEnabled());
         QCOMPARE(directories->Directory(), stuck);
         QCOMPARE(Texts(*form.findChild<FileList*>("TestFiles")), QStringList({"disk"}));
-        QCOMPARE(form.findChild<VolumeSelector*>("TestDrive")->currentRoot(), stuck);
+        QCOMPARE(volumes->currentRoot(), stuck);
         QVERIFY(boxes.seen.empty());
         directories->setDirectory(before); // nothing left open on the mount
     }
