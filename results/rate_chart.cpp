@@ -1,0 +1,180 @@
+#include "rate_chart.h"
+
+#include "failure_box.h"
+#include "rate_series.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMenu>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace results {
+namespace {
+
+// Mid-light colours with a contrast of at least 3:1 on white and on black.
+const QColor kWriteColour(0x2f, 0x7c, 0xf6);
+const QColor kReadColour(0xe0, 0x6c, 0x00);
+
+// The rate of each segment as a step: flat over the bytes it moved.
+QList<QPointF> Steps(const std::vector<RateSegment>& segments, const AxisScale& file,
+                     const AxisScale& rate) {
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(segments.size() * 2));
+    for (const RateSegment& segment : segments) {
+        const double y = segment.BytesPerSecond() / rate.divisor;
+        points.append({static_cast<double>(segment.start) / file.divisor, y});
+        points.append({static_cast<double>(segment.end) / file.divisor, y});
+    }
+    return points;
+}
+
+QList<QPointF> Level(const std::vector<test_cycle::ProfilePoint>& profile, const AxisScale& file,
+                     const AxisScale& rate) {
+    const auto average = AverageBytesPerSecond(profile);
+    if (!average)
+        return {};
+    const double y = *average / rate.divisor;
+    return {{0, y}, {static_cast<double>(profile.back().bytes) / file.divisor, y}};
+}
+
+void SetScale(QValueAxis& axis, const AxisScale& scale, const QString& title) {
+    axis.setRange(0, scale.top);
+    axis.setTickCount(scale.ticks);
+    axis.setLabelFormat(QString("%.%1f").arg(scale.decimals));
+    axis.setTitleText(QString("%1 (%2)").arg(title, scale.unit));
+}
+
+} // namespace
+
+RateChart::RateChart(QWidget* parent) : QChartView(parent) {
+    setRenderHint(QPainter::Antialiasing);
+    setAccessibleName(tr("Rate graph"));
+    setAccessibleDescription(tr("Write and read rate against the position in the file"));
+    setMinimumSize(320, 200);
+    QChart* chart = this->chart();
+    chart->setBackgroundRoundness(0);
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    write_ = AddSeries(tr("Write"), kWriteColour, Qt::SolidLine);
+    read_ = AddSeries(tr("Read"), kReadColour, Qt::SolidLine);
+    writeAverage_ = AddSeries(tr("Write average"), kWriteColour, Qt::DashLine);
+    readAverage_ = AddSeries(tr("Read average"), kReadColour, Qt::DashLine);
+    fileAxis_ = new QValueAxis(chart);
+    rateAxis_ = new QValueAxis(chart);
+    chart->addAxis(fileAxis_, Qt::AlignBottom);
+    chart->addAxis(rateAxis_, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(fileAxis_);
+        series->attachAxis(rateAxis_);
+    }
+    // The legend names the phases; a dashed line of a phase's colour is its average.
+    for (QLineSeries* average : {writeAverage_, readAverage_})
+        for (QLegendMarker* marker : chart->legend()->markers(average))
+            marker->setVisible(false);
+    chart->legend()->setAlignment(Qt::AlignTop);
+    UsePalette();
+    Show({}, {});
+}
+
+QLineSeries* RateChart::AddSeries(const QString& name, const QColor& colour, Qt::PenStyle style) {
+    auto* series = new QLineSeries(chart());
+    series->setName(name);
+    QPen pen(colour, 2, style);
+    pen.setCosmetic(true);
+    series->setPen(pen);
+    chart()->addSeries(series);
+    return series;
+}
+
+void RateChart::Show(const std::vector<test_cycle::ProfilePoint>& write,
+                     const std::vector<test_cycle::ProfilePoint>& read) {
+    const std::vector<RateSegment> writeSegments = RateSegments(write);
+    const std::vector<RateSegment> readSegments = RateSegments(read);
+    double fastest = 0;
+    for (const auto* segments : {&writeSegments, &readSegments})
+        for (const RateSegment& segment : *segments)
+            fastest = std::max(fastest, segment.BytesPerSecond());
+    double longest = 0;
+    for (const auto* profile : {&write, &read})
+        if (!profile->empty())
+            longest = std::max(longest, static_cast<double>(profile->back().bytes));
+    const AxisScale file = FileScale(longest);
+    const AxisScale rate = RateScale(fastest);
+    write_->replace(Steps(writeSegments, file, rate));
+    read_->replace(Steps(readSegments, file, rate));
+    writeAverage_->replace(Level(write, file, rate));
+    readAverage_->replace(Level(read, file, rate));
+    SetScale(*fileAxis_, file, tr("Position in file"));
+    SetScale(*rateAxis_, rate, tr("Rate"));
+}
+
+void RateChart::UsePalette() {
+    const QPalette colours = palette();
+    const QColor text = colours.color(QPalette::Text);
+    const QColor base = colours.color(QPalette::Base);
+    QColor grid = base;
+    grid.setRgbF(base.redF() * 0.8f + text.redF() * 0.2f,
+                 base.greenF() * 0.8f + text.greenF() * 0.2f,
+                 base.blueF() * 0.8f + text.blueF() * 0.2f);
+    setBackgroundBrush(base);
+    chart()->setBackgroundBrush(base);
+    chart()->setPlotAreaBackgroundVisible(false);
+    chart()->setTitleBrush(text);
+    chart()->legend()->setLabelColor(text);
+    for (QValueAxis* axis : {fileAxis_, rateAxis_}) {
+        axis->setLabelsColor(text);
+        axis->setTitleBrush(text);
+        axis->setLinePenColor(text);
+        axis->setGridLineColor(grid);
+        axis->setLabelsFont(font());
+        QFont title = font();
+        title.setBold(false);
+        axis->setTitleFont(title);
+    }
+    chart()->legend()->setFont(font());
+}
+
+void RateChart::changeEvent(QEvent* event) {
+    QChartView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
+        UsePalette();
+}
+
+QPixmap RateChart::Picture() {
+    return grab();
+}
+
+void RateChart::CopyPicture() {
+    QGuiApplication::clipboard()->setPixmap(Picture());
+}
+
+// The dialog runs no event loop of its own, so a cycle under way goes on while it is up.
+void RateChart::AskWhereToSavePicture() {
+    auto* dialog = new QFileDialog(this, tr("Save Graph"), QString(), tr("PNG images (*.png)"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(QStringLiteral("png"));
+    dialog->selectFile(QStringLiteral("disk-speed.png"));
+    connect(dialog, &QFileDialog::fileSelected, this, &RateChart::SavePicture);
+    dialog->open();
+}
+
+void RateChart::SavePicture(const QString& path) {
+    if (!Picture().save(path, "PNG"))
+        ShowFailure(this, tr("Could not save file: %1").arg(path));
+}
+
+void RateChart::contextMenuEvent(QContextMenuEvent* event) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(tr("Copy Picture"), this, &RateChart::CopyPicture);
+    menu->addAction(tr("Save as PNG..."), this, &RateChart::AskWhereToSavePicture);
+    menu->popup(event->globalPos());
+}
+
+} // namespace results
