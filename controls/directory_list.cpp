@@ -14,8 +14,11 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include <unistd.h>
@@ -74,26 +77,62 @@ DirectoryList::Listing ReadListing(const QByteArray& directory) {
     return listing;
 }
 
+// The start directory as read, or where the window opens instead and why.
+DirectoryList::StartListing ReadStartListing(const QByteArray& start, const QString& startError) {
+    DirectoryList::StartListing answer{{}, startError};
+    if (answer.leftBecause.isEmpty()) {
+        answer.listing = ReadListing(start);
+        answer.leftBecause = answer.listing.error;
+    }
+    // Never silently "/": a test run there as root would fill the system volume.
+    if (!answer.leftBecause.isEmpty()) {
+        const QByteArray home = HomeDirectory();
+        answer.listing = ReadListing(home.isEmpty() ? QByteArray("/") : home);
+        if (!answer.listing.error.isEmpty())
+            answer.listing = ReadListing("/");
+    }
+    return answer;
+}
+
+// Whether the work behind answer has ended within ms. Only for the moment before the window
+// first opens, when there is no event loop to wait in.
+template <typename Result> bool WaitedFor(const QFuture<Result>& answer, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!answer.isFinished()) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 } // namespace
 
 DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent) {
     setItemDelegate(new FixedHeightDelegate(16, this));
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemDoubleClicked, this, Guarded(this, &DirectoryList::enter));
+    QByteArray start;
+    QString startError;
     try {
-        setDirectory(CurrentDirectory());
+        start = CurrentDirectory();
     } catch (const platform::Error& error) {
-        // Never silently "/": a test run there as root would fill the system volume.
-        try {
-            setDirectory(HomeDirectory());
-        } catch (const platform::Error&) {
-            setDirectory("/");
-        }
-        startLeftBecause_ =
-            QString::fromLocal8Bit(error.what()) + ". The window opened in " + Directory();
+        startError = QString::fromLocal8Bit(error.what());
     }
+    // Read off the window's thread, as a directory the user enters is: a start directory on a
+    // volume that does not answer must not keep the window from opening. One that answers
+    // within a moment is shown before the window first is.
+    QFuture<StartListing> answer =
+        RunOffThread([start, startError] { return ReadStartListing(start, startError); });
+    if (WaitedFor(answer, kStartWaitMs)) {
+        takeStart(answer.result());
+        return;
+    }
+    directory_ = start;
+    watch(
+        answer, start, ++request_, [this](const StartListing& listing) { takeStart(listing); },
+        kStartWaitMs);
 }
-
 void DirectoryList::setFileList(FileList* files) {
     files_ = files;
     if (files_)
@@ -108,7 +147,7 @@ void DirectoryList::setDirectory(const QByteArray& path) {
     if (path.isEmpty())
         ThrowCannotEnter(path, ENOENT);
     ++request_; // what was asked for before is no longer wanted
-    reading_ = false;
+    setReading(false);
     take(ReadListing(AbsoluteCleanPath(directory_, path)));
 }
 
@@ -116,27 +155,50 @@ void DirectoryList::openDirectory(const QByteArray& path) {
     if (path.isEmpty())
         ThrowCannotEnter(path, ENOENT);
     const QByteArray directory = AbsoluteCleanPath(directory_, path);
-    const quint64 request = ++request_;
-    reading_ = true;
+    watch(
+        RunOffThread([directory] { return ReadListing(directory); }), directory, ++request_,
+        [this](const Listing& listing) { take(listing); }, 0);
+}
+
+template <typename Result, typename Take>
+void DirectoryList::watch(const QFuture<Result>& answer, const QByteArray& directory,
+                          quint64 request, Take taken, int waitedMs) {
+    setReading(true);
     // Owned by this list; the watcher of a directory that never answers goes with it.
-    auto* watcher = new QFutureWatcher<Listing>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, Guarded([this, watcher, request] {
+    auto* watcher = new QFutureWatcher<Result>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, Guarded([this, watcher, request, taken] {
                 watcher->deleteLater();
                 if (request != request_ || watcher->future().resultCount() == 0)
                     return;
-                reading_ = false;
-                take(watcher->result());
+                setReading(false);
+                taken(watcher->result());
             }));
-    watcher->setFuture(RunOffThread([directory] { return ReadListing(directory); }));
+    watcher->setFuture(answer);
     // A directory that answers at once is shown without a word in between.
-    QTimer::singleShot(kWaitingShownMs, watcher, Guarded([this, directory, request] {
+    QTimer::singleShot(std::max(0, kWaitingShownMs - waitedMs), watcher,
+                       Guarded([this, directory, request] {
                            if (request == request_ && reading_)
                                showWaiting(directory, kWaiting);
                        }));
-    QTimer::singleShot(kDeadlineMs, watcher, Guarded([this, directory, request] {
+    QTimer::singleShot(std::max(0, kDeadlineMs - waitedMs), watcher,
+                       Guarded([this, directory, request] {
                            if (request == request_ && reading_)
                                showWaiting(directory, kNotAnswering);
                        }));
+}
+
+void DirectoryList::setReading(bool reading) {
+    if (std::exchange(reading_, reading) != reading)
+        emit readingChanged(reading);
+}
+
+void DirectoryList::takeStart(const StartListing& start) {
+    take(start.listing);
+    if (start.leftBecause.isEmpty())
+        return;
+    startLeftBecause_ = start.leftBecause + ". The window opened in " + Directory();
+    if (isVisible())
+        reportWhyStartWasLeft();
 }
 
 void DirectoryList::take(const Listing& listing) {
@@ -230,6 +292,8 @@ void DirectoryList::showEvent(QShowEvent* event) {
 }
 
 void DirectoryList::reportWhyStartWasLeft() {
+    if (!isVisible())
+        return;
     const QString message = std::exchange(startLeftBecause_, QString());
     if (!message.isEmpty())
         ShowInErrorBox(message);

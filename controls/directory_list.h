@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFuture>
 #include <QListWidget>
 
 #include <vector>
@@ -45,14 +46,19 @@ public:
     // been asked for since. Until then the current directory stays as it was. Why it cannot be
     // entered goes to the error box.
     void openDirectory(const QByteArray& path);
-    // Whether a directory asked for with openDirectory has not answered yet.
+    // Whether a directory asked for with openDirectory, or the start directory, has not
+    // answered yet.
     bool reading() const { return reading_; }
+    // How long the start directory is waited for before the list is made without it; after
+    // that it is shown as a directory the user entered is, once it answers.
+    static constexpr int kStartWaitMs = 500;
 
     // The mount point of the volume that holds the current directory.
     QByteArray VolumeRootBytes() const { return shown_.root; }
 
 signals:
     void directoryChanged(const QByteArray& directory);
+    void readingChanged(bool reading);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -67,10 +73,22 @@ public:
         std::vector<QByteArray> files;
         QByteArray root; // the mount point of its volume
     };
+    // The start directory as read, or where the window opens instead.
+    struct StartListing {
+        Listing listing;
+        QString leftBecause; // why the start directory was left; empty when it was not
+    };
 
 private:
     void enter(const QListWidgetItem* item);
     void take(const Listing& listing);
+    void takeStart(const StartListing& start);
+    template <typename Result, typename Take>
+    // Takes answer unless another directory is asked for first; waitedMs: how long it has
+    // been waited for already.
+    void watch(const QFuture<Result>& answer, const QByteArray& directory, quint64 request,
+               Take taken, int waitedMs);
+    void setReading(bool reading);
     void fill(const Listing& listing);
     void showWaiting(const QByteArray& directory, const QString& line);
     void reportWhyStartWasLeft();

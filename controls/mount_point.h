@@ -9,6 +9,3 @@ QByteArray MountPointOf(const QByteArray& directory);
 
 // Whether path is prefix itself or lies below it, component by component.
 bool IsAtOrBelow(const QByteArray& path, const QByteArray& prefix);
-
-// A field of the mount table with its octal escapes undone.
-QByteArray UnescapedMountField(const QByteArray& field);

@@ -1,6 +1,6 @@
 #include "volumes.h"
 
-#include "mount_point.h"
+#include "platform/mount_table.h"
 
 #include <QFile>
 #include <QLocale>
@@ -41,27 +41,10 @@ QStyle::StandardPixmap PictureOf(const MountEntry& mount) {
 
 std::vector<MountEntry> MountTable() {
     std::vector<MountEntry> mounts;
-    QFile table(QStringLiteral("/proc/self/mountinfo"));
-    if (!table.open(QIODevice::ReadOnly))
-        return mounts;
-    // Each line: mount id, parent id, major:minor, root within the file system, mount point,
-    // mount options, optional fields, "-", type, source, options of the file system.
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        const qsizetype separator = fields.indexOf("-");
-        if (fields.size() < 6 || separator < 6 || fields.size() < separator + 3)
-            continue;
-        MountEntry mount{QFile::decodeName(UnescapedMountField(fields[4])),
-                         UnescapedMountField(fields[separator + 1]),
-                         UnescapedMountField(fields[separator + 2]),
-                         fields[5].split(',').contains("ro")};
-        // A later mount on the same point hides the earlier one.
-        const auto same = std::find_if(mounts.begin(), mounts.end(),
-                                       [&](const MountEntry& m) { return m.root == mount.root; });
-        if (same != mounts.end())
-            mounts.erase(same);
-        mounts.push_back(std::move(mount));
-    }
+    for (const platform::MountEntry& mount : platform::MountTable())
+        mounts.push_back({QFile::decodeName(QByteArray::fromStdString(mount.mountPoint)),
+                          QByteArray::fromStdString(mount.fileSystem),
+                          QByteArray::fromStdString(mount.device), mount.readOnly});
     return mounts;
 }
 

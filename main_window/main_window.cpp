@@ -2,6 +2,7 @@
 
 #include "add_trailing_slash.h"
 #include "controls/check_mark_icon.h"
+#include "controls/directory_list.h"
 #include "controls/handler_guard.h"
 #include "test_cycle/report_lines.h"
 
@@ -24,6 +25,10 @@ TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
             Guarded(this, &TTestDiskForm::MemorySizeChange));
     connect(RunTestButton, &QPushButton::clicked, this,
             Guarded(this, &TTestDiskForm::RunTestButtonClick));
+    // A test goes to the directory shown, so none starts while one is still being read.
+    RunTestButton->setEnabled(!TestDirectory->reading());
+    connect(TestDirectory, &DirectoryList::readingChanged, this,
+            Guarded(this, &TTestDiskForm::DirectoryReadingChanged));
     connect(CancelButton, &QPushButton::clicked, this,
             Guarded(this, &TTestDiskForm::CancelButtonClick));
     connect(&escape_, &QShortcut::activated, this, Guarded(this, &TTestDiskForm::EscapePressed));
@@ -46,7 +51,7 @@ void TTestDiskForm::RunTestButtonClick() {
     CancelButton->setEnabled(true);
     running_ = true;
     const auto idleAgain = qScopeGuard([this] {
-        RunTestButton->setEnabled(true);
+        RunTestButton->setEnabled(!TestDirectory->reading());
         CancelButton->setEnabled(false);
         running_ = false;
         if (closeRequested_)
@@ -62,6 +67,11 @@ void TTestDiskForm::RunTestButtonClick() {
                                     QByteArray::fromStdString(test_cycle::kTestFileName);
         test_.RunDiskTest(fileName.toStdString());
     } while (RunContinuous->isChecked());
+}
+
+void TTestDiskForm::DirectoryReadingChanged(bool reading) {
+    if (!running_)
+        RunTestButton->setEnabled(!reading);
 }
 
 void TTestDiskForm::CancelButtonClick() {

@@ -35,6 +35,7 @@ private:
     void FormCreate();
     void MemorySizeChange();
     void RunTestButtonClick();
+    void DirectoryReadingChanged(bool reading);
     void CancelButtonClick();
     void EscapePressed();
     void CloseOnceNoBoxIsUp();

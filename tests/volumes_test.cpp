@@ -197,17 +197,58 @@ private slots:
         QVERIFY(directories->reading());
         QTRY_COMPARE_WITH_TIMEOUT(Texts(*directories),
                                   QStringList({stuck, DirectoryList::kNotAnswering}), margin);
-        QCOMPARE(directories->Directory(), here); // a test still goes where it went
+        QCOMPARE(directories->Directory(), here);
+        QVERIFY(!run->isEnabled()); // a test would go to the directory that was left
         // Another volume can be picked meanwhile, and the late answer is then dropped.
         emit volumes->activated(volumes->findData("/"));
         QTRY_VERIFY(!directories->reading());
         QCOMPARE(directories->Directory(), QString("/"));
+        QVERIFY(run->isEnabled());
         fuse.Resume();
         emit volumes->activated(volumes->findData(stuck));
         QTRY_VERIFY_WITH_TIMEOUT(!directories->reading(), margin);
         QCOMPARE(directories->Directory(), stuck);
         QCOMPARE(Texts(*form.findChild<FileList*>("TestFiles")), QStringList({"disk"}));
         directories->setDirectory(QFile::encodeName(here)); // nothing left open on the mount
+    }
+
+    // Started in a directory that does not answer, the window still comes up: the list says
+    // it waits, no test can start, and once the volume answers all is as after any start.
+    void windowOpensInAStuckStartDirectory() {
+        if (const std::string reason = StuckFuse::UnavailableReason(); !reason.empty())
+            QSKIP(reason.c_str());
+        StuckFuse fuse;
+        const QString stuck = QString::fromStdString(fuse.Directory());
+        const QByteArray before = QDir::currentPath().toLocal8Bit();
+        // Before the mount goes, which it cannot while it is the current directory.
+        const auto back = qScopeGuard([&] {
+            fuse.Resume();
+            QVERIFY(::chdir(before.constData()) == 0);
+        });
+        QVERIFY(::chdir(fuse.Directory().c_str()) == 0);
+        fuse.Stop();
+
+        platform::System system;
+        TTestDiskForm form(system);
+        ErrorBoxRecorder boxes(&form);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* directories = form.findChild<DirectoryList*>("TestDirectory");
+        auto* run = form.findChild<QPushButton*>("RunTestButton");
+        QVERIFY(directories->reading());
+        QVERIFY(!run->isEnabled());
+        const int margin = 10 * DirectoryList::kDeadlineMs; // for a loaded machine
+        QTRY_COMPARE_WITH_TIMEOUT(Texts(*directories),
+                                  QStringList({stuck, DirectoryList::kNotAnswering}), margin);
+
+        fuse.Resume();
+        QTRY_VERIFY_WITH_TIMEOUT(!directories->reading(), margin);
+        QVERIFY(run->isEnabled());
+        QCOMPARE(directories->Directory(), stuck);
+        QCOMPARE(Texts(*form.findChild<FileList*>("TestFiles")), QStringList({"disk"}));
+        QCOMPARE(form.findChild<VolumeSelector*>("TestDrive")->currentRoot(), stuck);
+        QVERIFY(boxes.seen.empty());
+        directories->setDirectory(before); // nothing left open on the mount
     }
 
     // Whatever the filter leaves out, the box names the volume of the directory shown.
