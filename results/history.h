@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle_record.h"
+#include "file_worker.h"
 
 #include <QObject>
 #include <QString>
@@ -10,9 +11,11 @@
 namespace results {
 
 // The cycles run, kept across launches in a JSON Lines file. Each cycle added is appended to
-// the file at once, whether or not anything shows the history; the file is read only when the
-// records are first asked for. A file that cannot be read or written costs only the keeping:
-// the cycles of this session are still there, and Problem() says what went wrong.
+// the file at once, whether or not anything shows the history; the file is read only once its
+// records are asked for. The file is read and written off the window's thread, in order, so
+// that a state folder that does not answer holds nothing. A file that cannot be read or
+// written costs only the keeping: this session's cycles are still there, and ReadProblem()
+// and WriteProblem() say what went wrong.
 class History : public QObject {
     Q_OBJECT
 
@@ -21,8 +24,12 @@ public:
 
     const QString& Path() const { return path_; }
 
-    // Oldest first.
-    const std::vector<CycleRecord>& Records();
+    // Starts reading the file, once; Loaded() says when it has been read.
+    void Load();
+    bool IsLoaded() const { return loaded_; }
+
+    // Oldest first: this session's cycles, and once loaded the file's.
+    const std::vector<CycleRecord>& Records() const { return records_; }
     void Add(CycleRecord record);
     // Empties the file and the records.
     void Clear();
@@ -35,20 +42,25 @@ public:
     int DamagedLines() const { return damagedLines_; }
 
 signals:
-    void Added(); // at the end of Records(), once they have been asked for
+    void Loaded();
+    void Added(); // at the end of Records()
     void Cleared();
     void ProblemChanged();
 
 private:
+    void Merge(std::vector<CycleRecord> file);
     void SetProblems(const QString& reading, const QString& writing);
 
     QString path_;
+    bool loading_ = false;
     bool loaded_ = false;
     std::vector<CycleRecord> records_;
-    std::vector<CycleRecord> unsaved_; // added before the file was read, and not in it
     QString readProblem_;
     QString writeProblem_;
     int damagedLines_ = 0;
+    int clears_ = 0; // times emptied, so that a read from before is not shown after
+    // Last, so that it goes first: its jobs' results come to this object.
+    FileWorker worker_;
 };
 
 } // namespace results

@@ -45,7 +45,7 @@ HistoryTable::HistoryTable(History& history, QWidget* parent)
     Fill();
 }
 
-const CycleRecord* HistoryTable::RecordAt(int row) {
+const CycleRecord* HistoryTable::RecordAt(int row) const {
     const QTableWidgetItem* cell = item(row, 0);
     if (cell == nullptr)
         return nullptr;

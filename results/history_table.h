@@ -18,7 +18,7 @@ public:
     explicit HistoryTable(History& history, QWidget* parent = nullptr);
 
     // The record of a row; nullptr for none.
-    const CycleRecord* RecordAt(int row);
+    const CycleRecord* RecordAt(int row) const;
     // Rows again from the history's records.
     void Fill();
     // The history's newest record, added at the top.

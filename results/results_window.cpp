@@ -45,13 +45,16 @@ ResultsWindow::ResultsWindow(History& history, const test_cycle::RateProfile& wr
     connect(&frame_, &QTimer::timeout, this, &ResultsWindow::RedrawIfGrown);
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { ShowRow(current.row()); });
+    connect(&history_, &History::Loaded, this, &ResultsWindow::HistoryLoaded);
     connect(&history_, &History::Added, this, &ResultsWindow::CycleAdded);
     connect(&history_, &History::Cleared, this, &ResultsWindow::HistoryCleared);
     connect(&history_, &History::ProblemChanged, this, &ResultsWindow::ShowProblem);
 
     ShowProblem();
-    if (table_->rowCount() > 0)
-        table_->selectRow(0);
+    if (history_.IsLoaded())
+        HistoryLoaded();
+    else
+        history_.Load();
 }
 
 void ResultsWindow::FollowCycle(bool starting) {
@@ -116,6 +119,13 @@ void ResultsWindow::CycleAdded() {
         table_->selectRow(0);
 }
 
+void ResultsWindow::HistoryLoaded() {
+    table_->Fill();
+    if (!following_ && table_->rowCount() > 0)
+        table_->selectRow(0);
+    ShowProblem();
+}
+
 void ResultsWindow::HistoryCleared() {
     table_->Fill();
     if (!following_)
@@ -124,6 +134,8 @@ void ResultsWindow::HistoryCleared() {
 
 void ResultsWindow::ShowProblem() {
     QStringList lines;
+    if (!history_.IsLoaded())
+        lines << tr("Reading earlier results from %1...").arg(history_.Path());
     if (!history_.ReadProblem().isEmpty())
         lines << tr("Earlier results are not shown: %1").arg(history_.ReadProblem());
     if (!history_.WriteProblem().isEmpty())

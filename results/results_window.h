@@ -21,7 +21,8 @@ class ResultsWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // Reads history's records now; write and read are the profiles of the running cycle.
+    // Reads history's file, unless read already; write and read are the profiles of the
+    // running cycle.
     ResultsWindow(History& history, const test_cycle::RateProfile& write,
                   const test_cycle::RateProfile& read, QWidget* parent = nullptr);
 
@@ -41,6 +42,7 @@ private:
     void Redraw();
     void RedrawIfGrown();
     void ShowRow(int row);
+    void HistoryLoaded();
     void CycleAdded();
     void HistoryCleared();
     void ShowProblem();

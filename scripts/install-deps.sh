@@ -11,9 +11,10 @@ if [ "${1-}" = --tests ]; then
     shift
 fi
 
-# The icon is rendered at build time; a font for the window's text.
-packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl-dev librsvg2-bin
-    fonts-dejavu-core)
+# The icon is rendered at build time; a font for the window's text. Qt Charts' CMake package
+# needs Qt OpenGL's, which its Debian package does not pull in.
+packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev
+    librsvg2-bin fonts-dejavu-core)
 if $tests; then
     # Formatting, ext4 images, what checks what is installed and packaged, the screenshot.
     packages+=(clang-format e2fsprogs desktop-file-utils appstream man-db groff-base dpkg-dev file)
