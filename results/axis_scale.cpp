@@ -26,7 +26,7 @@ AxisScale RateScale(double bytesPerSecond) {
 
 AxisScale FileScale(double bytes) {
     constexpr double kGiB = 1024.0 * 1024 * 1024;
-    if (bytes >= 10 * kGiB)
+    if (bytes >= kGiB)
         return RoundScale(bytes / kGiB, "GiB", kGiB);
     return RoundScale(bytes / (1024.0 * 1024), "MiB", 1024.0 * 1024);
 }

@@ -21,7 +21,7 @@ AxisScale RoundScale(double maxUnits, QString unit, double divisor);
 // 10,000 KB/sec on, where KB/sec figures get too long to read.
 AxisScale RateScale(double bytesPerSecond);
 
-// The file axis for positions up to bytes: MiB, and GiB from 10 GiB on.
+// The file axis for positions up to bytes: MiB, and GiB from 1 GiB on.
 AxisScale FileScale(double bytes);
 
 } // namespace results

@@ -3,10 +3,10 @@
 #include "failure_box.h"
 #include "history.h"
 #include "record_text.h"
+#include "save_dialog.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -103,16 +103,10 @@ void HistoryTable::CopySelected() const {
     QGuiApplication::clipboard()->setText(SelectedText());
 }
 
-// The dialogs and the box run no event loop of their own, so a cycle under way goes on while
-// they are up.
 void HistoryTable::AskWhereToSaveCsv() {
-    auto* dialog = new QFileDialog(this, tr("Save History"), QString(), tr("CSV files (*.csv)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setDefaultSuffix(QStringLiteral("csv"));
-    dialog->selectFile(QStringLiteral("disk-speed-history.csv"));
-    connect(dialog, &QFileDialog::fileSelected, this, &HistoryTable::SaveCsv);
-    dialog->open();
+    AskWhereToSave(this, tr("Save History"), tr("CSV files (*.csv)"), QStringLiteral("csv"),
+                   QStringLiteral("disk-speed-history.csv"),
+                   [this](const QString& path) { SaveCsv(path); });
 }
 
 void HistoryTable::SaveCsv(const QString& path) {
@@ -122,6 +116,7 @@ void HistoryTable::SaveCsv(const QString& path) {
         ShowFailure(this, tr("Could not save file: %1: %2").arg(path, file.errorString()));
 }
 
+// The box runs no event loop of its own, so a cycle under way goes on while it is up.
 void HistoryTable::AskToClear() {
     const std::size_t count = history_.Records().size();
     const QString question = count == 1 ? tr("Remove the one result from the history?")

@@ -2,10 +2,10 @@
 
 #include "failure_box.h"
 #include "rate_series.h"
+#include "save_dialog.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QGraphicsLayout>
 #include <QGuiApplication>
 #include <QLegendMarker>
@@ -154,15 +154,10 @@ void RateChart::CopyPicture() {
     QGuiApplication::clipboard()->setPixmap(Picture());
 }
 
-// The dialog runs no event loop of its own, so a cycle under way goes on while it is up.
 void RateChart::AskWhereToSavePicture() {
-    auto* dialog = new QFileDialog(this, tr("Save Graph"), QString(), tr("PNG images (*.png)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setDefaultSuffix(QStringLiteral("png"));
-    dialog->selectFile(QStringLiteral("disk-speed.png"));
-    connect(dialog, &QFileDialog::fileSelected, this, &RateChart::SavePicture);
-    dialog->open();
+    AskWhereToSave(this, tr("Save Graph"), tr("PNG images (*.png)"), QStringLiteral("png"),
+                   QStringLiteral("disk-speed.png"),
+                   [this](const QString& path) { SavePicture(path); });
 }
 
 void RateChart::SavePicture(const QString& path) {

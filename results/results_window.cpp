@@ -33,6 +33,7 @@ ResultsWindow::ResultsWindow(History& history, const test_cycle::RateProfile& wr
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     splitter->setChildrenCollapsible(false);
+    problem_->setObjectName(QStringLiteral("HistoryProblem"));
     problem_->setWordWrap(true);
     problem_->setTextFormat(Qt::PlainText);
     problem_->setForegroundRole(QPalette::PlaceholderText);
