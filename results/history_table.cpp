@@ -79,6 +79,8 @@ void HistoryTable::SetRow(int row, std::size_t index) {
         auto* cell = new QTableWidgetItem(texts[column]);
         if (IsFigure(column))
             cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        else if (!texts[column].isEmpty())
+            cell->setToolTip(texts[column]); // a long path or message, cut off in its column
         setItem(row, column, cell);
     }
     item(row, 0)->setData(kIndexRole, static_cast<qulonglong>(index));

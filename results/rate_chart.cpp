@@ -85,9 +85,8 @@ RateChart::RateChart(QWidget* parent) : QChartView(parent) {
 QLineSeries* RateChart::AddSeries(const QString& name, const QColor& colour, Qt::PenStyle style) {
     auto* series = new QLineSeries(chart());
     series->setName(name);
-    QPen pen(colour, 2, style);
-    pen.setCosmetic(true);
-    series->setPen(pen);
+    // Two pixels wide at any scale: a cosmetic pen would thin to a hairline at 2x.
+    series->setPen(QPen(colour, 2, style));
     chart()->addSeries(series);
     return series;
 }

@@ -25,13 +25,15 @@ ResultsWindow::ResultsWindow(History& history, const test_cycle::RateProfile& wr
       chart_(new RateChart), table_(new HistoryTable(history)), problem_(new QLabel) {
     setWindowTitle(tr("Test Disk Speed Results"));
     setAccessibleName(tr("Results"));
-    resize(900, 620);
+    resize(1000, 700);
 
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(chart_);
     splitter->addWidget(table_);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
+    // The graph gets the room; a few rows of the table show below it.
+    splitter->setSizes({460, 240});
     splitter->setChildrenCollapsible(false);
     problem_->setObjectName(QStringLiteral("HistoryProblem"));
     problem_->setWordWrap(true);
