@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QGraphicsLayout>
 #include <QGuiApplication>
 #include <QLegendMarker>
@@ -42,6 +43,17 @@ QList<QPointF> Level(const std::vector<test_cycle::ProfilePoint>& profile, const
         return {};
     const double y = *average / rate.divisor;
     return {{0, y}, {static_cast<double>(profile.back().bytes) / file.divisor, y}};
+}
+
+// A series or an axis left as it is costs no new layout: while a cycle runs, the graph is
+// redrawn inside the cycle's event processing.
+void Replace(QLineSeries& series, const QList<QPointF>& points) {
+    if (series.points() != points)
+        series.replace(points);
+}
+
+bool operator==(const AxisScale& a, const AxisScale& b) {
+    return a.unit == b.unit && a.top == b.top && a.ticks == b.ticks && a.decimals == b.decimals;
 }
 
 void SetScale(QValueAxis& axis, const AxisScale& scale, const QString& title) {
@@ -93,6 +105,8 @@ QLineSeries* RateChart::AddSeries(const QString& name, const QColor& colour, Qt:
 
 void RateChart::Show(const std::vector<test_cycle::ProfilePoint>& write,
                      const std::vector<test_cycle::ProfilePoint>& read) {
+    QElapsedTimer took;
+    took.start();
     const std::vector<RateSegment> writeSegments = RateSegments(write);
     const std::vector<RateSegment> readSegments = RateSegments(read);
     double fastest = 0;
@@ -105,12 +119,26 @@ void RateChart::Show(const std::vector<test_cycle::ProfilePoint>& write,
             longest = std::max(longest, static_cast<double>(profile->back().bytes));
     const AxisScale file = FileScale(longest);
     const AxisScale rate = RateScale(fastest);
-    write_->replace(Steps(writeSegments, file, rate));
-    read_->replace(Steps(readSegments, file, rate));
-    writeAverage_->replace(Level(write, file, rate));
-    readAverage_->replace(Level(read, file, rate));
-    SetScale(*fileAxis_, file, tr("Position in file"));
-    SetScale(*rateAxis_, rate, tr("Rate"));
+    Replace(*write_, Steps(writeSegments, file, rate));
+    Replace(*read_, Steps(readSegments, file, rate));
+    Replace(*writeAverage_, Level(write, file, rate));
+    Replace(*readAverage_, Level(read, file, rate));
+    if (!(file == fileScale_)) {
+        SetScale(*fileAxis_, file, tr("Position in file"));
+        fileScale_ = file;
+    }
+    if (!(rate == rateScale_)) {
+        SetScale(*rateAxis_, rate, tr("Rate"));
+        rateScale_ = rate;
+    }
+    showCost_ = took.nsecsElapsed();
+}
+
+void RateChart::paintEvent(QPaintEvent* event) {
+    QElapsedTimer took;
+    took.start();
+    QChartView::paintEvent(event);
+    paintCost_ = took.nsecsElapsed();
 }
 
 void RateChart::UsePalette() {

@@ -32,6 +32,9 @@ public:
     QValueAxis* FileAxis() const { return fileAxis_; }
     QValueAxis* RateAxis() const { return rateAxis_; }
 
+    // How long the last Show() and the paint after it took, in nanoseconds.
+    qint64 DrawingCost() const { return showCost_ + paintCost_; }
+
     QPixmap Picture();
     void CopyPicture();
     void AskWhereToSavePicture();
@@ -41,6 +44,7 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QLineSeries* AddSeries(const QString& name, const QColor& colour, Qt::PenStyle style);
@@ -52,6 +56,10 @@ private:
     QLineSeries* readAverage_;
     QValueAxis* fileAxis_;
     QValueAxis* rateAxis_;
+    AxisScale fileScale_{}; // what the axes show now
+    AxisScale rateScale_{};
+    qint64 showCost_ = 0;
+    qint64 paintCost_ = 0;
 };
 
 } // namespace results

@@ -10,12 +10,17 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace results {
 namespace {
 
-// About a frame or four: the graph keeps up with the eye, and the cycle pays for a redraw
-// at most this often.
-constexpr int kRedrawMilliseconds = 60;
+// About four frames: the graph keeps up with the eye. A graph that takes long to draw (a
+// slow machine, a long profile) is drawn less often, so that drawing takes at most about a
+// fiftieth of the cycle's time, which runs on the same thread; at least once a second.
+constexpr qint64 kRedrawMilliseconds = 60;
+constexpr qint64 kCostShare = 50;
+constexpr qint64 kLongestRedrawMilliseconds = 1000;
 
 } // namespace
 
@@ -44,7 +49,7 @@ ResultsWindow::ResultsWindow(History& history, const test_cycle::RateProfile& wr
     layout->addWidget(splitter, 1);
     layout->addWidget(problem_);
 
-    frame_.setInterval(kRedrawMilliseconds);
+    frame_.setInterval(static_cast<int>(kRedrawMilliseconds));
     connect(&frame_, &QTimer::timeout, this, &ResultsWindow::RedrawIfGrown);
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { ShowRow(current.row()); });
@@ -91,6 +96,9 @@ void ResultsWindow::RedrawIfGrown() {
     // Hidden, it costs the cycle nothing.
     if (!following_ || !isVisible())
         return;
+    const qint64 cost = chart_->DrawingCost() / 1'000'000;
+    frame_.setInterval(static_cast<int>(
+        std::clamp(cost * kCostShare, kRedrawMilliseconds, kLongestRedrawMilliseconds)));
     const test_cycle::RateProfile& growing = read_.Points().empty() ? write_ : read_;
     const test_cycle::ProfilePoint last =
         growing.Points().empty() ? test_cycle::ProfilePoint{} : growing.Points().back();

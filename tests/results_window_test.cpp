@@ -82,6 +82,7 @@ struct Rig {
     ~Rig() { QDir::setCurrent(QDir::tempPath()); }
 
     void ClickRunTest() { QTest::mouseClick(run, Qt::LeftButton); }
+    void ClickCancel() { QTest::mouseClick(cancel, Qt::LeftButton); }
     // The results window that Ctrl+R on the main window shows; nullptr for none.
     results::ResultsWindow* PressCtrlR() {
         QApplication::setActiveWindow(&form);
@@ -369,7 +370,9 @@ private slots:
     void graphFollowsACycle() {
         QFETCH(bool, openedDuring);
         StateFolder state;
-        Rig rig(400, FastStorage());
+        // The write phase lasts until the graph has been seen to grow, or the volume is full.
+        constexpr int kBuffers = 20000;
+        Rig rig(kBuffers, FastStorage());
         rig.system.transferDelay = 1ms;
         results::ResultsWindow* window = openedDuring ? nullptr : rig.PressCtrlR();
         QVERIFY(openedDuring || window);
@@ -380,12 +383,17 @@ private slots:
                     Soon([&] { window = rig.PressCtrlR(); });
                 }
             };
-        std::vector<qsizetype> seen; // write series' points at each look during the write phase
+        // The write series' points at each look during the write phase.
+        std::vector<qsizetype> seen;
         QTimer look;
         look.setInterval(20);
         QObject::connect(&look, &QTimer::timeout, [&] {
-            if (window && rig.form.TestState().ReadProfile.Points().empty())
-                seen.push_back(window->Chart()->WriteSeries()->points().size());
+            if (!window || !rig.form.TestState().ReadProfile.Points().empty())
+                return;
+            const qsizetype points = window->Chart()->WriteSeries()->points().size();
+            if (!seen.empty() && seen.back() > 0 && points > seen.back() && rig.cancel->isEnabled())
+                rig.ClickCancel();
+            seen.push_back(points);
         });
         look.start();
         rig.ClickRunTest();
@@ -394,6 +402,7 @@ private slots:
         const auto grew = std::adjacent_find(seen.begin(), seen.end(),
                                              [](auto a, auto b) { return a > 0 && b > a; });
         QVERIFY2(grew != seen.end(), qPrintable(QString("%1 looks").arg(seen.size())));
+        QVERIFY(rig.form.TestState().BytesWritten < kBuffers * kBuffer);
         QCOMPARE(window->Table()->rowCount(), 1);
         QVERIFY(!window->Chart()->ReadSeries()->points().isEmpty());
     }
