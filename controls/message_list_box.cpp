@@ -41,6 +41,8 @@ void MessageListBox::contextMenuEvent(QContextMenuEvent* event) {
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->addAction(tr("Copy"), this, Guarded(this, &MessageListBox::copyAllLines))
             ->setShortcut(QKeySequence::Copy);
+        menu->addAction(tr("Show Results"), this, &MessageListBox::showResultsRequested)
+            ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
         menu->popup(event->globalPos());
     });
 }

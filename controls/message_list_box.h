@@ -3,7 +3,8 @@
 #include <QListWidget>
 
 // The list of report lines. Ctrl+C and the context menu's "Copy" put all of its lines on the
-// clipboard, one per line, so results can be pasted into a report.
+// clipboard, one per line, so results can be pasted into a report; the menu's "Show Results"
+// asks for the results window.
 class MessageListBox : public QListWidget {
     Q_OBJECT
 
@@ -12,6 +13,9 @@ public:
 
     QString allLines() const;
     void copyAllLines() const;
+
+signals:
+    void showResultsRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -4,15 +4,22 @@
 #include "controls/check_mark_icon.h"
 #include "controls/directory_list.h"
 #include "controls/handler_guard.h"
+#include "cycle_record_of.h"
+#include "platform/error.h"
+#include "results/history_file.h"
+#include "results/results_window.h"
 #include "test_cycle/report_lines.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QScopeGuard>
 
 TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
     : QWidget(parent), TestDiskFormLayout(this), messages_(*MessageList),
-      test_(messages_, events_, system), escape_(QKeySequence(Qt::Key_Escape), this) {
+      test_(messages_, events_, system), escape_(QKeySequence(Qt::Key_Escape), this),
+      showResults_(QKeySequence(Qt::CTRL | Qt::Key_R), this),
+      history_(results::DefaultHistoryPath()) {
     move(210, 108);
     RunTestButton->setIcon(CheckMarkIcon());
     CancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
@@ -32,7 +39,13 @@ TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
     connect(CancelButton, &QPushButton::clicked, this,
             Guarded(this, &TTestDiskForm::CancelButtonClick));
     connect(&escape_, &QShortcut::activated, this, Guarded(this, &TTestDiskForm::EscapePressed));
+    connect(&showResults_, &QShortcut::activated, this,
+            Guarded(this, &TTestDiskForm::ShowResultsPressed));
+    connect(MessageList, &MessageListBox::showResultsRequested, this,
+            Guarded(this, &TTestDiskForm::ShowResultsPressed));
 }
+
+TTestDiskForm::~TTestDiskForm() = default;
 
 void TTestDiskForm::FormCreate() {
     test_.Cancelled = false;
@@ -54,18 +67,37 @@ void TTestDiskForm::RunTestButtonClick() {
         RunTestButton->setEnabled(!TestDirectory->reading());
         CancelButton->setEnabled(false);
         running_ = false;
+        if (results_)
+            results_->StopFollowing();
         if (closeRequested_)
             QMetaObject::invokeMethod(this, Guarded(this, &TTestDiskForm::CloseOnceNoBoxIsUp),
                                       Qt::QueuedConnection);
     });
+    int cycle = 0;
     do {
         test_.BytesWritten = 0;
         test_.BytesRead = 0;
         messages_.Clear();
         messages_.Add(test_cycle::kStartLine);
-        const QByteArray fileName = AddTrailingSlash(TestDirectory->DirectoryBytes()) +
-                                    QByteArray::fromStdString(test_cycle::kTestFileName);
-        test_.RunDiskTest(fileName.toStdString());
+        const QByteArray directory = TestDirectory->DirectoryBytes();
+        const QByteArray fileName =
+            AddTrailingSlash(directory) + QByteArray::fromStdString(test_cycle::kTestFileName);
+        results::CycleRecord record =
+            StartedCycle(QDateTime::currentDateTimeUtc(), ++cycle, directory, test_);
+        cancelTaken_ = test_.Cancelled;
+        if (results_)
+            results_->FollowCycle(true);
+        try {
+            test_.RunDiskTest(fileName.toStdString());
+        } catch (const platform::Error& error) {
+            // Kept with its message; the error box still says it.
+            AddFigures(record, test_, cancelTaken_);
+            record.error = QString::fromLocal8Bit(error.what());
+            history_.Add(std::move(record));
+            throw;
+        }
+        AddFigures(record, test_, cancelTaken_);
+        history_.Add(std::move(record));
     } while (RunContinuous->isChecked());
 }
 
@@ -76,6 +108,8 @@ void TTestDiskForm::DirectoryReadingChanged(bool reading) {
 
 void TTestDiskForm::CancelButtonClick() {
     test_.Cancelled = true;
+    if (running_)
+        cancelTaken_ = true;
 }
 
 void TTestDiskForm::EscapePressed() {
@@ -90,6 +124,8 @@ void TTestDiskForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (results_)
+        results_->close();
     QWidget::closeEvent(event);
 }
 
@@ -100,4 +136,22 @@ void TTestDiskForm::CloseOnceNoBoxIsUp() {
         return;
     }
     close();
+}
+
+results::ResultsWindow& TTestDiskForm::ShowResults() {
+    if (!results_) {
+        // A window of its own, so that a box over it holds nothing of this one.
+        results_ = std::make_unique<results::ResultsWindow>(history_, test_.WriteProfile,
+                                                            test_.ReadProfile);
+        if (running_)
+            results_->FollowCycle(false);
+    }
+    results_->show();
+    results_->raise();
+    results_->activateWindow();
+    return *results_;
+}
+
+void TTestDiskForm::ShowResultsPressed() {
+    ShowResults();
 }

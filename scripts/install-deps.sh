@@ -11,8 +11,10 @@ if [ "${1-}" = --tests ]; then
     shift
 fi
 
-# The icon is rendered at build time; a font for the window's text.
-packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev librsvg2-bin fonts-dejavu-core)
+# The icon is rendered at build time; a font for the window's text. Qt Charts' CMake package
+# needs Qt OpenGL's, which its Debian package does not pull in.
+packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev
+    librsvg2-bin fonts-dejavu-core)
 if $tests; then
     # Formatting, ext4 images, what checks what is installed and packaged, the screenshot.
     packages+=(clang-format e2fsprogs desktop-file-utils appstream man-db groff-base dpkg-dev file)
@@ -41,9 +43,11 @@ if ! command -v apt-get >/dev/null; then
     echo "This system has no apt-get, so nothing was installed. Missing: ${missing[*]}" >&2
     cat >&2 <<'EOF_'
 To build and run, install these, then run this again:
-  Fedora:    sudo dnf install cmake gcc-c++ qt6-qtbase-devel mesa-libGL-devel librsvg2-tools
-  Arch:      sudo pacman -S --needed cmake gcc qt6-base librsvg
-  openSUSE:  sudo zypper install cmake gcc-c++ qt6-base-devel Mesa-libGL-devel rsvg-convert
+  Fedora:    sudo dnf install cmake gcc-c++ qt6-qtbase-devel qt6-qtcharts-devel mesa-libGL-devel
+                 librsvg2-tools
+  Arch:      sudo pacman -S --needed cmake gcc qt6-base qt6-charts librsvg
+  openSUSE:  sudo zypper install cmake gcc-c++ qt6-base-devel qt6-charts-devel Mesa-libGL-devel
+                 rsvg-convert
 EOF_
     ! $tests || echo "The tests need the other commands named above too." >&2
     exit 1

@@ -5,9 +5,14 @@
 #include <QtTest>
 
 // A QtTest main that runs the test object under the tool's own application object, so that
-// exceptions leaving a handler end in the error box as they do in the tool.
+// exceptions leaving a handler end in the error box as they do in the tool. The history of
+// results goes to a state folder of the test's own, never the user's.
 #define APPLICATION_TEST_MAIN(TestObject)                                                          \
     int main(int argc, char** argv) {                                                              \
+        QTemporaryDir state;                                                                       \
+        if (!state.isValid())                                                                      \
+            qFatal("no temporary directory for the state folder");                                 \
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));                                \
         Application application(argc, argv);                                                       \
         application.setQuitOnLastWindowClosed(false);                                              \
         TestObject test;                                                                           \

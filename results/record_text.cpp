@@ -1,0 +1,109 @@
+#include "record_text.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace results {
+namespace {
+
+QLocale Grouping() {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+QString CancelledText(const CycleRecord& record) {
+    if (record.writeCancelled && record.readCancelled)
+        return QStringLiteral("Write, read");
+    if (record.writeCancelled)
+        return QStringLiteral("Write");
+    if (record.readCancelled)
+        return QStringLiteral("Read");
+    return QStringLiteral("No");
+}
+
+QString Figure(double value) {
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString CsvRate(qint64 bytes, double seconds) {
+    return seconds > 0 ? Figure(static_cast<double>(bytes) / 1024 / seconds) : QString();
+}
+
+QString CsvField(const QString& text) {
+    if (!text.contains(QRegularExpression(QStringLiteral("[,\"\r\n]"))) && text.trimmed() == text)
+        return text;
+    QString quoted = text;
+    quoted.replace('"', QStringLiteral("\"\""));
+    return '"' + quoted + '"';
+}
+
+QString Boolean(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
+
+QStringList TableTitles() {
+    return {"Date and time", "Directory", "Mount point",  "File system", "Device",    "Buffer",
+            "Written",       "Read",      "Write KB/sec", "Read KB/sec", "Cancelled", "Error"};
+}
+
+QString KilobytesPerSecondText(qint64 bytes, double seconds) {
+    if (!(seconds > 0))
+        return {};
+    return Grouping().toString(static_cast<double>(bytes) / 1024 / seconds, 'f', 1);
+}
+
+QStringList TableTexts(const CycleRecord& record) {
+    const QLocale locale = Grouping();
+    return {record.timestamp.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+            record.directory,
+            record.volume.mountPoint,
+            record.volume.fileSystem,
+            record.volume.device,
+            locale.toString(record.bufferBytes / 1024) + " KB",
+            locale.toString(record.bytesWritten),
+            locale.toString(record.bytesRead),
+            KilobytesPerSecondText(record.bytesWritten, record.writeSeconds),
+            KilobytesPerSecondText(record.bytesRead, record.readSeconds),
+            CancelledText(record),
+            record.error};
+}
+
+QByteArray HistoryCsv(const std::vector<CycleRecord>& records) {
+    const QStringList header{"timestamp",       "cycle",
+                             "directory",       "mount_point",
+                             "filesystem",      "device",
+                             "buffer_bytes",    "bytes_written",
+                             "write_seconds",   "write_kb_per_sec",
+                             "write_cancelled", "bytes_read",
+                             "read_seconds",    "read_kb_per_sec",
+                             "read_cancelled",  "error"};
+    QString text = header.join(',') + "\r\n";
+    for (const CycleRecord& record : records) {
+        const QStringList fields{record.timestamp.toUTC().toString(Qt::ISODateWithMs),
+                                 QString::number(record.cycle),
+                                 record.directory,
+                                 record.volume.mountPoint,
+                                 record.volume.fileSystem,
+                                 record.volume.device,
+                                 QString::number(record.bufferBytes),
+                                 QString::number(record.bytesWritten),
+                                 Figure(record.writeSeconds),
+                                 CsvRate(record.bytesWritten, record.writeSeconds),
+                                 Boolean(record.writeCancelled),
+                                 QString::number(record.bytesRead),
+                                 Figure(record.readSeconds),
+                                 CsvRate(record.bytesRead, record.readSeconds),
+                                 Boolean(record.readCancelled),
+                                 record.error};
+        QStringList quoted;
+        for (const QString& field : fields)
+            quoted << CsvField(field);
+        text += quoted.join(',') + "\r\n";
+    }
+    return text.toUtf8();
+}
+
+} // namespace results

@@ -1,0 +1,168 @@
+#include "results_window.h"
+
+#include "history.h"
+#include "history_table.h"
+#include "rate_chart.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace results {
+namespace {
+
+// About four frames: the graph keeps up with the eye. A graph that takes long to draw (a
+// slow machine, a long profile) is drawn less often, so that drawing takes at most about a
+// fiftieth of the cycle's time, which runs on the same thread; at least once a second.
+constexpr qint64 kRedrawMilliseconds = 60;
+constexpr qint64 kCostShare = 50;
+constexpr qint64 kLongestRedrawMilliseconds = 1000;
+
+} // namespace
+
+ResultsWindow::ResultsWindow(History& history, const test_cycle::RateProfile& write,
+                             const test_cycle::RateProfile& read, QWidget* parent)
+    : QWidget(parent, Qt::Window), history_(history), write_(write), read_(read),
+      chart_(new RateChart), table_(new HistoryTable(history)), problem_(new QLabel) {
+    setWindowTitle(tr("Test Disk Speed Results"));
+    setAccessibleName(tr("Results"));
+    resize(1000, 700);
+
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->addWidget(chart_);
+    splitter->addWidget(table_);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    // The graph gets the room; a few rows of the table show below it.
+    splitter->setSizes({460, 240});
+    splitter->setChildrenCollapsible(false);
+    problem_->setObjectName(QStringLiteral("HistoryProblem"));
+    problem_->setWordWrap(true);
+    problem_->setTextFormat(Qt::PlainText);
+    problem_->setForegroundRole(QPalette::PlaceholderText);
+    problem_->setAccessibleName(tr("History file"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(problem_);
+
+    frame_.setInterval(static_cast<int>(kRedrawMilliseconds));
+    connect(&frame_, &QTimer::timeout, this, &ResultsWindow::RedrawIfGrown);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { ShowRow(current.row()); });
+    connect(&history_, &History::Loaded, this, &ResultsWindow::HistoryLoaded);
+    connect(&history_, &History::Added, this, &ResultsWindow::CycleAdded);
+    connect(&history_, &History::Cleared, this, &ResultsWindow::HistoryCleared);
+    connect(&history_, &History::ProblemChanged, this, &ResultsWindow::ShowProblem);
+
+    ShowProblem();
+    if (history_.IsLoaded())
+        HistoryLoaded();
+    else
+        history_.Load();
+}
+
+void ResultsWindow::FollowCycle(bool starting) {
+    table_->clearSelection();
+    table_->setCurrentIndex({});
+    following_ = true;
+    // The profiles still hold the last cycle's until the new one clears them.
+    if (starting) {
+        chart_->Show({}, {});
+        drawnPoints_ = 0;
+        drawnLast_ = {};
+    } else if (isVisible()) {
+        Redraw();
+    }
+    frame_.start();
+}
+
+void ResultsWindow::StopFollowing() {
+    following_ = false;
+    frame_.stop();
+}
+
+void ResultsWindow::Redraw() {
+    chart_->Show(write_.Points(), read_.Points());
+    const test_cycle::RateProfile& growing = read_.Points().empty() ? write_ : read_;
+    drawnPoints_ = write_.Points().size() + read_.Points().size();
+    drawnLast_ = growing.Points().empty() ? test_cycle::ProfilePoint{} : growing.Points().back();
+}
+
+void ResultsWindow::RedrawIfGrown() {
+    // Hidden, it costs the cycle nothing.
+    if (!following_ || !isVisible())
+        return;
+    const qint64 cost = chart_->DrawingCost() / 1'000'000;
+    frame_.setInterval(static_cast<int>(
+        std::clamp(cost * kCostShare, kRedrawMilliseconds, kLongestRedrawMilliseconds)));
+    const test_cycle::RateProfile& growing = read_.Points().empty() ? write_ : read_;
+    const test_cycle::ProfilePoint last =
+        growing.Points().empty() ? test_cycle::ProfilePoint{} : growing.Points().back();
+    if (write_.Points().size() + read_.Points().size() == drawnPoints_ &&
+        last.seconds == drawnLast_.seconds && last.bytes == drawnLast_.bytes)
+        return;
+    Redraw();
+}
+
+void ResultsWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (following_)
+        Redraw();
+}
+
+void ResultsWindow::ShowRow(int row) {
+    const CycleRecord* record = table_->RecordAt(row);
+    if (record == nullptr)
+        return;
+    // A row picked while a cycle runs is shown until the next cycle starts.
+    StopFollowing();
+    chart_->Show(record->writeProfile, record->readProfile);
+}
+
+void ResultsWindow::CycleAdded() {
+    const bool wasFollowing = following_;
+    table_->AddNewest();
+    if (wasFollowing || table_->rowCount() == 1)
+        table_->selectRow(0);
+}
+
+void ResultsWindow::HistoryLoaded() {
+    table_->Fill();
+    if (!following_ && table_->rowCount() > 0)
+        table_->selectRow(0);
+    ShowProblem();
+}
+
+void ResultsWindow::HistoryCleared() {
+    table_->Fill();
+    if (!following_)
+        chart_->Show({}, {});
+}
+
+void ResultsWindow::ShowProblem() {
+    QStringList lines;
+    if (!history_.IsLoaded())
+        lines << tr("Reading earlier results from %1...").arg(history_.Path());
+    if (!history_.ReadProblem().isEmpty())
+        lines << tr("Earlier results are not shown: %1").arg(history_.ReadProblem());
+    if (!history_.WriteProblem().isEmpty())
+        lines << tr("Results are not kept after this session: %1").arg(history_.WriteProblem());
+    if (history_.DamagedLines() > 0) {
+        const QString damaged =
+            history_.DamagedLines() == 1
+                ? tr("One line of %1 holds no result; it was skipped and left in the file.")
+                      .arg(history_.Path())
+                : tr("%1 lines of %2 hold no result; they were skipped and left in the file.")
+                      .arg(history_.DamagedLines())
+                      .arg(history_.Path());
+        lines << damaged;
+    }
+    problem_->setText(lines.join('\n'));
+    problem_->setVisible(!lines.isEmpty());
+}
+
+} // namespace results

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "test_cycle/rate_profile.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+
+namespace results {
+
+class History;
+class HistoryTable;
+class RateChart;
+
+// The rate graph of a cycle above the table of the history. While a cycle runs the graph
+// follows it, from the profiles the cycle grows, redrawn at most once a frame; otherwise, and
+// once the user picks a row, it shows the selected row's cycle. Closing the window only hides
+// it: nothing of a running cycle waits on it.
+class ResultsWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // Reads history's file, unless read already; write and read are the profiles of the
+    // running cycle.
+    ResultsWindow(History& history, const test_cycle::RateProfile& write,
+                  const test_cycle::RateProfile& read, QWidget* parent = nullptr);
+
+    // The graph follows the running cycle until the history gets its record; starting: the
+    // cycle is only now starting, and its profiles are not yet its own.
+    void FollowCycle(bool starting);
+    // The run of cycles has ended, with or without a record.
+    void StopFollowing();
+
+    RateChart* Chart() const { return chart_; }
+    HistoryTable* Table() const { return table_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Redraw();
+    void RedrawIfGrown();
+    void ShowRow(int row);
+    void HistoryLoaded();
+    void CycleAdded();
+    void HistoryCleared();
+    void ShowProblem();
+
+    History& history_;
+    const test_cycle::RateProfile& write_;
+    const test_cycle::RateProfile& read_;
+    RateChart* chart_;
+    HistoryTable* table_;
+    QLabel* problem_;
+    QTimer frame_;
+    bool following_ = false;
+    std::size_t drawnPoints_ = 0;
+    test_cycle::ProfilePoint drawnLast_;
+};
+
+} // namespace results

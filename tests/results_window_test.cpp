@@ -1,0 +1,564 @@
+#include "controls/directory_list.h"
+#include "main_window/main_window.h"
+#include "results/history_table.h"
+#include "results/rate_chart.h"
+#include "results/record_json.h"
+#include "results/results_window.h"
+#include "support/application_test_main.h"
+#include "support/error_box_recorder.h"
+#include "support/faulty_system.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QValueAxis>
+
+#include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kBuffer = 4096; // slider position 2
+
+// A state folder of the test's own for the history, in place of the user's for as long as it
+// lives.
+struct StateFolder {
+    StateFolder() : before(qgetenv("XDG_STATE_HOME")) {
+        qputenv("XDG_STATE_HOME", QFile::encodeName(dir.path()));
+    }
+    ~StateFolder() {
+        ::chmod(QFile::encodeName(Folder()).constData(), 0700);
+        qputenv("XDG_STATE_HOME", before);
+    }
+    QString Folder() const { return dir.filePath("testdiskspeed"); }
+    QString File() const { return dir.filePath("testdiskspeed/results.jsonl"); }
+    QList<QByteArray> Lines() const {
+        QFile file(File());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QList<QByteArray> lines = file.readAll().split('\n');
+        if (!lines.isEmpty() && lines.back().isEmpty())
+            lines.pop_back();
+        return lines;
+    }
+    void Write(const QByteArray& contents) const {
+        QVERIFY(QDir().mkpath(Folder()));
+        QFile file(File());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+
+    QTemporaryDir dir;
+    QByteArray before;
+};
+
+// A directory on memory where there is one, so that the volume takes next to no time.
+QString FastStorage() {
+    const QString shm = QStringLiteral("/dev/shm");
+    return QStorageInfo(shm).fileSystemType() == "tmpfs" ? shm : QDir::tempPath();
+}
+
+// The real window on a volume of bounded capacity in a fresh directory below base.
+struct Rig {
+    explicit Rig(std::int64_t buffers = 16, const QString& base = QDir::tempPath())
+        : dir(base + "/testdiskspeed-XXXXXX") {
+        system.capacity = buffers * kBuffer;
+        form.show();
+        form.findChild<DirectoryList*>("TestDirectory")
+            ->setDirectory(QFile::encodeName(dir.path()));
+        form.findChild<QSlider*>("MemorySize")->setValue(2);
+    }
+    ~Rig() { QDir::setCurrent(QDir::tempPath()); }
+
+    void ClickRunTest() { QTest::mouseClick(run, Qt::LeftButton); }
+    void ClickCancel() { QTest::mouseClick(cancel, Qt::LeftButton); }
+    // The results window that Ctrl+R on the main window shows; nullptr for none.
+    results::ResultsWindow* PressCtrlR() {
+        QApplication::setActiveWindow(&form);
+        QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
+        return ShownResults();
+    }
+    static results::ResultsWindow* ShownResults() {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* results = qobject_cast<results::ResultsWindow*>(window))
+                if (results->isVisible())
+                    return results;
+        return nullptr;
+    }
+    QString FilePath() const { return dir.filePath("Disk Speed Test File"); }
+
+    FaultySystem system;
+    QTemporaryDir dir;
+    TTestDiskForm form{system};
+    QPushButton* run = form.findChild<QPushButton*>("RunTestButton");
+    QPushButton* cancel = form.findChild<QPushButton*>("CancelButton");
+    QListWidget* list = form.findChild<QListWidget*>("MessageList");
+};
+
+// Runs action once, soon, from the window's event processing inside a running cycle.
+void Soon(std::function<void()> action) {
+    QTimer::singleShot(0, qApp, std::move(action));
+}
+
+void RightClick(QWidget* widget) {
+    const QPoint at = widget->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+}
+
+QAction* MenuAction(QWidget* owner, const QString& text) {
+    for (QMenu* menu : owner->findChildren<QMenu*>())
+        for (QAction* action : menu->actions())
+            if (action->text() == text)
+                return action;
+    return nullptr;
+}
+
+// Every point of the series a finite number.
+bool AllFinite(const QLineSeries& series) {
+    for (const QPointF& point : series.points())
+        if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
+            return false;
+    return true;
+}
+
+QStringList LegendNames(const results::RateChart& chart) {
+    QStringList names;
+    for (QLegendMarker* marker : chart.chart()->legend()->markers())
+        if (marker->isVisible())
+            names << marker->label();
+    return names;
+}
+
+QString Cell(const results::ResultsWindow& window, int row, int column) {
+    const QTableWidgetItem* item = window.Table()->item(row, column);
+    return item ? item->text() : QString();
+}
+
+QString Grouped(qint64 number) {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale.toString(number);
+}
+
+QString AccessibleName(QWidget* widget) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+constexpr int kErrorColumn = 11;
+constexpr int kWrittenColumn = 6;
+
+// How long a box, menu or dialog held up during a cycle stays up unless taken down when the
+// cycle has ended: longer than a loaded machine takes for the cycle under it.
+constexpr auto kHeldUp = 30s;
+
+} // namespace
+
+// The results window and the history it shows, with the real window running real cycles.
+class ResultsWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each cycle is one line of the history file, and a window of a later launch shows it
+    // again; whatever the state folder holds, the window works and loses nothing.
+    void historyAcrossLaunches_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("rowsBefore"); // rows the window shows before the cycle
+        QTest::addColumn<bool>("kept");      // the cycle is in the file afterwards
+        QTest::newRow("no state folder yet") << "missing" << 0 << true;
+        QTest::newRow("an empty file") << "empty" << 0 << true;
+        QTest::newRow("a damaged line among good ones") << "damaged" << 2 << true;
+        QTest::newRow("a last line cut off") << "cut off" << 1 << true;
+        QTest::newRow("a folder that cannot be written") << "unwritable" << 0 << false;
+    }
+    void historyAcrossLaunches() {
+        QFETCH(QString, folder);
+        QFETCH(int, rowsBefore);
+        QFETCH(bool, kept);
+        StateFolder state;
+        results::CycleRecord earlier;
+        earlier.timestamp = QDateTime::currentDateTimeUtc().addDays(-1);
+        earlier.directory = "/earlier";
+        const QByteArray good = results::JsonLine(earlier);
+        const QByteArray damaged = "{\"timestamp\": \"not a time\"}";
+        QByteArray before;
+        if (folder == "empty")
+            before = "";
+        else if (folder == "damaged")
+            before = good + damaged + "\n" + good;
+        else if (folder == "cut off")
+            before = good + good.left(40);
+        if (folder != "missing" && folder != "unwritable")
+            state.Write(before);
+        if (folder == "unwritable") {
+            // Root writes to any folder: a file where the folder should be stops root too.
+            if (::geteuid() == 0) {
+                QFile blocker(state.Folder());
+                QVERIFY(blocker.open(QIODevice::WriteOnly));
+            } else {
+                QVERIFY(QDir().mkpath(state.Folder()));
+                QVERIFY(::chmod(QFile::encodeName(state.Folder()).constData(), 0500) == 0);
+            }
+        }
+
+        auto rig = std::make_unique<Rig>();
+        ErrorBoxRecorder boxes(&rig->form);
+        results::ResultsWindow* window = rig->PressCtrlR();
+        QVERIFY(window);
+        QTRY_COMPARE(window->Table()->rowCount(), rowsBefore);
+        rig->ClickRunTest();
+        QCOMPARE(window->Table()->rowCount(), rowsBefore + 1);
+        QCOMPARE(Cell(*window, 0, kWrittenColumn), Grouped(16 * kBuffer));
+        QCOMPARE(Cell(*window, 0, kErrorColumn), QString());
+        auto* problem = window->findChild<QLabel*>("HistoryProblem");
+        if (!kept) {
+            // Said in the window, not in a box.
+            QTRY_VERIFY(problem->isVisible());
+            QVERIFY2(problem->text().contains(state.Folder()), qPrintable(problem->text()));
+        }
+        QVERIFY(boxes.seen.empty());
+
+        rig.reset(); // the program ends
+        const QList<QByteArray> lines = state.Lines();
+        if (kept) {
+            const qsizetype linesBefore =
+                before.count('\n') + (before.isEmpty() || before.endsWith('\n') ? 0 : 1);
+            QCOMPARE(lines.size(), linesBefore + 1);
+            QVERIFY(before.startsWith(lines.mid(0, lines.size() - 1).join('\n')));
+            const auto record = results::RecordFromJsonLine(lines.back());
+            QVERIFY(record);
+            QCOMPARE(record->bytesWritten, 16 * kBuffer);
+            QCOMPARE(record->bytesRead, 16 * kBuffer);
+            QVERIFY(!record->writeProfile.empty() && !record->readProfile.empty());
+        } else {
+            QVERIFY(lines.isEmpty());
+        }
+
+        Rig again;
+        window = again.PressCtrlR();
+        QVERIFY(window);
+        QTRY_COMPARE(window->Table()->rowCount(), rowsBefore + (kept ? 1 : 0));
+        if (kept) {
+            QCOMPARE(Cell(*window, 0, kWrittenColumn), Grouped(16 * kBuffer));
+            QVERIFY(window->Table()->item(0, 0)->isSelected()); // and its graph is drawn
+            QVERIFY(!window->Chart()->WriteSeries()->points().isEmpty());
+        }
+        if (folder == "damaged" || folder == "cut off")
+            QTRY_VERIFY(window->findChild<QLabel*>("HistoryProblem")->isVisible());
+    }
+
+    // Recorded with its message, and the error box still says it.
+    void failedCycleKeepsItsMessage() {
+        StateFolder state;
+        Rig rig;
+        {
+            QFile existing(rig.FilePath());
+            QVERIFY(existing.open(QIODevice::WriteOnly));
+        }
+        ErrorBoxRecorder boxes(&rig.form);
+        results::ResultsWindow* shown = rig.PressCtrlR();
+        QVERIFY(shown);
+        results::ResultsWindow& window = *shown;
+        rig.ClickRunTest();
+        QCOMPARE(boxes.seen.size(), size_t(1));
+        const QString message = "Could not create file: " + rig.FilePath() + ": File exists";
+        QCOMPARE(boxes.seen[0].text, message + ".");
+        QCOMPARE(window.Table()->rowCount(), 1);
+        QCOMPARE(Cell(window, 0, kErrorColumn), message);
+        QTRY_COMPARE(state.Lines().size(), 1);
+        QCOMPARE(results::RecordFromJsonLine(state.Lines()[0])->error, message);
+    }
+
+    // One window, however it is asked for; named for a screen reader; closed with the main
+    // window.
+    void opens_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Ctrl+R") << "Ctrl+R";
+        QTest::newRow("the message list's menu") << "menu";
+    }
+    void opens() {
+        QFETCH(QString, how);
+        StateFolder state;
+        Rig rig;
+        auto open = [&] {
+            if (how == "Ctrl+R") {
+                rig.PressCtrlR();
+                return;
+            }
+            RightClick(rig.list->viewport());
+            QAction* show = MenuAction(rig.list, "Show Results");
+            QVERIFY(show);
+            show->trigger();
+            for (QMenu* menu : rig.list->findChildren<QMenu*>())
+                menu->close();
+        };
+        auto windows = [] {
+            QList<results::ResultsWindow*> found;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* results = qobject_cast<results::ResultsWindow*>(window))
+                    found << results;
+            return found;
+        };
+        QVERIFY(windows().isEmpty());
+        open();
+        QCOMPARE(windows().size(), 1);
+        results::ResultsWindow* window = windows().front();
+        QVERIFY(window->isVisible());
+        window->close();
+        open();
+        QCOMPARE(windows(), QList<results::ResultsWindow*>{window});
+        QVERIFY(window->isVisible());
+        QVERIFY(!AccessibleName(window).isEmpty());
+        QVERIFY(!AccessibleName(window->Chart()).isEmpty());
+        QVERIFY(!AccessibleName(window->Table()).isEmpty());
+        rig.form.close();
+        QVERIFY(!window->isVisible());
+    }
+
+    // A real cycle on real files, bounded by the write limit.
+    void graphOfACycle() {
+        StateFolder state;
+        Rig rig(-1, FastStorage());
+        rig.system.capacity = -1;
+        rig.form.TestState().WriteLimit = 4 << 20;
+        rig.form.findChild<QSlider*>("MemorySize")->setValue(6); // 64 KB
+        results::ResultsWindow* shown = rig.PressCtrlR();
+        QVERIFY(shown);
+        results::ResultsWindow& window = *shown;
+        rig.ClickRunTest();
+        const test_cycle::DiskTest& test = rig.form.TestState();
+        QCOMPARE(test.BytesWritten, 4 << 20);
+        results::RateChart& chart = *window.Chart();
+        QVERIFY(!chart.WriteSeries()->points().isEmpty());
+        QVERIFY(!chart.ReadSeries()->points().isEmpty());
+        QCOMPARE(LegendNames(chart), QStringList({"Write", "Read"}));
+        for (QLineSeries* series :
+             {chart.WriteSeries(), chart.ReadSeries(), chart.WriteAverage(), chart.ReadAverage()})
+            QVERIFY2(AllFinite(*series), qPrintable(series->name()));
+        QCOMPARE(chart.RateAxis()->min(), 0.0);
+        QCOMPARE(chart.FileAxis()->min(), 0.0);
+        QCOMPARE(chart.FileAxis()->titleText(), "Position in file (MiB)");
+        QCOMPARE(chart.WriteSeries()->points().back().x(), 4.0);
+        // The dashed line is the reported rate, in the axis's unit.
+        const bool megabytes = chart.RateAxis()->titleText().endsWith("(MB/sec)");
+        QVERIFY(megabytes || chart.RateAxis()->titleText().endsWith("(KB/sec)"));
+        const double reported = (4 << 20) / (test.WriteTime * 86400) / (megabytes ? 1 << 20 : 1024);
+        QCOMPARE(chart.WriteAverage()->points().size(), 2);
+        QVERIFY(qFuzzyCompare(chart.WriteAverage()->points()[0].y(), reported));
+        QVERIFY(chart.RateAxis()->max() >= reported);
+    }
+
+    // While a cycle runs, the graph grows with it: whether the window was up before the cycle
+    // began or opened during it.
+    void graphFollowsACycle_data() {
+        QTest::addColumn<bool>("openedDuring");
+        QTest::newRow("opened before") << false;
+        QTest::newRow("opened during the cycle") << true;
+    }
+    void graphFollowsACycle() {
+        QFETCH(bool, openedDuring);
+        StateFolder state;
+        // The write phase lasts until the graph has been seen to grow, or the volume is full.
+        constexpr int kBuffers = 20000;
+        Rig rig(kBuffers, FastStorage());
+        rig.system.transferDelay = 1ms;
+        results::ResultsWindow* window = openedDuring ? nullptr : rig.PressCtrlR();
+        QVERIFY(openedDuring || window);
+        if (openedDuring)
+            rig.system.onTransfer = [&] {
+                if (rig.system.writeSizes.size() == 5) {
+                    rig.system.onTransfer = nullptr;
+                    Soon([&] { window = rig.PressCtrlR(); });
+                }
+            };
+        // The write series' points at each look during the write phase.
+        std::vector<qsizetype> seen;
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (!window || !rig.form.TestState().ReadProfile.Points().empty())
+                return;
+            const qsizetype points = window->Chart()->WriteSeries()->points().size();
+            if (!seen.empty() && seen.back() > 0 && points > seen.back() && rig.cancel->isEnabled())
+                rig.ClickCancel();
+            seen.push_back(points);
+        });
+        look.start();
+        rig.ClickRunTest();
+        look.stop();
+        QVERIFY(window);
+        const auto grew = std::adjacent_find(seen.begin(), seen.end(),
+                                             [](auto a, auto b) { return a > 0 && b > a; });
+        QVERIFY2(grew != seen.end(), qPrintable(QString("%1 looks").arg(seen.size())));
+        QVERIFY(rig.form.TestState().BytesWritten < kBuffers * kBuffer);
+        QCOMPARE(window->Table()->rowCount(), 1);
+        QVERIFY(!window->Chart()->ReadSeries()->points().isEmpty());
+    }
+
+    // A phase of one transfer, cancelled at once, draws; nothing is divided by no time.
+    void singleTransfer() {
+        StateFolder state;
+        Rig rig(100);
+        rig.system.onTransfer = [&] {
+            rig.system.onTransfer = nullptr;
+            rig.cancel->click();
+        };
+        results::ResultsWindow* shown = rig.PressCtrlR();
+        QVERIFY(shown);
+        results::ResultsWindow& window = *shown;
+        rig.ClickRunTest();
+        QCOMPARE(rig.form.TestState().BytesWritten, kBuffer);
+        const results::RateChart& chart = *window.Chart();
+        for (QLineSeries* series :
+             {chart.WriteSeries(), chart.ReadSeries(), chart.WriteAverage(), chart.ReadAverage()})
+            QVERIFY2(AllFinite(*series), qPrintable(series->name()));
+        QVERIFY(!chart.WriteSeries()->points().isEmpty());
+        QVERIFY(std::isfinite(chart.RateAxis()->max()) && chart.RateAxis()->max() > 0);
+        QCOMPARE(Cell(window, 0, 10), "Write");
+    }
+
+    // Rows copied newest first, a tab between cells.
+    void copyRows() {
+        StateFolder state;
+        Rig rig;
+        results::ResultsWindow* shown = rig.PressCtrlR();
+        QVERIFY(shown);
+        results::ResultsWindow& window = *shown;
+        rig.ClickRunTest();
+        rig.system.capacity = 8 * kBuffer;
+        rig.ClickRunTest();
+        window.Table()->selectAll();
+        window.Table()->setFocus();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(window.Table(), Qt::Key_C, Qt::ControlModifier);
+        const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[2], QString());
+        QCOMPARE(lines[0].split('\t').size(), window.Table()->columnCount());
+        QCOMPARE(lines[0].split('\t')[kWrittenColumn], Grouped(8 * kBuffer));
+        QCOMPARE(lines[1].split('\t')[kWrittenColumn], Grouped(16 * kBuffer));
+    }
+
+    // Each menu, box and dialog of the results window, raised during the write phase and held
+    // up: the cycle goes on and ends under it; what it was for then works.
+    void nothingStallsACycle_data() {
+        QTest::addColumn<QString>("raise");
+        QTest::newRow("the table's menu") << "table menu";
+        QTest::newRow("the graph's menu") << "graph menu";
+        QTest::newRow("the clear question") << "clear";
+        QTest::newRow("the CSV dialog") << "csv";
+        QTest::newRow("the PNG dialog") << "png";
+        QTest::newRow("the window closed") << "close";
+    }
+    void nothingStallsACycle() {
+        QFETCH(QString, raise);
+        StateFolder state;
+        Rig rig(4, FastStorage());
+        results::ResultsWindow* shown = rig.PressCtrlR();
+        QVERIFY(shown);
+        results::ResultsWindow& window = *shown;
+        rig.ClickRunTest(); // a first row, for the menu's actions
+        QTRY_COMPARE(state.Lines().size(), 1);
+        QPointer<QWidget> up;
+        auto hold = [&](QWidget* widget) {
+            up = widget;
+            QTimer::singleShot(kHeldUp, widget, &QWidget::close);
+        };
+        auto newest = [](QWidget* owner, auto* type) {
+            using Type = std::remove_pointer_t<decltype(type)>;
+            const QList<Type*> found = owner->findChildren<Type*>();
+            return found.isEmpty() ? nullptr : found.back();
+        };
+        bool upAtWriteEnd = false;
+        const std::size_t before = rig.system.writeSizes.size();
+        rig.system.onTransfer = [&] {
+            const auto writes = rig.system.writeSizes.size() - before;
+            if (writes == 5) {
+                Soon([&] {
+                    if (raise == "table menu") {
+                        RightClick(window.Table()->viewport());
+                        hold(newest(window.Table(), static_cast<QMenu*>(nullptr)));
+                    } else if (raise == "graph menu") {
+                        RightClick(window.Chart()->viewport());
+                        hold(newest(window.Chart(), static_cast<QMenu*>(nullptr)));
+                    } else if (raise == "clear") {
+                        window.Table()->AskToClear();
+                        hold(newest(window.Table(), static_cast<QMessageBox*>(nullptr)));
+                    } else if (raise == "csv") {
+                        window.Table()->AskWhereToSaveCsv();
+                        hold(newest(window.Table(), static_cast<QFileDialog*>(nullptr)));
+                    } else if (raise == "png") {
+                        window.Chart()->AskWhereToSavePicture();
+                        hold(newest(window.Chart(), static_cast<QFileDialog*>(nullptr)));
+                    } else {
+                        window.close();
+                    }
+                });
+            }
+            if (writes == 190)
+                upAtWriteEnd = raise == "close" ? !window.isVisible() : up && up->isVisible();
+        };
+        rig.system.capacity = 200 * kBuffer;
+        rig.system.transferDelay = 1ms;
+        rig.ClickRunTest();
+        QVERIFY(upAtWriteEnd);
+        QCOMPARE(rig.form.TestState().BytesRead, 200 * kBuffer);
+        QCOMPARE(window.Table()->rowCount(), 2);
+        QTRY_COMPARE(state.Lines().size(), 2);
+
+        const QString saved = state.dir.filePath(raise == "png" ? "graph.png" : "history.csv");
+        if (raise == "clear") {
+            qobject_cast<QMessageBox*>(up.data())->button(QMessageBox::Yes)->click();
+            QCOMPARE(window.Table()->rowCount(), 0);
+            QTRY_COMPARE(QFileInfo(state.File()).size(), 0);
+        } else if (raise == "csv" || raise == "png") {
+            auto* dialog = qobject_cast<QFileDialog*>(up.data());
+            // A file there already is replaced once the person says so, in a box of ours:
+            // the dialog's own question would run an event loop of its own.
+            if (raise == "csv") {
+                QFile old(saved);
+                QVERIFY(old.open(QIODevice::WriteOnly));
+                old.write("old");
+            }
+            // As a person types the path.
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(saved);
+            static_cast<QDialog*>(dialog)->accept();
+            if (raise == "csv") {
+                auto* replace = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(replace);
+                QVERIFY2(replace->text().contains("history.csv"), qPrintable(replace->text()));
+                replace->button(QMessageBox::Yes)->click();
+            }
+            QVERIFY(QFileInfo::exists(saved));
+        } else if (raise == "close") {
+            QCOMPARE(rig.PressCtrlR(), &window);
+            QVERIFY(window.isVisible());
+        }
+        if (raise == "csv") {
+            QFile csv(saved);
+            QVERIFY(csv.open(QIODevice::ReadOnly));
+            QCOMPARE(csv.readAll().count('\n'), 3); // a header and two cycles
+        }
+        if (raise == "png") {
+            const QImage picture(saved);
+            QCOMPARE(picture.size(), window.Chart()->size() * window.devicePixelRatio());
+        }
+        if (up)
+            up->close();
+    }
+};
+
+APPLICATION_TEST_MAIN(ResultsWindowTest)
+#include "results_window_test.moc"
