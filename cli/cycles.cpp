@@ -2,13 +2,17 @@
 
 #include "interrupts.h"
 #include "json_report.h"
+#include "platform/error.h"
 #include "platform/message_text.h"
+#include "platform/mount_table.h"
 #include "platform/system.h"
 #include "printed_message_list.h"
 #include "report_output.h"
 #include "silent_message_list.h"
 #include "test_cycle/cycle.h"
 #include "test_cycle/report_lines.h"
+
+#include <QDateTime>
 
 #include <exception>
 #include <new>
@@ -42,27 +46,38 @@ void ReportFailure(std::FILE* out, std::FILE* err, const std::string& message) {
 }
 
 // What the cycle that test has just run measured; interrupted: an interrupt was taken in it.
-CycleFigures FiguresOf(const test_cycle::DiskTest& test, const Options& options,
-                       const std::string& directory, bool interrupted) {
-    CycleFigures figures;
-    figures.directory = directory;
+// A phase has reported once its profile holds the point of its results: a cycle that failed
+// before a phase leaves that phase's profile empty.
+CycleFigures FiguresOf(const test_cycle::DiskTest& test, const Options& options, bool interrupted,
+                       CycleFigures figures) {
     figures.bufferBytes = test.BufferSize;
     figures.sizeLimit = options.sizeLimit;
+    figures.writeReported = !test.WriteProfile.Points().empty();
     figures.bytesWritten = test.BytesWritten;
     figures.writeDays = test.WriteTime;
+    figures.writeProfile = test.WriteProfile.Points();
     figures.writeLimited = options.sizeLimit > 0 && test.BytesWritten >= options.sizeLimit;
+    figures.readReported = !test.ReadProfile.Points().empty();
     figures.bytesRead = test.BytesRead;
     figures.readDays = test.ReadTime;
+    figures.readProfile = test.ReadProfile.Points();
     // The cycle clears Cancelled after the write phase, so a cancel still set now was taken
-    // while reading. One taken as a phase ended anyway shortened nothing.
-    figures.writeCancelled = interrupted && !test.Cancelled && !figures.writeLimited;
-    figures.readCancelled = interrupted && test.Cancelled && test.BytesRead < test.BytesWritten;
+    // while reading, unless the cycle failed before it read. One taken as a phase ended anyway
+    // shortened nothing.
+    const bool whileReading = figures.readReported && test.Cancelled;
+    figures.writeCancelled = interrupted && !whileReading && !figures.writeLimited;
+    figures.readCancelled = interrupted && whileReading && test.BytesRead < test.BytesWritten;
     return figures;
 }
 
 } // namespace
 
 int RunCycles(const Options& options, std::FILE* out, std::FILE* err) {
+    platform::System system;
+    return RunCycles(options, system, out, err);
+}
+
+int RunCycles(const Options& options, platform::System& system, std::FILE* out, std::FILE* err) {
     try {
         const std::string directory =
             options.directory.empty() ? CurrentDirectory() : options.directory;
@@ -78,7 +93,6 @@ int RunCycles(const Options& options, std::FILE* out, std::FILE* err) {
                                                               : PrintedMessageList::Output::Plain);
         test_cycle::MessageList& messages =
             printed ? static_cast<test_cycle::MessageList&>(*printed) : silent;
-        platform::System system;
         test_cycle::DiskTest test(messages, pump, system);
         pump.CancelThrough(test.Cancelled);
         test.BufferSize = options.bufferKilobytes * 1024;
@@ -90,12 +104,32 @@ int RunCycles(const Options& options, std::FILE* out, std::FILE* err) {
             if (cycle > 0 && watch.Interrupted())
                 break;
             const bool takenBefore = pump.Taken();
+            CycleFigures started;
+            started.cycle = cycle + 1;
+            started.started = QDateTime::currentDateTimeUtc();
+            started.directory = directory;
+            if (options.json)
+                started.volume = platform::MountHolding(directory);
             test.BytesWritten = 0;
             test.BytesRead = 0;
             messages.Clear();
             messages.Add(test_cycle::kStartLine);
+            const auto report = [&](std::optional<std::string> error) {
+                CycleFigures figures =
+                    FiguresOf(test, options, pump.Taken() && !takenBefore, std::move(started));
+                figures.error = std::move(error);
+                WriteReport(out, JsonReportLine(figures).toStdString());
+            };
             try {
                 test.RunDiskTest(path);
+            } catch (const platform::Error& error) {
+                // The figures the cycle reached come before its failure, which still ends the
+                // run with its message.
+                if (printed)
+                    printed->Finish();
+                if (options.json)
+                    report(platform::MessageWithPeriod(error.what()));
+                throw;
             } catch (...) {
                 if (printed)
                     printed->Finish();
@@ -103,11 +137,8 @@ int RunCycles(const Options& options, std::FILE* out, std::FILE* err) {
             }
             if (printed)
                 printed->Finish();
-
             if (options.json)
-                WriteReport(out, JsonReportLine(FiguresOf(test, options, directory,
-                                                          pump.Taken() && !takenBefore))
-                                     .toStdString());
+                report(std::nullopt);
         }
         return 0;
     } catch (const std::bad_alloc&) {

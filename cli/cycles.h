@@ -1,6 +1,7 @@
 #pragma once
 
 #include "options.h"
+#include "platform/system.h"
 
 #include <cstdio>
 
@@ -9,6 +10,9 @@ namespace cli {
 // Runs the cycles the options ask for on the volume of their directory, reporting to out
 // (lines, or JSON objects) and a failure to err. Returns the exit status: 0 when every cycle
 // ran, 1 when one failed. An interrupt ends the running phase and starts no further cycle.
+// A cycle that fails reports what it reached, with its failure, before the run ends.
 int RunCycles(const Options& options, std::FILE* out, std::FILE* err);
+// The same through the given file routines.
+int RunCycles(const Options& options, platform::System& system, std::FILE* out, std::FILE* err);
 
 } // namespace cli

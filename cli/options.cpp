@@ -101,7 +101,7 @@ std::string HelpText() {
            "  --continuous    run cycles until interrupted\n"
            "  --size SIZE     end the write phase once SIZE bytes are written; K, M, G, T\n"
            "                  count in 1024s (default: fill the volume)\n"
-           "  --json          one JSON object per cycle instead of the report lines\n"
+           "  --json          report each cycle as one JSON object on a line (JSON Lines)\n"
            "  -h, --help      show this help and exit\n"
            "  --version       show the version and exit\n"
            "\n"

@@ -1,4 +1,6 @@
 #include "test_cycle/report_lines.h"
+#include "volumes/ext4_image.h"
+#include "volumes/served_volume.h"
 #include "volumes/tmpfs.h"
 #include "volumes/volume_or_none.h"
 
@@ -236,6 +238,46 @@ void VerifyReport(const QByteArray& out, QList<Cycle>& cycles) {
     }
 }
 
+// What a program printed, its last newline taken off; empty when it could not run.
+QString Output(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// A phase's profile: [seconds, bytes] pairs in order, neither falling, ending at the phase's
+// reported figures.
+void VerifyProfile(const QJsonValue& value, qint64 bytes, double seconds) {
+    QVERIFY(value.isArray());
+    const QJsonArray profile = value.toArray();
+    QVERIFY(!profile.isEmpty());
+    double lastSeconds = 0;
+    qint64 lastBytes = 0;
+    for (const QJsonValue& pointValue : profile) {
+        const QJsonArray point = pointValue.toArray();
+        QCOMPARE(point.size(), 2);
+        QVERIFY(point[0].isDouble() && point[1].isDouble());
+        const double pointSeconds = point[0].toDouble();
+        const qint64 pointBytes = point[1].toInteger();
+        QVERIFY2(pointSeconds >= lastSeconds && pointBytes >= lastBytes && pointBytes > 0,
+                 qPrintable(QString("[%1, %2] after [%3, %4]")
+                                .arg(pointSeconds)
+                                .arg(pointBytes)
+                                .arg(lastSeconds)
+                                .arg(lastBytes)));
+        lastSeconds = pointSeconds;
+        lastBytes = pointBytes;
+    }
+    QCOMPARE(lastBytes, bytes);
+    QVERIFY2(std::fabs(lastSeconds - seconds) <= seconds * 1e-12,
+             qPrintable(QString("the profile ends at %1 s, the phase took %2 s")
+                            .arg(lastSeconds, 0, 'g', 17)
+                            .arg(seconds, 0, 'g', 17)));
+}
+
 QStringList Entries(const QString& directory) {
     return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                      QDir::NoDotAndDotDot);
@@ -381,33 +423,61 @@ private slots:
             QCOMPARE(tmpfs->FreeBlocks(), freeBefore);
     }
 
-    // One object per cycle, whose figures are those the lines would show.
+    // One object per cycle, whose figures are those the lines would show, with the cycle's
+    // number, its start, the volume holding the directory and both phases' profiles.
     void json_data() {
         QTest::addColumn<Arguments>("arguments");
+        QTest::addColumn<bool>("onTmpfs");         // or on the disk of the build
         QTest::addColumn<qint64>("fileSizeLimit"); // 0: none
         QTest::addColumn<int>("bufferBytes");
         QTest::addColumn<int>("cycles");
         QTest::addColumn<qint64>("written");
         QTest::addColumn<bool>("limited");
         QTest::newRow("4 MiB limit, two cycles")
-            << Arguments{"--json", "--size", "4M", "--buffer", "1024", "--cycles", "2"} << qint64(0)
-            << 1048576 << 2 << qint64(4194304) << true;
+            << Arguments{"--json", "--size", "4M", "--buffer", "1024", "--cycles", "2"} << false
+            << qint64(0) << 1048576 << 2 << qint64(4194304) << true;
+        QTest::newRow("three cycles of 1 MiB in 16 KB transfers")
+            << Arguments{"--json", "--size", "1M", "--buffer", "16", "--cycles", "3"} << false
+            << qint64(0) << 16384 << 3 << qint64(1048576) << true;
         QTest::newRow("a file-size limit, no size given")
-            << Arguments{"--json", "--buffer", "64"} << qint64(3149824) << 65536 << 1
+            << Arguments{"--json", "--buffer", "64"} << false << qint64(3149824) << 65536 << 1
             << qint64(3149824) << false;
+        QTest::newRow("a tmpfs of its own")
+            << Arguments{"--json", "--size", "1M", "--buffer", "64"} << true << qint64(0) << 65536
+            << 1 << qint64(1048576) << true;
     }
     void json() {
         QFETCH(Arguments, arguments);
+        QFETCH(bool, onTmpfs);
         QFETCH(qint64, fileSizeLimit);
         QFETCH(int, bufferBytes);
         QFETCH(int, cycles);
         QFETCH(qint64, written);
         QFETCH(bool, limited);
-        QTemporaryDir dir;
-        arguments.push_back(QFile::encodeName(dir.path()).toStdString());
+        if (onTmpfs && ::geteuid() != 0)
+            QSKIP("a tmpfs is mounted for this row, which needs root");
+        const std::optional<Tmpfs> tmpfs =
+            onTmpfs ? VolumeOrNone<Tmpfs>(8 << 20) : std::optional<Tmpfs>();
+        if (onTmpfs && !tmpfs)
+            QSKIP("this machine refuses to mount a tmpfs");
+        QTemporaryDir disk;
+        const QString directory =
+            tmpfs ? QFile::decodeName(tmpfs->Directory().c_str()) : disk.path();
+        // The mount holding the directory, as util-linux finds it.
+        const QStringList mount =
+            Output("findmnt", {"-n", "-r", "-o", "TARGET,FSTYPE,SOURCE", "--target", directory})
+                .split(' ');
+        if (mount.size() != 3)
+            QSKIP("findmnt (util-linux) does not name the mount holding the test's directory");
+        if (tmpfs)
+            QCOMPARE(mount, (QStringList{directory, "tmpfs", "tmpfs"}));
+        arguments.push_back(QFile::encodeName(directory).toStdString());
 
-        const Result result = RunCli(arguments, dir.path(), false,
+        // Timestamps count whole milliseconds.
+        const QDateTime before = QDateTime::currentDateTimeUtc().addMSecs(-1);
+        const Result result = RunCli(arguments, directory, false,
                                      fileSizeLimit > 0 ? rlim_t(fileSizeLimit) : kFewMiB);
+        const QDateTime after = QDateTime::currentDateTimeUtc();
 
         QVERIFY2(result.exited && result.status == 0, result.err.constData());
         QCOMPARE(result.err, QByteArray());
@@ -415,16 +485,27 @@ private slots:
         QList<QByteArray> lines = result.out.split('\n');
         lines.removeLast();
         QCOMPARE(lines.size(), cycles);
-        const QStringList keys{"buffer_bytes",     "bytes_read",       "bytes_written",
-                               "directory",        "read_cancelled",   "read_kb_per_sec",
-                               "read_seconds",     "size_limit_bytes", "write_cancelled",
-                               "write_kb_per_sec", "write_limited",    "write_seconds"};
-        for (const QByteArray& line : lines) {
+        const QStringList keys{"buffer_bytes",    "bytes_read",       "bytes_written",
+                               "cycle",           "directory",        "read_bytes_per_sec",
+                               "read_cancelled",  "read_kb_per_sec",  "read_profile",
+                               "read_seconds",    "size_limit_bytes", "timestamp",
+                               "version",         "volume",           "write_bytes_per_sec",
+                               "write_cancelled", "write_kb_per_sec", "write_limited",
+                               "write_profile",   "write_seconds"};
+        const QRegularExpression iso8601(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$)");
+        QDateTime notBefore = before; // a cycle starts after the one before it has ended
+        for (int cycle = 1; cycle <= cycles; ++cycle) {
             QJsonParseError error{};
-            const QJsonObject object = QJsonDocument::fromJson(line, &error).object();
+            const QJsonObject object = QJsonDocument::fromJson(lines[cycle - 1], &error).object();
             QCOMPARE(error.error, QJsonParseError::NoError);
             QCOMPARE(object.keys(), keys);
-            QCOMPARE(object["directory"].toString(), dir.path());
+            QCOMPARE(object["version"].toString(), TESTDISKSPEED_VERSION);
+            QCOMPARE(object["cycle"].toInteger(), cycle);
+            QCOMPARE(object["directory"].toString(), directory);
+            const QJsonObject volume = object["volume"].toObject();
+            QCOMPARE((QStringList{volume["mount_point"].toString(), volume["filesystem"].toString(),
+                                  volume["device"].toString()}),
+                     mount);
             QCOMPARE(object["buffer_bytes"].toInteger(), bufferBytes);
             QCOMPARE(object["size_limit_bytes"].isNull(), !limited);
             if (limited)
@@ -434,18 +515,128 @@ private slots:
             QCOMPARE(object["write_limited"].toBool(), limited);
             QCOMPARE(object["write_cancelled"].toBool(), false);
             QCOMPARE(object["read_cancelled"].toBool(), false);
+
+            const QString timestamp = object["timestamp"].toString();
+            QVERIFY2(iso8601.match(timestamp).hasMatch(), qPrintable(timestamp));
+            const QDateTime started = QDateTime::fromString(timestamp, Qt::ISODateWithMs);
+            QCOMPARE(started.timeSpec(), Qt::UTC);
+            double cycleSeconds = 0;
             for (const QString phase : {"write", "read"}) {
                 const double seconds = object[phase + "_seconds"].toDouble();
                 const double rate = object[phase + "_kb_per_sec"].toDouble();
                 QVERIFY(seconds > 0);
+                cycleSeconds += seconds;
                 const long double expected = written * 0.0009765625L / seconds;
                 QVERIFY2(std::fabs(rate - expected) <= expected * 1e-12L,
                          qPrintable(QString("%1 KB/sec over %2 s").arg(rate).arg(seconds)));
+                const double bytesRate = object[phase + "_bytes_per_sec"].toDouble();
+                QVERIFY2(std::fabs(bytesRate - rate * 1024) <= bytesRate * 1e-12,
+                         qPrintable(QString("%1 bytes/sec, %2 KB/sec").arg(bytesRate).arg(rate)));
                 // The lines of the same figures.
                 QCOMPARE(RateText(rate) + " KB/sec", RateLine(written, seconds / 86400));
+                VerifyProfile(object[phase + "_profile"], written, seconds);
+                if (QTest::currentTestFailed())
+                    return;
             }
+            QVERIFY2(started >= notBefore && started.addMSecs(qint64(cycleSeconds * 1000)) <= after,
+                     qPrintable(QString("cycle %1 started %2, after %3; the run ended %4")
+                                    .arg(cycle)
+                                    .arg(timestamp, notBefore.toString(Qt::ISODateWithMs),
+                                         after.toString(Qt::ISODateWithMs))));
+            notBefore = started.addMSecs(qint64(cycleSeconds * 1000) - 1);
         }
-        QCOMPARE(Entries(dir.path()), QStringList());
+        QCOMPARE(Entries(directory), QStringList());
+    }
+
+    // A cycle that fails for real prints what it reached, with its error as standard error
+    // gives it, and the run exits 1.
+    void jsonFailedCycle_data() {
+        QTest::addColumn<QString>("volume");
+        QTest::addColumn<QString>("failure"); // the message's start
+        QTest::addColumn<bool>("wrote");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("no such directory") << "missing"
+                                           << "Could not create file: " << false << false;
+        QTest::newRow("a volume that fails under the writes")
+            << "failing"
+            << "Could not write file: " << true << false;
+        QTest::newRow("a drive that keeps less than it shows")
+            << "counterfeit"
+            << "Could not read file: " << true << true;
+    }
+    void jsonFailedCycle() {
+        QFETCH(QString, volume);
+        QFETCH(QString, failure);
+        QFETCH(bool, wrote);
+        QFETCH(bool, read);
+        QTemporaryDir dir;
+        if (volume == "failing" && ::geteuid() != 0)
+            QSKIP("a loop-mounted ext4 image is made for this row, which needs root");
+        // The image claims 64 MiB but its tmpfs holds 16.
+        const std::optional<Ext4Image> failing = volume == "failing"
+                                                     ? VolumeOrNone<Ext4Image>(64 << 20, 16 << 20)
+                                                     : std::optional<Ext4Image>();
+        std::optional<ServedVolume> counterfeit;
+        QString directory = dir.path() + "/gone";
+        if (volume == "failing") {
+            if (!failing)
+                QSKIP("this machine cannot make a loop-mounted ext4 image");
+            directory = QFile::decodeName(failing->Directory().c_str());
+        } else if (volume == "counterfeit") {
+#ifndef TESTDISKSPEED_COUNTERFEIT_PLUGIN
+            QSKIP("the counterfeit drive was not built: nbdkit-plugin-dev is not installed");
+#else
+            if (const std::string missing = ServedVolume::UnavailableReason(); !missing.empty())
+                QSKIP(missing.c_str());
+            counterfeit.emplace(
+                std::vector<std::string>{TESTDISKSPEED_COUNTERFEIT_PLUGIN, "size=64M", "kept=48M"});
+            directory = QFile::decodeName(counterfeit->Directory().c_str());
+#endif
+        }
+
+        // A volume of its own bounds what the run writes.
+        const Result result =
+            RunCli({"--json", "--buffer", "1024", QFile::encodeName(directory).toStdString()},
+                   dir.path(), false, volume == "missing" ? kFewMiB : RLIM_INFINITY);
+
+        QVERIFY(result.exited);
+        QCOMPARE(result.status, 1);
+        QVERIFY(result.out.endsWith('\n'));
+        QCOMPARE(result.out.count('\n'), 1);
+        QJsonParseError error{};
+        const QJsonObject object = QJsonDocument::fromJson(result.out, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        const QString message = object["error"].toString();
+        QCOMPARE(result.err, "testdiskspeed-cli: " + message.toUtf8() + "\n");
+        const QString path = directory + "/" + kFileName;
+        QVERIFY2(message.startsWith(failure + path + ": ") && message.endsWith('.'),
+                 qPrintable(message));
+        if (volume == "counterfeit")
+            QVERIFY2(message.endsWith(" is not what was written."), qPrintable(message));
+        QCOMPARE(object["cycle"].toInteger(), 1);
+        QCOMPARE(object["volume"].toObject()["mount_point"].toString(),
+                 volume == "missing"
+                     ? Output("findmnt", {"-n", "-o", "TARGET", "--target", dir.path()})
+                     : directory);
+        for (const QString key :
+             {"bytes_written", "write_seconds", "write_kb_per_sec", "write_bytes_per_sec",
+              "write_cancelled", "write_limited", "write_profile"})
+            QVERIFY2(object[key].isNull() != wrote, qPrintable(key));
+        for (const QString key : {"bytes_read", "read_seconds", "read_kb_per_sec",
+                                  "read_bytes_per_sec", "read_cancelled", "read_profile"})
+            QVERIFY2(object[key].isNull() != read, qPrintable(key));
+        if (wrote) {
+            const qint64 written = object["bytes_written"].toInteger();
+            // The counterfeit takes more than it keeps; the failing volume, some of its tmpfs.
+            QVERIFY2(written > (volume == "counterfeit" ? qint64(48) << 20 : 0),
+                     qPrintable(QString::number(written)));
+            VerifyProfile(object["write_profile"], written, object["write_seconds"].toDouble());
+        }
+        if (read) {
+            const qint64 bytesRead = object["bytes_read"].toInteger();
+            QVERIFY(bytesRead > 0 && bytesRead <= object["bytes_written"].toInteger());
+            VerifyProfile(object["read_profile"], bytesRead, object["read_seconds"].toDouble());
+        }
     }
 
     // An entry of the test file's name is never touched: the cycle fails after the spacer

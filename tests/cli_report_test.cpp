@@ -1,3 +1,4 @@
+#include "cli/cycles.h"
 #include "cli/json_report.h"
 #include "cli/options.h"
 #include "cli/printed_message_list.h"
@@ -6,6 +7,8 @@
 #include "support/scripted_pump.h"
 #include "test_cycle/cycle.h"
 #include "test_cycle/report_lines.h"
+
+#include <cerrno>
 
 #include <QtTest>
 
@@ -179,13 +182,18 @@ private slots:
 
     void jsonReport() {
         cli::CycleFigures figures;
+        figures.cycle = 3;
+        figures.started = QDateTime(QDate(2026, 12, 23), QTime(20, 31, 5, 123), Qt::UTC);
         figures.directory = "/media/stick";
+        figures.volume = {"/media", "vfat", "/dev/sdb1", false};
         figures.bufferBytes = 65536;
         figures.bytesWritten = 1048576;
         figures.writeDays = 0.5 / 86400; // 2048 KB/sec
         figures.writeCancelled = true;
+        figures.writeProfile = {{0.25, 524288}, {0.5, 1048576}};
         figures.bytesRead = 1048576;
         figures.readDays = 0; // no time: no rate
+        figures.readProfile = {{0, 1048576}};
         const QByteArray line = cli::JsonReportLine(figures);
         QVERIFY(line.endsWith('\n'));
         QCOMPARE(line.count('\n'), 1);
@@ -193,20 +201,130 @@ private slots:
         const QJsonObject object = QJsonDocument::fromJson(line, &error).object();
         QCOMPARE(error.error, QJsonParseError::NoError);
         const QJsonObject expected{
+            {"version", TESTDISKSPEED_VERSION},
+            {"timestamp", "2026-12-23T20:31:05.123Z"},
+            {"cycle", 3},
             {"directory", "/media/stick"},
+            {"volume", QJsonObject{{"mount_point", "/media"},
+                                   {"filesystem", "vfat"},
+                                   {"device", "/dev/sdb1"}}},
             {"buffer_bytes", 65536},
             {"size_limit_bytes", QJsonValue()},
             {"bytes_written", 1048576},
             {"write_seconds", 0.5},
             {"write_kb_per_sec", 2048},
+            {"write_bytes_per_sec", 2097152},
             {"write_cancelled", true},
             {"write_limited", false},
+            {"write_profile", QJsonArray{QJsonArray{0.25, 524288}, QJsonArray{0.5, 1048576}}},
             {"bytes_read", 1048576},
             {"read_seconds", 0},
             {"read_kb_per_sec", QJsonValue()},
+            {"read_bytes_per_sec", QJsonValue()},
             {"read_cancelled", false},
+            {"read_profile", QJsonArray{QJsonArray{0, 1048576}}},
         };
         QCOMPARE(object, expected);
+    }
+
+    // A start given in another zone is written in UTC.
+    void jsonTimestampInUtc() {
+        cli::CycleFigures figures;
+        figures.started =
+            QDateTime(QDate(2026, 12, 24), QTime(1, 2, 3, 4), Qt::OffsetFromUTC, 3600);
+        const QJsonObject object = QJsonDocument::fromJson(cli::JsonReportLine(figures)).object();
+        QCOMPARE(object["timestamp"].toString(), "2026-12-24T00:02:03.004Z");
+    }
+
+    // A cycle that fails, on a real directory with the failure put in by the file routines:
+    // the run prints one object with the failure's message as standard error gives it and
+    // the figures of the phases that reported, nulls for the phase it never reached, and
+    // exits 1.
+    void jsonFailedCycle_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QByteArray>("message"); // after the path
+        QTest::addColumn<bool>("wrote");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("create fails")
+            << "create" << QByteArray(": Permission denied.") << false << false;
+        QTest::newRow("a write fails")
+            << "write" << QByteArray(": Input/output error.") << true << false;
+        QTest::newRow("the flush fails")
+            << "flush" << QByteArray(": Input/output error.") << true << false;
+        QTest::newRow("a read fails")
+            << "read" << QByteArray(": Input/output error.") << true << true;
+        QTest::newRow("a block comes back wrong")
+            << "wrong" << QByteArray(": the data at byte 393216 is not what was written.") << true
+            << true;
+    }
+    void jsonFailedCycle() {
+        QFETCH(QString, fault);
+        QFETCH(QByteArray, message);
+        QFETCH(bool, wrote);
+        QFETCH(bool, read);
+        QTemporaryDir dir;
+        FaultySystem system;
+        if (fault == "create")
+            system.namelessError = EACCES;
+        else if (fault == "write")
+            system.writeFailsAfter = 262144;
+        else if (fault == "flush")
+            system.flushError = EIO;
+        else if (fault == "read")
+            system.readFailsAfter = 262144;
+        else
+            system.onRead = [](std::uint8_t* data, std::size_t count, std::int64_t offset) {
+                if (offset <= 393216 && offset + std::int64_t(count) > 393216)
+                    data[393216 - offset] ^= 1;
+            };
+        cli::Options options;
+        options.bufferKilobytes = 64;
+        options.sizeLimit = 1 << 20;
+        options.json = true;
+        options.cycles = 2; // the failure ends the run
+        options.directory = QFile::encodeName(dir.path()).toStdString();
+        const std::unique_ptr<std::FILE, FileCloser> out(std::tmpfile());
+        const std::unique_ptr<std::FILE, FileCloser> err(std::tmpfile());
+        QVERIFY(out && err);
+
+        QCOMPARE(cli::RunCycles(options, system, out.get(), err.get()), 1);
+
+        const QByteArray stderrText = QByteArray::fromStdString(ContentsOf(err.get()));
+        const QByteArray path = QFile::encodeName(dir.filePath("Disk Speed Test File"));
+        const QByteArray what = fault == "create" ? "Could not create file: "
+                                : read            ? "Could not read file: "
+                                                  : "Could not write file: ";
+        QCOMPARE(stderrText, "testdiskspeed-cli: " + what + path + message + "\n");
+        const QByteArray text = QByteArray::fromStdString(ContentsOf(out.get()));
+        QCOMPARE(text.count('\n'), 1);
+        QJsonParseError error{};
+        const QJsonObject object = QJsonDocument::fromJson(text, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(object["error"].toString(), QString(what + path + message));
+        QCOMPARE(object["cycle"].toInt(), 1);
+        QCOMPARE(object["buffer_bytes"].toInt(), 65536);
+        for (const QString key :
+             {"bytes_written", "write_seconds", "write_kb_per_sec", "write_bytes_per_sec",
+              "write_cancelled", "write_limited", "write_profile"})
+            QVERIFY2(object[key].isNull() != wrote, qPrintable(key));
+        for (const QString key : {"bytes_read", "read_seconds", "read_kb_per_sec",
+                                  "read_bytes_per_sec", "read_cancelled", "read_profile"})
+            QVERIFY2(object[key].isNull() != read, qPrintable(key));
+        // What the phases reached: a write that failed after 256 KiB moved those; a failed
+        // flush came after all of it.
+        if (wrote)
+            QCOMPARE(object["bytes_written"].toInteger(), fault == "write" ? 262144 : 1 << 20);
+        if (read)
+            QCOMPARE(object["bytes_read"].toInteger(), fault == "read" ? 262144 : 458752);
+        for (const QString phase : {"write", "read"}) {
+            const QJsonArray profile = object[phase + "_profile"].toArray();
+            if (profile.isEmpty())
+                continue;
+            const QJsonArray last = profile.last().toArray();
+            QCOMPARE(last[1].toInteger(),
+                     object[phase == "write" ? "bytes_written" : "bytes_read"].toInteger());
+            QCOMPARE(last[0].toDouble(), object[phase + "_seconds"].toDouble());
+        }
     }
 
     // Byte counts past 2^53 stay exact, as the lines show them.

@@ -177,6 +177,54 @@ private slots:
                                 .arg(window)));
     }
 
+    // The write profile follows the volume. The cycle hands its data to the page cache one
+    // to two write-behind windows ahead of the volume (64 KB transfers: windows of about
+    // 300 KiB), and the volume serves its 256 KiB requests in lumps of about a tenth of a
+    // second, so one update's time is off by up to a window's: single updates swing widely
+    // about the volume's rate, spans of a MiB by a third. Over spans of ten windows and more,
+    // the first (the page cache takes it before the volume paces the writes) and the last (it
+    // ends with the flush) left out, the rate is the volume's.
+    void profileFollowsTheVolume() {
+        constexpr std::int64_t kSpan = 4 << 20;
+        SlowRig rig(volume_->Directory(), 64 * 1024);
+        rig.test.WriteLimit = 3 * kFileSize;
+        std::int64_t window = 0;
+        rig.pump.onProcess = [&] {
+            if (rig.test.BytesRead == 0)
+                window = std::max(window, rig.test.WriteBehindWindow());
+        };
+        rig.Run();
+        QCOMPARE(rig.test.BytesWritten, 3 * kFileSize);
+        QVERIFY2(10 * window <= kSpan, qPrintable(QString("window %1 KiB").arg(window >> 10)));
+        const std::vector<ProfilePoint>& profile = rig.test.WriteProfile.Points();
+        QString spans;
+        double worst = 0; // the largest deviation of a span inside the phase
+        int inside = 0;
+        for (std::size_t from = 0, to = 0; from < profile.size(); from = to) {
+            while (to < profile.size() && profile[to].bytes < profile[from].bytes + kSpan)
+                ++to;
+            if (to == profile.size())
+                break;
+            const double rate = (profile[to].bytes - profile[from].bytes) /
+                                (profile[to].seconds - profile[from].seconds);
+            spans += QString(" %1-%2 KiB: %3;")
+                         .arg(profile[from].bytes >> 10)
+                         .arg(profile[to].bytes >> 10)
+                         .arg(rate / 1024, 0, 'f', 0);
+            if (from > 0 && to + 1 < profile.size()) {
+                ++inside;
+                worst = std::max(worst, std::abs(rate / volumeRate_ - 1));
+            }
+        }
+        const QString figures = QString("the volume writes %1 KB/sec; the profile's spans in "
+                                        "KB/sec:%2 worst %3%")
+                                    .arg(volumeRate_ / 1024, 0, 'f', 0)
+                                    .arg(spans)
+                                    .arg(worst * 100, 0, 'f', 1);
+        QVERIFY2(inside >= 3, qPrintable(figures));
+        QVERIFY2(worst <= 0.10, qPrintable(figures));
+    }
+
     void cancelWhileWritingAnswersAtOnce() {
         SlowRig rig(volume_->Directory());
         Clock::time_point cancelled{};

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -65,8 +66,7 @@ std::string MakeTemporaryDirectory(Teardown& teardown, const std::string& purpos
     return pattern;
 }
 
-void MountExt4OnLoop(Teardown& teardown, const std::string& backingFile,
-                     const std::string& mountPoint) {
+std::string AttachLoop(Teardown& teardown, const std::string& backingFile) {
     std::string device = RunProgram({"losetup", "--find", "--show", "--direct-io=on", backingFile});
     device.erase(device.find_last_not_of(" \n") + 1);
     if (device.rfind("/dev/", 0) != 0)
@@ -74,7 +74,10 @@ void MountExt4OnLoop(Teardown& teardown, const std::string& backingFile,
     teardown.Add(Teardown::Kind::DetachLoop, device, [device] {
         RunProgram({"losetup", "--detach", device});
     });
+    return device;
+}
 
+void MountExt4(Teardown& teardown, const std::string& device, const std::string& mountPoint) {
     // Inode tables and journal are written now, not by a background thread that would take
     // its share of a slow volume's rate during a test; nothing is discarded.
     RunProgram(
@@ -87,4 +90,23 @@ void MountExt4OnLoop(Teardown& teardown, const std::string& backingFile,
         throw std::runtime_error("cannot mount " + device + " on " + mountPoint + ": " +
                                  std::strerror(errno));
     teardown.Add(Teardown::Kind::Unmount, mountPoint, [mountPoint] { Unmount(mountPoint); });
+}
+
+std::string MountExt4OnLoop(Teardown& teardown, const std::string& backingFile,
+                            const std::string& mountPoint) {
+    const std::string device = AttachLoop(teardown, backingFile);
+    MountExt4(teardown, device, mountPoint);
+    return device;
+}
+
+std::int64_t BytesWrittenTo(const std::string& device) {
+    const std::string path = "/sys/block/" + device.substr(device.rfind('/') + 1) + "/stat";
+    std::ifstream stat(path);
+    // Reads: requests, merges, sectors, ticks; then the same of writes. Sectors are 512 bytes.
+    std::int64_t fields[7] = {};
+    for (std::int64_t& field : fields)
+        stat >> field;
+    if (!stat)
+        throw std::runtime_error("cannot read " + path);
+    return fields[6] * 512;
 }

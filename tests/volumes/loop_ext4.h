@@ -2,6 +2,7 @@
 
 #include "teardown.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,19 @@ std::string MakeTemporaryDirectory(Teardown& teardown, const std::string& purpos
 // then is detached lazily so that the teardown steps after this one can still run.
 void Unmount(const std::string& mountPoint);
 
-// Attaches a loop device to backingFile (direct I/O, so the data is not cached twice), makes
-// ext4 on it and mounts it on mountPoint; every step is added to teardown as it is done.
-void MountExt4OnLoop(Teardown& teardown, const std::string& backingFile,
-                     const std::string& mountPoint);
+// Attaches a loop device to backingFile with direct I/O, so the data is not cached twice, and
+// returns it, such as "/dev/loop3"; its detach is added to teardown.
+std::string AttachLoop(Teardown& teardown, const std::string& backingFile);
+
+// Makes ext4 on device and mounts it on mountPoint; every step is added to teardown as it is
+// done.
+void MountExt4(Teardown& teardown, const std::string& device, const std::string& mountPoint);
+
+// Both: ext4 on a new loop device over backingFile. Returns the loop device.
+std::string MountExt4OnLoop(Teardown& teardown, const std::string& backingFile,
+                            const std::string& mountPoint);
+
+// The bytes a block device has been given to write since it came to be, from its statistics
+// (a loop device's are kept across detach and attach). Throws std::runtime_error when they
+// cannot be read.
+std::int64_t BytesWrittenTo(const std::string& device);

@@ -14,5 +14,11 @@ ServedVolume::ServedVolume(const std::vector<std::string>& server) {
 
     const std::string fuse = ServeThroughFuse(teardown_, directory, server, server_, fuse_);
     mountPoint_ = directory + "/ext4";
-    MountExt4OnLoop(teardown_, fuse + "/disk", mountPoint_);
+    device_ = AttachLoop(teardown_, fuse + "/disk");
+    writtenBefore_ = BytesWrittenTo(device_);
+    MountExt4(teardown_, device_, mountPoint_);
+}
+
+std::int64_t ServedVolume::BytesWrittenToDevice() const {
+    return BytesWrittenTo(device_) - writtenBefore_;
 }

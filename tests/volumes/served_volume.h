@@ -3,6 +3,7 @@
 #include "child_process.h"
 #include "teardown.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,11 +27,16 @@ public:
 
     // The mounted file system's root.
     const std::string& Directory() const { return mountPoint_; }
+    // What the device has been given to write so far, making ext4 and mounting it included.
+    // The loop device's direct I/O passes every write on to the server as it comes.
+    std::int64_t BytesWrittenToDevice() const;
 
 private:
     std::unique_ptr<BackgroundProgram> server_;
     std::unique_ptr<BackgroundProgram> fuse_;
     std::string mountPoint_;
+    std::string device_; // the loop device
+    std::int64_t writtenBefore_ = 0;
     // Last, so that it goes first: its steps stop the programs above in their turn.
     Teardown teardown_;
 };
