@@ -1,10 +1,10 @@
 #include "cycles.h"
 
+#include "cycle_record/cycle_record_of.h"
+#include "cycle_record/record_json.h"
 #include "interrupts.h"
-#include "json_report.h"
 #include "platform/error.h"
 #include "platform/message_text.h"
-#include "platform/mount_table.h"
 #include "platform/system.h"
 #include "printed_message_list.h"
 #include "report_output.h"
@@ -45,31 +45,6 @@ void ReportFailure(std::FILE* out, std::FILE* err, const std::string& message) {
     std::fflush(err);
 }
 
-// What the cycle that test has just run measured; interrupted: an interrupt was taken in it.
-// A phase has reported once its profile holds the point of its results: a cycle that failed
-// before a phase leaves that phase's profile empty.
-CycleFigures FiguresOf(const test_cycle::DiskTest& test, const Options& options, bool interrupted,
-                       CycleFigures figures) {
-    figures.bufferBytes = test.BufferSize;
-    figures.sizeLimit = options.sizeLimit;
-    figures.writeReported = !test.WriteProfile.Points().empty();
-    figures.bytesWritten = test.BytesWritten;
-    figures.writeDays = test.WriteTime;
-    figures.writeProfile = test.WriteProfile.Points();
-    figures.writeLimited = options.sizeLimit > 0 && test.BytesWritten >= options.sizeLimit;
-    figures.readReported = !test.ReadProfile.Points().empty();
-    figures.bytesRead = test.BytesRead;
-    figures.readDays = test.ReadTime;
-    figures.readProfile = test.ReadProfile.Points();
-    // The cycle clears Cancelled after the write phase, so a cancel still set now was taken
-    // while reading, unless the cycle failed before it read. One taken as a phase ended anyway
-    // shortened nothing.
-    const bool whileReading = figures.readReported && test.Cancelled;
-    figures.writeCancelled = interrupted && !whileReading && !figures.writeLimited;
-    figures.readCancelled = interrupted && whileReading && test.BytesRead < test.BytesWritten;
-    return figures;
-}
-
 } // namespace
 
 int RunCycles(const Options& options, std::FILE* out, std::FILE* err) {
@@ -104,21 +79,17 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
             if (cycle > 0 && watch.Interrupted())
                 break;
             const bool takenBefore = pump.Taken();
-            CycleFigures started;
-            started.cycle = cycle + 1;
-            started.started = QDateTime::currentDateTimeUtc();
-            started.directory = directory;
-            if (options.json)
-                started.volume = platform::MountHolding(directory);
+            cycle_record::CycleRecord record =
+                cycle_record::StartedCycle(QDateTime::currentDateTimeUtc(), cycle + 1,
+                                           QByteArray::fromStdString(directory), test);
             test.BytesWritten = 0;
             test.BytesRead = 0;
             messages.Clear();
             messages.Add(test_cycle::kStartLine);
-            const auto report = [&](std::optional<std::string> error) {
-                CycleFigures figures =
-                    FiguresOf(test, options, pump.Taken() && !takenBefore, std::move(started));
-                figures.error = std::move(error);
-                WriteReport(out, JsonReportLine(figures).toStdString());
+            const auto report = [&](const std::string& error) {
+                cycle_record::AddFigures(record, test, pump.Taken() && !takenBefore);
+                record.error = QString::fromLocal8Bit(error.c_str());
+                WriteReport(out, cycle_record::JsonLine(record).toStdString());
             };
             try {
                 test.RunDiskTest(path);
@@ -138,7 +109,7 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
             if (printed)
                 printed->Finish();
             if (options.json)
-                report(std::nullopt);
+                report({});
         }
         return 0;
     } catch (const std::bad_alloc&) {

@@ -4,7 +4,7 @@
 #include "controls/check_mark_icon.h"
 #include "controls/directory_list.h"
 #include "controls/handler_guard.h"
-#include "cycle_record_of.h"
+#include "cycle_record/cycle_record_of.h"
 #include "platform/error.h"
 #include "results/history_file.h"
 #include "results/results_window.h"
@@ -82,8 +82,8 @@ void TTestDiskForm::RunTestButtonClick() {
         const QByteArray directory = TestDirectory->DirectoryBytes();
         const QByteArray fileName =
             AddTrailingSlash(directory) + QByteArray::fromStdString(test_cycle::kTestFileName);
-        results::CycleRecord record =
-            StartedCycle(QDateTime::currentDateTimeUtc(), ++cycle, directory, test_);
+        cycle_record::CycleRecord record =
+            cycle_record::StartedCycle(QDateTime::currentDateTimeUtc(), ++cycle, directory, test_);
         cancelTaken_ = test_.Cancelled;
         if (results_)
             results_->FollowCycle(true);
@@ -91,12 +91,12 @@ void TTestDiskForm::RunTestButtonClick() {
             test_.RunDiskTest(fileName.toStdString());
         } catch (const platform::Error& error) {
             // Kept with its message; the error box still says it.
-            AddFigures(record, test_, cancelTaken_);
+            cycle_record::AddFigures(record, test_, cancelTaken_);
             record.error = QString::fromLocal8Bit(error.what());
             history_.Add(std::move(record));
             throw;
         }
-        AddFigures(record, test_, cancelTaken_);
+        cycle_record::AddFigures(record, test_, cancelTaken_);
         history_.Add(std::move(record));
     } while (RunContinuous->isChecked());
 }

@@ -1,7 +1,7 @@
 #include "history.h"
 
+#include "cycle_record/record_json.h"
 #include "history_file.h"
-#include "record_json.h"
 
 #include <algorithm>
 #include <memory>
@@ -10,7 +10,7 @@ namespace results {
 namespace {
 
 // The same cycle, as the file gives it back.
-bool SameCycle(const CycleRecord& a, const CycleRecord& b) {
+bool SameCycle(const cycle_record::CycleRecord& a, const cycle_record::CycleRecord& b) {
     return a.timestamp == b.timestamp && a.cycle == b.cycle && a.directory == b.directory;
 }
 
@@ -42,20 +42,22 @@ void History::Load() {
 
 // The file holds what this session added before it was read, unless the write failed; a cycle
 // is kept once.
-void History::Merge(std::vector<CycleRecord> file) {
+void History::Merge(std::vector<cycle_record::CycleRecord> file) {
     const auto fromFile = static_cast<std::ptrdiff_t>(file.size());
-    for (CycleRecord& record : records_)
-        if (std::none_of(file.begin(), file.begin() + fromFile,
-                         [&](const CycleRecord& kept) { return SameCycle(kept, record); }))
+    for (cycle_record::CycleRecord& record : records_)
+        if (std::none_of(
+                file.begin(), file.begin() + fromFile,
+                [&](const cycle_record::CycleRecord& kept) { return SameCycle(kept, record); }))
             file.push_back(std::move(record));
-    std::stable_sort(file.begin(), file.end(), [](const CycleRecord& a, const CycleRecord& b) {
-        return a.timestamp < b.timestamp;
-    });
+    std::stable_sort(file.begin(), file.end(),
+                     [](const cycle_record::CycleRecord& a, const cycle_record::CycleRecord& b) {
+                         return a.timestamp < b.timestamp;
+                     });
     records_ = std::move(file);
 }
 
-void History::Add(CycleRecord record) {
-    worker_.Post([this, path = path_, line = JsonLine(record)] {
+void History::Add(cycle_record::CycleRecord record) {
+    worker_.Post([this, path = path_, line = cycle_record::JsonLine(record)] {
         const QString problem = AppendToHistory(path, line);
         return [this, problem] {
             SetProblems(readProblem_, problem);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cycle_record.h"
+#include "cycle_record/cycle_record.h"
 #include "file_worker.h"
 
 #include <QObject>
@@ -29,8 +29,8 @@ public:
     bool IsLoaded() const { return loaded_; }
 
     // Oldest first: this session's cycles, and once loaded the file's.
-    const std::vector<CycleRecord>& Records() const { return records_; }
-    void Add(CycleRecord record);
+    const std::vector<cycle_record::CycleRecord>& Records() const { return records_; }
+    void Add(cycle_record::CycleRecord record);
     // Empties the file and the records.
     void Clear();
 
@@ -48,13 +48,13 @@ signals:
     void ProblemChanged();
 
 private:
-    void Merge(std::vector<CycleRecord> file);
+    void Merge(std::vector<cycle_record::CycleRecord> file);
     void SetProblems(const QString& reading, const QString& writing);
 
     QString path_;
     bool loading_ = false;
     bool loaded_ = false;
-    std::vector<CycleRecord> records_;
+    std::vector<cycle_record::CycleRecord> records_;
     QString readProblem_;
     QString writeProblem_;
     int damagedLines_ = 0;

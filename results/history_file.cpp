@@ -1,6 +1,6 @@
 #include "history_file.h"
 
-#include "record_json.h"
+#include "cycle_record/record_json.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,7 +84,7 @@ HistoryContents ReadHistory(const QString& path) {
     for (const QByteArray& line : file.readAll().split('\n')) {
         if (line.trimmed().isEmpty())
             continue;
-        if (auto record = RecordFromJsonLine(line))
+        if (auto record = cycle_record::RecordFromJsonLine(line))
             contents.records.push_back(std::move(*record));
         else
             ++contents.damagedLines;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cycle_record.h"
+#include "cycle_record/cycle_record.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,9 +14,9 @@ namespace results {
 QString DefaultHistoryPath();
 
 struct HistoryContents {
-    std::vector<CycleRecord> records; // in the order of the file: oldest first
-    int damagedLines = 0;             // lines that hold no cycle, left in the file as they are
-    QString problem;                  // why the file could not be read; empty when it could
+    std::vector<cycle_record::CycleRecord> records; // in the order of the file: oldest first
+    int damagedLines = 0; // lines that hold no cycle, left in the file as they are
+    QString problem;      // why the file could not be read; empty when it could
 };
 
 // The cycles the history file at path holds. A missing file is an empty history.

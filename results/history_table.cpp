@@ -45,12 +45,12 @@ HistoryTable::HistoryTable(History& history, QWidget* parent)
     Fill();
 }
 
-const CycleRecord* HistoryTable::RecordAt(int row) const {
+const cycle_record::CycleRecord* HistoryTable::RecordAt(int row) const {
     const QTableWidgetItem* cell = item(row, 0);
     if (cell == nullptr)
         return nullptr;
     const auto index = cell->data(kIndexRole).toULongLong();
-    const std::vector<CycleRecord>& records = history_.Records();
+    const std::vector<cycle_record::CycleRecord>& records = history_.Records();
     return index < records.size() ? &records[index] : nullptr;
 }
 

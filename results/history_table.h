@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cycle_record.h"
+#include "cycle_record/cycle_record.h"
 
 #include <QTableWidget>
 
@@ -18,7 +18,7 @@ public:
     explicit HistoryTable(History& history, QWidget* parent = nullptr);
 
     // The record of a row; nullptr for none.
-    const CycleRecord* RecordAt(int row) const;
+    const cycle_record::CycleRecord* RecordAt(int row) const;
     // Rows again from the history's records.
     void Fill();
     // The history's newest record, added at the top.

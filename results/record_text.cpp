@@ -12,7 +12,7 @@ QLocale Grouping() {
     return locale;
 }
 
-QString CancelledText(const CycleRecord& record) {
+QString CancelledText(const cycle_record::CycleRecord& record) {
     if (record.writeCancelled && record.readCancelled)
         return QStringLiteral("Write, read");
     if (record.writeCancelled)
@@ -55,7 +55,7 @@ QString KilobytesPerSecondText(qint64 bytes, double seconds) {
     return Grouping().toString(static_cast<double>(bytes) / 1024 / seconds, 'f', 1);
 }
 
-QStringList TableTexts(const CycleRecord& record) {
+QStringList TableTexts(const cycle_record::CycleRecord& record) {
     const QLocale locale = Grouping();
     return {record.timestamp.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
             record.directory,
@@ -71,7 +71,7 @@ QStringList TableTexts(const CycleRecord& record) {
             record.error};
 }
 
-QByteArray HistoryCsv(const std::vector<CycleRecord>& records) {
+QByteArray HistoryCsv(const std::vector<cycle_record::CycleRecord>& records) {
     const QStringList header{"timestamp",       "cycle",
                              "directory",       "mount_point",
                              "filesystem",      "device",
@@ -81,7 +81,7 @@ QByteArray HistoryCsv(const std::vector<CycleRecord>& records) {
                              "read_seconds",    "read_kb_per_sec",
                              "read_cancelled",  "error"};
     QString text = header.join(',') + "\r\n";
-    for (const CycleRecord& record : records) {
+    for (const cycle_record::CycleRecord& record : records) {
         const QStringList fields{record.timestamp.toUTC().toString(Qt::ISODateWithMs),
                                  QString::number(record.cycle),
                                  record.directory,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cycle_record.h"
+#include "cycle_record/cycle_record.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,7 +14,7 @@ namespace results {
 // time, the directory and its volume, the buffer, bytes and KB/sec of each phase with their
 // digits grouped, whether a phase was cancelled, and the failure's message.
 QStringList TableTitles();
-QStringList TableTexts(const CycleRecord& record);
+QStringList TableTexts(const cycle_record::CycleRecord& record);
 
 // KB/sec with one decimal and its digits grouped, as the table shows it; empty when no time
 // passed.
@@ -22,6 +22,6 @@ QString KilobytesPerSecondText(qint64 bytes, double seconds);
 
 // The cycles, oldest first, as comma-separated values with a header of the JSON lines' field
 // names: figures in full, unrounded and ungrouped, times in UTC.
-QByteArray HistoryCsv(const std::vector<CycleRecord>& records);
+QByteArray HistoryCsv(const std::vector<cycle_record::CycleRecord>& records);
 
 } // namespace results

@@ -115,7 +115,7 @@ void ResultsWindow::showEvent(QShowEvent* event) {
 }
 
 void ResultsWindow::ShowRow(int row) {
-    const CycleRecord* record = table_->RecordAt(row);
+    const cycle_record::CycleRecord* record = table_->RecordAt(row);
     if (record == nullptr)
         return;
     // A row picked while a cycle runs is shown until the next cycle starts.

@@ -1,7 +1,7 @@
 #include "cli/cycles.h"
-#include "cli/json_report.h"
 #include "cli/options.h"
 #include "cli/printed_message_list.h"
+#include "cycle_record/record_json.h"
 #include "support/faulty_system.h"
 #include "support/recording_list.h"
 #include "support/scripted_pump.h"
@@ -181,20 +181,20 @@ private slots:
     }
 
     void jsonReport() {
-        cli::CycleFigures figures;
+        cycle_record::CycleRecord figures;
         figures.cycle = 3;
-        figures.started = QDateTime(QDate(2026, 12, 23), QTime(20, 31, 5, 123), Qt::UTC);
+        figures.timestamp = QDateTime(QDate(2026, 12, 23), QTime(20, 31, 5, 123), Qt::UTC);
         figures.directory = "/media/stick";
-        figures.volume = {"/media", "vfat", "/dev/sdb1", false};
+        figures.volume = {"/media", "vfat", "/dev/sdb1"};
         figures.bufferBytes = 65536;
         figures.bytesWritten = 1048576;
-        figures.writeDays = 0.5 / 86400; // 2048 KB/sec
+        figures.writeSeconds = 0.5; // 2048 KB/sec
         figures.writeCancelled = true;
         figures.writeProfile = {{0.25, 524288}, {0.5, 1048576}};
         figures.bytesRead = 1048576;
-        figures.readDays = 0; // no time: no rate
+        figures.readSeconds = 0; // no time: no rate
         figures.readProfile = {{0, 1048576}};
-        const QByteArray line = cli::JsonReportLine(figures);
+        const QByteArray line = cycle_record::JsonLine(figures);
         QVERIFY(line.endsWith('\n'));
         QCOMPARE(line.count('\n'), 1);
         QJsonParseError error{};
@@ -229,10 +229,11 @@ private slots:
 
     // A start given in another zone is written in UTC.
     void jsonTimestampInUtc() {
-        cli::CycleFigures figures;
-        figures.started =
+        cycle_record::CycleRecord figures;
+        figures.timestamp =
             QDateTime(QDate(2026, 12, 24), QTime(1, 2, 3, 4), Qt::OffsetFromUTC, 3600);
-        const QJsonObject object = QJsonDocument::fromJson(cli::JsonReportLine(figures)).object();
+        const QJsonObject object =
+            QJsonDocument::fromJson(cycle_record::JsonLine(figures)).object();
         QCOMPARE(object["timestamp"].toString(), "2026-12-24T00:02:03.004Z");
     }
 
@@ -329,10 +330,11 @@ private slots:
 
     // Byte counts past 2^53 stay exact, as the lines show them.
     void jsonLargeCounts() {
-        cli::CycleFigures figures;
+        cycle_record::CycleRecord figures;
         figures.sizeLimit = (std::int64_t(1) << 62) + 1;
         figures.bytesWritten = figures.sizeLimit;
-        const QByteArray line = cli::JsonReportLine(figures);
+        figures.writeProfile = {{1, figures.bytesWritten}};
+        const QByteArray line = cycle_record::JsonLine(figures);
         QVERIFY2(line.contains("\"bytes_written\":4611686018427387905"), line.constData());
         QVERIFY2(line.contains("\"size_limit_bytes\":4611686018427387905"), line.constData());
     }

@@ -1,7 +1,7 @@
+#include "cycle_record/record_json.h"
 #include "results/axis_scale.h"
 #include "results/history_file.h"
 #include "results/rate_series.h"
-#include "results/record_json.h"
 #include "results/record_text.h"
 
 #include <QJsonDocument>
@@ -11,7 +11,7 @@
 #include <cmath>
 #include <sys/stat.h>
 
-using results::CycleRecord;
+using cycle_record::CycleRecord;
 using test_cycle::ProfilePoint;
 using Profile = std::vector<ProfilePoint>;
 
@@ -19,8 +19,8 @@ Q_DECLARE_METATYPE(Profile)
 
 namespace {
 
-CycleRecord SampleRecord() {
-    CycleRecord record;
+cycle_record::CycleRecord SampleRecord() {
+    cycle_record::CycleRecord record;
     record.timestamp = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9, 123), Qt::UTC);
     record.cycle = 3;
     record.directory = "/mnt/usb/a, \"quoted\" dir";
@@ -154,11 +154,11 @@ private slots:
     }
 
     void recordSurvivesItsLine() {
-        const CycleRecord record = SampleRecord();
-        const QByteArray line = results::JsonLine(record);
+        const cycle_record::CycleRecord record = SampleRecord();
+        const QByteArray line = cycle_record::JsonLine(record);
         QVERIFY(line.endsWith('\n'));
         QCOMPARE(line.count('\n'), 1);
-        const auto back = results::RecordFromJsonLine(line);
+        const auto back = cycle_record::RecordFromJsonLine(line);
         QVERIFY(back);
         QCOMPARE(back->timestamp, record.timestamp);
         QCOMPARE(back->cycle, record.cycle);
@@ -180,10 +180,25 @@ private slots:
         QCOMPARE(back->readProfile.size(), record.readProfile.size());
     }
 
+    // A cycle that failed before a phase reported writes that phase as nulls, as the command
+    // line does, and such a line still reads back as the failed cycle it was.
+    void phaseNotReachedSurvivesItsLine() {
+        cycle_record::CycleRecord record = SampleRecord();
+        record.readProfile.clear();
+        record.bytesRead = 0;
+        const QByteArray line = cycle_record::JsonLine(record);
+        QVERIFY(QJsonDocument::fromJson(line).object()["bytes_read"].isNull());
+        const auto back = cycle_record::RecordFromJsonLine(line);
+        QVERIFY(back);
+        QVERIFY(back->WriteReported());
+        QVERIFY(!back->ReadReported());
+        QCOMPARE(back->error, record.error);
+    }
+
     // The command line program's names, a UTC timestamp, and a rate over no time as null.
     void lineUsesTheCommandLineNames() {
         const QJsonObject object =
-            QJsonDocument::fromJson(results::JsonLine(SampleRecord())).object();
+            QJsonDocument::fromJson(cycle_record::JsonLine(SampleRecord())).object();
         for (const char* name :
              {"version", "timestamp", "cycle", "volume", "directory", "buffer_bytes",
               "bytes_written", "write_seconds", "write_kb_per_sec", "write_bytes_per_sec",
@@ -195,14 +210,14 @@ private slots:
         QCOMPARE(object["write_kb_per_sec"].toDouble(), 5e9 / 1024 / 12.5);
         QVERIFY(object["read_kb_per_sec"].isNull());
         QCOMPARE(object["write_profile"].toArray()[1].toArray()[1].toInteger(), 5'000'000'000);
-        CycleRecord ran = SampleRecord();
+        cycle_record::CycleRecord ran = SampleRecord();
         ran.error.clear();
-        QVERIFY(!QJsonDocument::fromJson(results::JsonLine(ran)).object().contains("error"));
+        QVERIFY(!QJsonDocument::fromJson(cycle_record::JsonLine(ran)).object().contains("error"));
     }
 
     void damagedLines_data() {
         QTest::addColumn<QByteArray>("line");
-        QTest::newRow("cut off") << results::JsonLine(SampleRecord()).left(60);
+        QTest::newRow("cut off") << cycle_record::JsonLine(SampleRecord()).left(60);
         QTest::newRow("not JSON") << QByteArray("hello");
         QTest::newRow("not an object") << QByteArray("[1, 2]");
         QTest::newRow("no timestamp") << QByteArray(R"({"bytes_written":1,"bytes_read":1})");
@@ -217,7 +232,7 @@ private slots:
     }
     void damagedLines() {
         QFETCH(QByteArray, line);
-        QVERIFY(!results::RecordFromJsonLine(line));
+        QVERIFY(!cycle_record::RecordFromJsonLine(line));
     }
 
     // The history folders are made private, and a last line left without its newline (a
@@ -225,7 +240,7 @@ private slots:
     void appendKeepsEveryLine() {
         QTemporaryDir state;
         const QString path = state.filePath("a/b/results.jsonl");
-        QCOMPARE(results::AppendToHistory(path, results::JsonLine(SampleRecord())), QString());
+        QCOMPARE(results::AppendToHistory(path, cycle_record::JsonLine(SampleRecord())), QString());
         QCOMPARE(Mode(state.filePath("a")), "700");
         QCOMPARE(Mode(state.filePath("a/b")), "700");
         QCOMPARE(Mode(path), "600");
@@ -234,7 +249,7 @@ private slots:
             QVERIFY(file.open(QIODevice::Append));
             file.write("{\"cut");
         }
-        QCOMPARE(results::AppendToHistory(path, results::JsonLine(SampleRecord())), QString());
+        QCOMPARE(results::AppendToHistory(path, cycle_record::JsonLine(SampleRecord())), QString());
         const results::HistoryContents contents = results::ReadHistory(path);
         QCOMPARE(contents.records.size(), size_t(2));
         QCOMPARE(contents.damagedLines, 1);
@@ -248,7 +263,8 @@ private slots:
         // A file where the folder should be fails the same for root, who may write anywhere.
         PutFile(state.filePath("testdiskspeed"));
         const QString path = state.filePath("testdiskspeed/results.jsonl");
-        const QString problem = results::AppendToHistory(path, results::JsonLine(SampleRecord()));
+        const QString problem =
+            results::AppendToHistory(path, cycle_record::JsonLine(SampleRecord()));
         QVERIFY2(problem.startsWith("Could not "), qPrintable(problem));
         QVERIFY(problem.contains(state.filePath("testdiskspeed")));
         const results::HistoryContents contents = results::ReadHistory(path);

@@ -1,8 +1,8 @@
 #include "controls/directory_list.h"
+#include "cycle_record/record_json.h"
 #include "main_window/main_window.h"
 #include "results/history_table.h"
 #include "results/rate_chart.h"
-#include "results/record_json.h"
 #include "results/results_window.h"
 #include "support/application_test_main.h"
 #include "support/error_box_recorder.h"
@@ -188,10 +188,10 @@ private slots:
         QFETCH(int, rowsBefore);
         QFETCH(bool, kept);
         StateFolder state;
-        results::CycleRecord earlier;
+        cycle_record::CycleRecord earlier;
         earlier.timestamp = QDateTime::currentDateTimeUtc().addDays(-1);
         earlier.directory = "/earlier";
-        const QByteArray good = results::JsonLine(earlier);
+        const QByteArray good = cycle_record::JsonLine(earlier);
         const QByteArray damaged = "{\"timestamp\": \"not a time\"}";
         QByteArray before;
         if (folder == "empty")
@@ -237,7 +237,7 @@ private slots:
                 before.count('\n') + (before.isEmpty() || before.endsWith('\n') ? 0 : 1);
             QCOMPARE(lines.size(), linesBefore + 1);
             QVERIFY(before.startsWith(lines.mid(0, lines.size() - 1).join('\n')));
-            const auto record = results::RecordFromJsonLine(lines.back());
+            const auto record = cycle_record::RecordFromJsonLine(lines.back());
             QVERIFY(record);
             QCOMPARE(record->bytesWritten, 16 * kBuffer);
             QCOMPARE(record->bytesRead, 16 * kBuffer);
@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(window.Table()->rowCount(), 1);
         QCOMPARE(Cell(window, 0, kErrorColumn), message);
         QTRY_COMPARE(state.Lines().size(), 1);
-        QCOMPARE(results::RecordFromJsonLine(state.Lines()[0])->error, message);
+        QCOMPARE(cycle_record::RecordFromJsonLine(state.Lines()[0])->error, message);
     }
 
     // One window, however it is asked for; named for a screen reader; closed with the main

@@ -6,14 +6,16 @@
 
 #include <optional>
 
-namespace results {
+namespace cycle_record {
 
-// One cycle as one compact JSON object and a newline, with the field names of the command
-// line program's JSON lines and the rate profiles as arrays of [seconds, bytes].
+// One cycle as one compact JSON object and a newline: the program's version, the start in UTC
+// to the millisecond, the figures of each phase and its rate profile as an array of
+// [seconds, bytes]; a phase not reached has nulls, and a failed cycle adds its error. A rate
+// over no time at all is null.
 QByteArray JsonLine(const CycleRecord& record);
 
 // The cycle a line holds (with or without its newline); nothing when the line is not one:
 // not JSON, not an object, or without a valid timestamp, byte counts or profiles.
 std::optional<CycleRecord> RecordFromJsonLine(const QByteArray& line);
 
-} // namespace results
+} // namespace cycle_record

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace results {
+namespace cycle_record {
 
 // The volume that held the directory under test, as the mount table gave it.
 struct VolumeRecord {
@@ -16,22 +16,29 @@ struct VolumeRecord {
     QString device;
 };
 
-// What one test cycle measured, as the history keeps it.
+// What one test cycle measured: what the command line prints as a JSON line, and what the
+// window's history keeps in the same form. A phase the cycle did not reach has no profile;
+// every phase that reported ends its profile with the point of its figures.
 struct CycleRecord {
     QDateTime timestamp; // UTC, at the cycle's start
-    int cycle = 1;       // its place in the run of cycles one Run Test started, from 1
+    int cycle = 1;       // its place in its run of cycles, from 1
     QString directory;
     VolumeRecord volume;
     int bufferBytes = 0;
+    qint64 sizeLimit = 0; // bytes after which the write phase ends; 0: none
     qint64 bytesWritten = 0;
     double writeSeconds = 0;
     bool writeCancelled = false;
+    bool writeLimited = false; // ended by sizeLimit
     qint64 bytesRead = 0;
     double readSeconds = 0;
     bool readCancelled = false;
     std::vector<test_cycle::ProfilePoint> writeProfile;
     std::vector<test_cycle::ProfilePoint> readProfile;
     QString error; // the failure's message; empty when the cycle ran to its end
+
+    bool WriteReported() const { return !writeProfile.empty(); }
+    bool ReadReported() const { return !readProfile.empty(); }
 };
 
-} // namespace results
+} // namespace cycle_record

@@ -5,16 +5,14 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
-namespace results {
+namespace cycle_record {
 namespace {
 
-constexpr int kVersion = 1;
-
-// A rate over no time at all is null, as the command line program writes it.
-QJsonValue Rate(qint64 bytes, double seconds, double unit) {
+// In extended precision, as the report lines compute it.
+QJsonValue Rate(qint64 bytes, double seconds, long double unit) {
     if (seconds <= 0)
         return QJsonValue::Null;
-    return static_cast<double>(bytes) / unit / seconds;
+    return static_cast<double>(static_cast<long double>(bytes) / unit / seconds);
 }
 
 QJsonArray ProfileArray(const std::vector<test_cycle::ProfilePoint>& points) {
@@ -42,31 +40,48 @@ std::optional<std::vector<test_cycle::ProfilePoint>> ProfileFrom(const QJsonValu
     return points;
 }
 
+// A phase's figures under its prefix, or nulls for a phase the cycle did not reach.
+void AddPhase(QJsonObject& object, const QString& phase, const QString& bytesKey, bool reported,
+              qint64 bytes, double seconds, bool cancelled,
+              const std::vector<test_cycle::ProfilePoint>& profile) {
+    const auto value = [reported](const QJsonValue& figure) {
+        return reported ? figure : QJsonValue(QJsonValue::Null);
+    };
+    object.insert(bytesKey, value(bytes));
+    object.insert(phase + "_seconds", value(seconds));
+    object.insert(phase + "_kb_per_sec", value(Rate(bytes, seconds, 1024)));
+    object.insert(phase + "_bytes_per_sec", value(Rate(bytes, seconds, 1)));
+    object.insert(phase + "_cancelled", value(cancelled));
+    object.insert(phase + "_profile", value(ProfileArray(profile)));
+}
+
+// A byte count, 0 for a phase not reached; nothing when it is neither.
+std::optional<qint64> BytesFrom(const QJsonValue& value) {
+    if (value.isNull())
+        return 0;
+    const qint64 bytes = value.toInteger(-1);
+    return bytes < 0 ? std::nullopt : std::optional<qint64>(bytes);
+}
+
 } // namespace
 
 QByteArray JsonLine(const CycleRecord& record) {
     QJsonObject object{
-        {"version", kVersion},
+        {"version", TESTDISKSPEED_VERSION},
         {"timestamp", record.timestamp.toUTC().toString(Qt::ISODateWithMs)},
         {"cycle", record.cycle},
+        {"directory", record.directory},
         {"volume", QJsonObject{{"mount_point", record.volume.mountPoint},
                                {"filesystem", record.volume.fileSystem},
                                {"device", record.volume.device}}},
-        {"directory", record.directory},
         {"buffer_bytes", record.bufferBytes},
-        {"bytes_written", record.bytesWritten},
-        {"write_seconds", record.writeSeconds},
-        {"write_kb_per_sec", Rate(record.bytesWritten, record.writeSeconds, 1024)},
-        {"write_bytes_per_sec", Rate(record.bytesWritten, record.writeSeconds, 1)},
-        {"write_cancelled", record.writeCancelled},
-        {"bytes_read", record.bytesRead},
-        {"read_seconds", record.readSeconds},
-        {"read_kb_per_sec", Rate(record.bytesRead, record.readSeconds, 1024)},
-        {"read_bytes_per_sec", Rate(record.bytesRead, record.readSeconds, 1)},
-        {"read_cancelled", record.readCancelled},
-        {"write_profile", ProfileArray(record.writeProfile)},
-        {"read_profile", ProfileArray(record.readProfile)},
+        {"size_limit_bytes", record.sizeLimit > 0 ? QJsonValue(record.sizeLimit) : QJsonValue()},
+        {"write_limited", record.WriteReported() ? QJsonValue(record.writeLimited) : QJsonValue()},
     };
+    AddPhase(object, "write", "bytes_written", record.WriteReported(), record.bytesWritten,
+             record.writeSeconds, record.writeCancelled, record.writeProfile);
+    AddPhase(object, "read", "bytes_read", record.ReadReported(), record.bytesRead,
+             record.readSeconds, record.readCancelled, record.readProfile);
     if (!record.error.isEmpty())
         object.insert("error", record.error);
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
@@ -81,14 +96,15 @@ std::optional<CycleRecord> RecordFromJsonLine(const QByteArray& line) {
 
     CycleRecord record;
     record.timestamp = QDateTime::fromString(object["timestamp"].toString(), Qt::ISODateWithMs);
-    record.bytesWritten = object["bytes_written"].toInteger(-1);
-    record.bytesRead = object["bytes_read"].toInteger(-1);
+    const std::optional<qint64> written = BytesFrom(object["bytes_written"]);
+    const std::optional<qint64> read = BytesFrom(object["bytes_read"]);
     auto writeProfile = ProfileFrom(object["write_profile"]);
     auto readProfile = ProfileFrom(object["read_profile"]);
-    if (!record.timestamp.isValid() || record.bytesWritten < 0 || record.bytesRead < 0 ||
-        !writeProfile || !readProfile)
+    if (!record.timestamp.isValid() || !written || !read || !writeProfile || !readProfile)
         return std::nullopt;
     record.timestamp = record.timestamp.toUTC();
+    record.bytesWritten = *written;
+    record.bytesRead = *read;
     record.writeProfile = std::move(*writeProfile);
     record.readProfile = std::move(*readProfile);
 
@@ -98,12 +114,14 @@ std::optional<CycleRecord> RecordFromJsonLine(const QByteArray& line) {
                      volume["device"].toString()};
     record.directory = object["directory"].toString();
     record.bufferBytes = object["buffer_bytes"].toInt();
+    record.sizeLimit = object["size_limit_bytes"].toInteger();
     record.writeSeconds = object["write_seconds"].toDouble();
     record.writeCancelled = object["write_cancelled"].toBool();
+    record.writeLimited = object["write_limited"].toBool();
     record.readSeconds = object["read_seconds"].toDouble();
     record.readCancelled = object["read_cancelled"].toBool();
     record.error = object["error"].toString();
     return record;
 }
 
-} // namespace results
+} // namespace cycle_record

@@ -1,0 +1,51 @@
+#include "cycle_record_of.h"
+
+#include "platform/mount_table.h"
+
+#include <QFile>
+
+namespace cycle_record {
+namespace {
+
+// In extended precision, as the report lines compute it.
+double Seconds(double days) {
+    return static_cast<double>(static_cast<long double>(days) * 24 * 60 * 60);
+}
+
+QString Name(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+} // namespace
+
+CycleRecord StartedCycle(const QDateTime& started, int cycle, const QByteArray& directory,
+                         const test_cycle::DiskTest& test) {
+    const platform::MountEntry volume = platform::MountHolding(directory.toStdString());
+    CycleRecord record;
+    record.timestamp = started;
+    record.cycle = cycle;
+    record.directory = QFile::decodeName(directory);
+    record.volume = {Name(volume.mountPoint), Name(volume.fileSystem), Name(volume.device)};
+    record.bufferBytes = test.BufferSize;
+    record.sizeLimit = test.WriteLimit;
+    return record;
+}
+
+void AddFigures(CycleRecord& record, const test_cycle::DiskTest& test, bool cancelTaken) {
+    // A phase that never began has no profile, and its time is still the last cycle's.
+    record.writeProfile = test.WriteProfile.Points();
+    record.readProfile = test.ReadProfile.Points();
+    record.bytesWritten = test.BytesWritten;
+    record.writeSeconds = record.WriteReported() ? Seconds(test.WriteTime) : 0;
+    record.bytesRead = test.BytesRead;
+    record.readSeconds = record.ReadReported() ? Seconds(test.ReadTime) : 0;
+    record.writeLimited = test.WriteLimit > 0 && test.BytesWritten >= test.WriteLimit;
+    // The cycle clears Cancelled after the write phase, so a cancel still set now was taken
+    // while reading, unless the cycle failed before it read. One taken as a phase ended anyway
+    // shortened nothing.
+    const bool whileReading = record.ReadReported() && test.Cancelled;
+    record.writeCancelled = cancelTaken && !whileReading && !record.writeLimited;
+    record.readCancelled = cancelTaken && whileReading && test.BytesRead < test.BytesWritten;
+}
+
+} // namespace cycle_record

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "cycle_record.h"
+#include "test_cycle/cycle.h"
+
+#include <QByteArray>
+#include <QDateTime>
+
+namespace cycle_record {
+
+// The record of a cycle about to start on directory (bytes, as the system names it), at the
+// moment started, with test's buffer size and write limit: the volume is looked up in the
+// mount table now.
+CycleRecord StartedCycle(const QDateTime& started, int cycle, const QByteArray& directory,
+                         const test_cycle::DiskTest& test);
+
+// Adds what the cycle that test has just run (or given up) measured. cancelTaken: a cancel
+// was taken during the cycle, or one left from the cycle before carried into it.
+void AddFigures(CycleRecord& record, const test_cycle::DiskTest& test, bool cancelTaken);
+
+} // namespace cycle_record
