@@ -2,6 +2,7 @@
 #include "support/scripted_pump.h"
 #include "test_cycle/cycle.h"
 #include "test_cycle/report_lines.h"
+#include "volumes/plain_write.h"
 #include "volumes/slow_volume.h"
 #include "volumes/watched_cycle.h"
 
@@ -24,29 +25,6 @@ const int kBufferSize = 512 * 1024;
 
 double Seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
-}
-
-// A plain write loop of bytes in buffers of bufferSize, flushed before the clock stops, as
-// the tool's write phase is timed: its seconds, or a negative figure when it failed.
-double PlainWrite(const std::string& directory, std::int64_t bytes, int bufferSize) {
-    const std::string path = directory + "/Plain Write File";
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (file < 0)
-        return -1;
-    std::vector<char> buffer(bufferSize, '\x5a');
-    std::int64_t written = 0;
-    const auto start = Clock::now();
-    while (written < bytes) {
-        const ssize_t n = ::write(file, buffer.data(), buffer.size());
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    const bool flushed = ::fdatasync(file) == 0;
-    const double seconds = Seconds(Clock::now() - start);
-    ::close(file);
-    ::unlink(path.c_str());
-    return flushed && written >= bytes ? seconds : -1;
 }
 
 // The rate filter lets an idle volume burst for a fifth of a second: a megabyte written

@@ -1,6 +1,7 @@
 #include "support/recording_list.h"
 #include "support/scripted_pump.h"
 #include "test_cycle/cycle.h"
+#include "volumes/plain_write.h"
 #include "volumes/slowing_volume.h"
 
 #include <QtTest>
@@ -30,27 +31,10 @@ double Rate(const ProfilePoint& from, const ProfilePoint& to) {
     return (to.bytes - from.bytes) / std::max(to.seconds - from.seconds, 1e-9);
 }
 
-// The drive's own write rate now: a plain write loop of bytes, flushed before the clock stops.
+// The drive's own write rate now, in bytes per second: negative when it could not be had.
 double PlainWriteRate(const std::string& directory, std::int64_t bytes) {
-    const std::string path = directory + "/Plain Write File";
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (file < 0)
-        return -1;
-    std::vector<char> buffer(512 * 1024, '\x5a');
-    std::int64_t written = 0;
-    const auto start = std::chrono::steady_clock::now();
-    while (written < bytes) {
-        const ssize_t n = ::write(file, buffer.data(), buffer.size());
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    const bool flushed = ::fdatasync(file) == 0;
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ::close(file);
-    ::unlink(path.c_str());
-    return flushed && written >= bytes ? bytes / seconds : -1;
+    const double seconds = PlainWrite(directory, bytes, 512 * 1024);
+    return seconds > 0 ? bytes / seconds : -1;
 }
 
 QString MiB(double bytes) {
