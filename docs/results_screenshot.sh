@@ -46,17 +46,13 @@ xvfb-run -a -s "-screen 0 1920x1200x24" bash -euo pipefail -c '
     # Run Test is the fourth in the tab order, after the volume, directory and file lists.
     xdotool windowfocus --sync "$window" key Tab Tab Tab space
 
-    # The test holds its file open while it runs; it has ended once no descriptor of the
-    # process has been on it for a second.
-    running() { ls -l "/proc/$pid/fd" 2>/dev/null | grep -q "Disk Speed Test File"; }
-    for _ in $(seq 100); do running && break; sleep 0.1; done
-    quiet=0
+    # The window adds a cycle to its history file once the cycle has ended.
+    history=$XDG_STATE_HOME/testdiskspeed/results.jsonl
     for _ in $(seq 6000); do
-        if running; then quiet=0; else quiet=$((quiet + 1)); fi
-        [ "$quiet" -ge 10 ] && break
+        [ -s "$history" ] && break
         sleep 0.1
     done
-    [ "$quiet" -ge 10 ] || { echo "the test did not end within ten minutes" >&2; exit 1; }
+    [ -s "$history" ] || { echo "the test did not end within ten minutes" >&2; exit 1; }
     xdotool windowfocus --sync "$window" key ctrl+r
     results=$(timeout 20 xdotool search --sync --onlyvisible --name "^Test Disk Speed Results$" |
         head -1)

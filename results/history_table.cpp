@@ -38,6 +38,7 @@ HistoryTable::HistoryTable(History& history, QWidget* parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
+    setTextElideMode(Qt::ElideMiddle);
     setAlternatingRowColors(true);
     verticalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
@@ -60,7 +61,7 @@ void HistoryTable::Fill() {
     setRowCount(static_cast<int>(count));
     for (std::size_t index = 0; index < count; ++index)
         SetRow(static_cast<int>(count - 1 - index), index);
-    resizeColumnsToContents();
+    FitColumns();
 }
 
 void HistoryTable::AddNewest() {
@@ -70,7 +71,16 @@ void HistoryTable::AddNewest() {
     insertRow(0);
     SetRow(0, count - 1);
     if (count == 1)
-        resizeColumnsToContents();
+        FitColumns();
+}
+
+// Long paths would push the figures out of sight: a path column is kept to a width of its
+// own, cut off in its middle, where the tool tip has all of it.
+void HistoryTable::FitColumns() {
+    resizeColumnsToContents();
+    const int widest = fontMetrics().averageCharWidth() * 24;
+    for (const int column : {1, 2})
+        setColumnWidth(column, std::min(columnWidth(column), widest));
 }
 
 void HistoryTable::SetRow(int row, std::size_t index) {

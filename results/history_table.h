@@ -36,6 +36,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void FitColumns();
     void SetRow(int row, std::size_t index);
 
     History& history_;

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -30,7 +31,11 @@ ResultsWindow::ResultsWindow(History& history, const test_cycle::RateProfile& wr
       chart_(new RateChart), table_(new HistoryTable(history)), problem_(new QLabel) {
     setWindowTitle(tr("Test Disk Speed Results"));
     setAccessibleName(tr("Results"));
-    resize(1000, 700);
+    // Never larger than the screen, as at a large scale factor it would be.
+    QSize size(1000, 700);
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableSize() * 0.9);
+    resize(size);
 
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(chart_);
