@@ -1,6 +1,7 @@
 #include "write_behind.h"
 
 #include "page.h"
+#include "platform/clock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +20,8 @@ bool Unsupported(int error) {
 // A wait goes in this many pieces of a window: a piece lasts a few milliseconds at the pace
 // the window was made for.
 constexpr std::int64_t kPiecesPerWindow = 8;
+// The longest a piece should take: half a display frame.
+constexpr double kPieceSeconds = 1.0 / 120;
 
 WriteBehind::WriteBehind(platform::System& system, int handle, std::function<void()> idle)
     : system_(system), handle_(handle), idle_(std::move(idle)), dropped_(system, handle) {}
@@ -27,7 +30,7 @@ int WriteBehind::NextWindow(std::int64_t bytes) {
     const std::int64_t end = PageStart(bytes);
     if (end <= windowStart_)
         return 0;
-    if (const int error = system_.StartWriteBack(handle_, windowStart_, end - windowStart_)) {
+    if (const int error = Start(windowStart_, end - windowStart_)) {
         if (!Unsupported(error))
             return error;
         sending_ = false;
@@ -49,19 +52,38 @@ int WriteBehind::Finish(std::int64_t bytes) {
     if (!sending_ || bytes <= sentStart_)
         return 0;
     if (bytes > windowStart_)
-        if (const int error = system_.StartWriteBack(handle_, windowStart_, bytes - windowStart_))
+        if (const int error = Start(windowStart_, bytes - windowStart_))
             return Unsupported(error) ? 0 : error;
     return Wait(sentStart_, bytes - sentStart_);
 }
 
 int WriteBehind::Wait(std::int64_t offset, std::int64_t length) {
-    const std::int64_t piece = std::max(PageStart(pace_.Window() / kPiecesPerWindow), kPage);
-    for (std::int64_t done = 0; done < length; done += piece) {
+    return InPieces(offset, length, &platform::System::WaitWriteBack);
+}
+
+int WriteBehind::Start(std::int64_t offset, std::int64_t length) {
+    return InPieces(offset, length, &platform::System::StartWriteBack);
+}
+
+int WriteBehind::InPieces(std::int64_t offset, std::int64_t length,
+                          int (platform::System::*step)(int, std::int64_t, std::int64_t)) {
+    std::int64_t piece = std::max(PageStart(pace_.Window() / kPiecesPerWindow), kPage);
+    for (std::int64_t done = 0; done < length;) {
         if (done > 0 && idle_)
             idle_();
-        if (const int error =
-                system_.WaitWriteBack(handle_, offset + done, std::min(piece, length - done)))
+        const std::int64_t part = std::min(piece, length - done);
+        const double start = platform::MonotonicDays();
+        if (const int error = (system_.*step)(handle_, offset + done, part))
             return error;
+        done += part;
+        // The volume has slowed since the window was made for its pace, as a drive's does
+        // when its own cache has filled: the pieces shrink to its new pace, so that the window
+        // is still handled about once a frame. Starting write-back waits too, once the
+        // device's queue is full.
+        const double seconds = (platform::MonotonicDays() - start) * 86400;
+        if (seconds > kPieceSeconds)
+            piece = std::max(kPage, PageStart(static_cast<std::int64_t>(static_cast<double>(part) *
+                                                                        kPieceSeconds / seconds)));
     }
     return 0;
 }

@@ -35,6 +35,10 @@ public:
 private:
     int NextWindow(std::int64_t bytes);
     int Wait(std::int64_t offset, std::int64_t length);
+    int Start(std::int64_t offset, std::int64_t length);
+    // Runs step over the range in pieces, with idle between them.
+    int InPieces(std::int64_t offset, std::int64_t length,
+                 int (platform::System::*step)(int, std::int64_t, std::int64_t));
 
     platform::System& system_;
     int handle_;

@@ -16,6 +16,7 @@ namespace {
 // Records the calls that move the file between cache and volume instead of making them.
 struct RecordingSystem : platform::System {
     std::chrono::milliseconds waitTime{0}; // how long the volume takes for a window
+    double bytesPerSecond = 0;             // and for each byte, where it is not 0
     struct Call {
         char kind; // 's'tart write-back, 'w'ait for it, 'd'rop, 'r'ead ahead
         std::int64_t offset;
@@ -31,6 +32,8 @@ struct RecordingSystem : platform::System {
     int WaitWriteBack(int, std::int64_t offset, std::int64_t length) override {
         calls.push_back({'w', offset, length});
         std::this_thread::sleep_for(waitTime);
+        if (bytesPerSecond > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(length / bytesPerSecond));
         return waitError;
     }
     void DropCache(int, std::int64_t offset, std::int64_t length) override {
@@ -71,7 +74,8 @@ private slots:
         }
         QCOMPARE(behind.Finish(written), 0);
         QVERIFY(idles > 0);
-        QCOMPARE(system.calls[0], (RecordingSystem::Call{'s', 0, kWindow}));
+        QCOMPARE(system.calls[0].kind, 's');
+        QCOMPARE(system.calls[0].offset, 0);
         std::int64_t sent = 0;
         std::int64_t waited = 0;
         std::int64_t dropped = 0;
@@ -118,6 +122,36 @@ private slots:
             behind.Written(written);
         QCOMPARE(behind.Window() > WindowPace::kSmallest, grows);
         QVERIFY(behind.Window() <= WindowPace::kLargest);
+    }
+
+    // A drive that slows all at once, its own cache full, leaves a window made for its old
+    // pace: the wait for it goes in pieces made for the new one, with idle time between them,
+    // not in the pieces the window was cut into.
+    void waitFollowsAVolumeThatSlows() {
+        RecordingSystem system;
+        WriteBehind behind(system, 3, [&] { system.calls.push_back({'i', 0, 0}); });
+        std::int64_t written = 0;
+        while (behind.Window() < 8 * WindowPace::kSmallest) {
+            written += 65536;
+            QCOMPARE(behind.Written(written), 0);
+        }
+        // A window now takes half a second: in eighths, each piece would take a sixteenth.
+        const std::int64_t window = behind.Window();
+        system.bytesPerSecond = 2.0 * window;
+        system.calls.clear();
+        // The next window sent waits for the one before it, made at the old pace.
+        while (std::none_of(system.calls.begin(), system.calls.end(),
+                            [](const auto& call) { return call.kind == 'w'; })) {
+            written += 65536;
+            QCOMPARE(behind.Written(written), 0);
+        }
+        const auto waits = std::count_if(system.calls.begin(), system.calls.end(),
+                                         [](const auto& call) { return call.kind == 'w'; });
+        QVERIFY2(waits > 16,
+                 qPrintable(QString("%1 pieces for a window of %2 bytes").arg(waits).arg(window)));
+        for (std::size_t i = 1; i < system.calls.size(); ++i)
+            QVERIFY(system.calls[i].kind != system.calls[i - 1].kind ||
+                    system.calls[i].kind == 'i');
     }
 
     // The reader finds its data asked for half a window ahead, and what it has read is
