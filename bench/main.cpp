@@ -13,6 +13,7 @@
 #include "volumes/slow_volume.h"
 #include "volumes/tmpfs.h"
 #include "volumes/volume_or_none.h"
+#include "window_run.h"
 
 #include <QStorageInfo>
 
@@ -136,6 +137,34 @@ void PrintMemory(const Volume& volume) {
                 small.peakMemoryKb ? double(large.peakMemoryKb) / small.peakMemoryKb : 0.0);
 }
 
+// The results window follows a running cycle; the cycle's rates must not feel it. Runs with
+// it open and closed take turns.
+void PrintResultsWindowCost(const Volume& volume, const std::vector<int>& buffers) {
+    std::printf("cycles run from the window, results window closed and open, median of %d runs, "
+                "KB/sec\n",
+                volume.runs);
+    std::printf("%7s | %11s %6s %11s %6s %6s | %11s %6s %11s %6s %6s\n", "buffer", "write closed",
+                "spread", "open", "spread", "ratio", "read closed", "spread", "open", "spread",
+                "ratio");
+    for (const int buffer : buffers) {
+        Samples closed, open;
+        for (int run = 0; run < volume.runs; ++run) {
+            for (const bool results : {run % 2 == 0, run % 2 != 0}) {
+                const Measurement m = RunInChild(
+                    volume.size, [&] { return MeasureWindow(volume.directory, buffer, results); });
+                (results ? open : closed).Add(m);
+            }
+        }
+        const double cw = Median(closed.write), ow = Median(open.write);
+        const double cr = Median(closed.read), orr = Median(open.read);
+        std::printf(
+            "%4d KB | %11.0f %5.1f%% %11.0f %5.1f%% %6s | %11.0f %5.1f%% %11.0f %5.1f%% %6s\n",
+            buffer >> 10, cw, Spread(closed.write), ow, Spread(open.write), Ratio(ow, cw).c_str(),
+            cr, Spread(closed.read), orr, Spread(open.read), Ratio(orr, cr).c_str());
+        std::fflush(stdout);
+    }
+}
+
 // Set up only now, so that its server does not run while the other volumes are measured.
 void MeasureSlowVolume(std::int64_t size, int runs, bool fio, const std::vector<int>& buffers) {
     try {
@@ -196,6 +225,7 @@ int main(int argc, char** argv) {
     for (const Volume& volume : volumes) {
         PrintTable(volume, fio, buffers);
         PrintMemory(volume);
+        PrintResultsWindowCost(volume, buffers);
     }
     if (slowMissing.empty())
         MeasureSlowVolume(std::min(size, kSlowVolumeSize), std::min(runs, kSlowVolumeRuns), fio,

@@ -1,0 +1,43 @@
+#include "window_run.h"
+
+#include "controls/directory_list.h"
+#include "main_window/main_window.h"
+#include "platform/system.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+Measurement MeasureWindow(const std::string& directory, int bufferSize, bool resultsOpen) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The history of these cycles is the benchmark's own, gone with it.
+    const QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    int argc = 1;
+    char name[] = "testdiskspeed_bench";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    platform::System system;
+    TTestDiskForm form(system);
+    form.findChild<DirectoryList*>("TestDirectory")
+        ->setDirectory(QByteArray::fromStdString(directory));
+    form.findChild<QSlider*>("MemorySize")
+        ->setValue(static_cast<int>(std::lround(std::log2(bufferSize / 1024))));
+    form.show();
+    if (resultsOpen)
+        form.ShowResults();
+    QCoreApplication::processEvents();
+    form.findChild<QPushButton*>("RunTestButton")->click();
+
+    const test_cycle::DiskTest& test = form.TestState();
+    Measurement result;
+    result.ok = test.BufferSize == bufferSize && test.BytesRead == test.BytesWritten &&
+                test.BytesWritten > 0;
+    result.bytes = test.BytesWritten;
+    result.writeRate = Rate(test.BytesWritten, test.WriteTime * 86400);
+    result.readRate = Rate(test.BytesRead, test.ReadTime * 86400);
+    return result;
+}
