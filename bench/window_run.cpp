@@ -5,6 +5,7 @@
 #include "platform/system.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -26,10 +27,16 @@ Measurement MeasureWindow(const std::string& directory, int bufferSize, bool res
         ->setDirectory(QByteArray::fromStdString(directory));
     form.findChild<QSlider*>("MemorySize")
         ->setValue(static_cast<int>(std::lround(std::log2(bufferSize / 1024))));
+    // Qt's warnings of what the offscreen platform cannot do are not the benchmark's output.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     form.show();
     if (resultsOpen)
         form.ShowResults();
-    QCoreApplication::processEvents();
+    // Both windows are up and drawn before anyone clicks Run Test.
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     form.findChild<QPushButton*>("RunTestButton")->click();
 
     const test_cycle::DiskTest& test = form.TestState();

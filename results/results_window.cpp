@@ -79,6 +79,9 @@ void ResultsWindow::FollowCycle(bool starting) {
         chart_->Show({}, {});
         drawnPoints_ = 0;
         drawnLast_ = {};
+        // Painted now, before the cycle's clock starts, not in its first frame.
+        if (isVisible())
+            chart_->viewport()->repaint();
     } else if (isVisible()) {
         Redraw();
     }
