@@ -1,3 +1,4 @@
+#include "support/phase_fields.h"
 #include "test_cycle/report_lines.h"
 #include "volumes/ext4_image.h"
 #include "volumes/served_volume.h"
@@ -618,13 +619,9 @@ private slots:
                  volume == "missing"
                      ? Output("findmnt", {"-n", "-o", "TARGET", "--target", dir.path()})
                      : directory);
-        for (const QString key :
-             {"bytes_written", "write_seconds", "write_kb_per_sec", "write_bytes_per_sec",
-              "write_cancelled", "write_limited", "write_profile"})
-            QVERIFY2(object[key].isNull() != wrote, qPrintable(key));
-        for (const QString key : {"bytes_read", "read_seconds", "read_kb_per_sec",
-                                  "read_bytes_per_sec", "read_cancelled", "read_profile"})
-            QVERIFY2(object[key].isNull() != read, qPrintable(key));
+        VerifyPhaseFields(object, wrote, read);
+        if (QTest::currentTestFailed())
+            return;
         if (wrote) {
             const qint64 written = object["bytes_written"].toInteger();
             // The counterfeit takes more than it keeps; the failing volume, some of its tmpfs.

@@ -3,6 +3,7 @@
 #include "cli/printed_message_list.h"
 #include "cycle_record/record_json.h"
 #include "support/faulty_system.h"
+#include "support/phase_fields.h"
 #include "support/recording_list.h"
 #include "support/scripted_pump.h"
 #include "test_cycle/cycle.h"
@@ -304,13 +305,9 @@ private slots:
         QCOMPARE(object["error"].toString(), QString(what + path + message));
         QCOMPARE(object["cycle"].toInt(), 1);
         QCOMPARE(object["buffer_bytes"].toInt(), 65536);
-        for (const QString key :
-             {"bytes_written", "write_seconds", "write_kb_per_sec", "write_bytes_per_sec",
-              "write_cancelled", "write_limited", "write_profile"})
-            QVERIFY2(object[key].isNull() != wrote, qPrintable(key));
-        for (const QString key : {"bytes_read", "read_seconds", "read_kb_per_sec",
-                                  "read_bytes_per_sec", "read_cancelled", "read_profile"})
-            QVERIFY2(object[key].isNull() != read, qPrintable(key));
+        VerifyPhaseFields(object, wrote, read);
+        if (QTest::currentTestFailed())
+            return;
         // What the phases reached: a write that failed after 256 KiB moved those; a failed
         // flush came after all of it.
         if (wrote)
