@@ -955,7 +955,11 @@ private slots:
             ::munmap(map, length);
         };
         rig.Run();
-        QCOMPARE(resident, 0L);
+        // Under load the kernel may hold on to a few pages for a moment, out of reach of the
+        // drop (64 of the 1024 were seen once); without the drop 416 are.
+        const long pages = (4 << 20) / ::sysconf(_SC_PAGESIZE);
+        QVERIFY2(resident >= 0 && resident <= pages / 8,
+                 qPrintable(QString("%1 of %2 pages cached").arg(resident).arg(pages)));
     }
 
     void countsPastTwoGigabytes() {
