@@ -7,9 +7,9 @@
 namespace cycle_record {
 namespace {
 
-// In extended precision, as the report lines compute it.
+// As the cycle gives the seconds of its profile's last point, so the two are equal.
 double Seconds(double days) {
-    return static_cast<double>(static_cast<long double>(days) * 24 * 60 * 60);
+    return days * 86400;
 }
 
 QString Name(const std::string& bytes) {
