@@ -3,17 +3,23 @@
 #include "controls/message_list_box.h"
 #include "main_window/qt_event_pump.h"
 #include "main_window/widget_message_list.h"
+#include "offscreen_application.h"
 #include "test_cycle/cycle.h"
 #include "volumes/watched_cycle.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+
+Measurement MeasurementOf(const test_cycle::DiskTest& test) {
+    Measurement result;
+    result.ok = test.BytesRead == test.BytesWritten && test.BytesWritten > 0;
+    result.bytes = test.BytesWritten;
+    result.writeRate = Rate(test.BytesWritten, test.WriteTime * 86400);
+    result.readRate = Rate(test.BytesRead, test.ReadTime * 86400);
+    return result;
+}
 
 Measurement MeasureTool(const std::string& directory, int bufferSize, bool sampleCache) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "testdiskspeed_bench";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    const OffscreenApplication application;
     MessageListBox list;
     list.resize(177, 153);
     list.show();
@@ -33,11 +39,7 @@ Measurement MeasureTool(const std::string& directory, int bufferSize, bool sampl
     test.BufferSize = bufferSize;
     test.RunDiskTest(directory + "/" + test_cycle::kTestFileName);
 
-    Measurement result;
-    result.ok = test.BytesRead == test.BytesWritten && test.BytesWritten > 0;
-    result.bytes = test.BytesWritten;
-    result.writeRate = Rate(test.BytesWritten, test.WriteTime * 86400);
-    result.readRate = Rate(test.BytesRead, test.ReadTime * 86400);
+    Measurement result = MeasurementOf(test);
     result.peakWriteCache = watched.peakWriteCache;
     result.peakReadCache = watched.peakReadCache;
     return result;

@@ -2,9 +2,11 @@
 
 #include "controls/directory_list.h"
 #include "main_window/main_window.h"
+#include "offscreen_application.h"
 #include "platform/system.h"
+#include "tool_run.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QSlider>
@@ -13,14 +15,10 @@
 #include <cmath>
 
 Measurement MeasureWindow(const std::string& directory, int bufferSize, bool resultsOpen) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     // The history of these cycles is the benchmark's own, gone with it.
     const QTemporaryDir state;
     qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
-    int argc = 1;
-    char name[] = "testdiskspeed_bench";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    const OffscreenApplication application;
     platform::System system;
     TTestDiskForm form(system);
     form.findChild<DirectoryList*>("TestDirectory")
@@ -39,12 +37,7 @@ Measurement MeasureWindow(const std::string& directory, int bufferSize, bool res
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     form.findChild<QPushButton*>("RunTestButton")->click();
 
-    const test_cycle::DiskTest& test = form.TestState();
-    Measurement result;
-    result.ok = test.BufferSize == bufferSize && test.BytesRead == test.BytesWritten &&
-                test.BytesWritten > 0;
-    result.bytes = test.BytesWritten;
-    result.writeRate = Rate(test.BytesWritten, test.WriteTime * 86400);
-    result.readRate = Rate(test.BytesRead, test.ReadTime * 86400);
+    Measurement result = MeasurementOf(form.TestState());
+    result.ok = result.ok && form.TestState().BufferSize == bufferSize;
     return result;
 }
