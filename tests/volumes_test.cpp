@@ -8,38 +8,40 @@
 #include "support/error_box_recorder.h"
 #include "support/list_input.h"
 #include "volumes/ext4_image.h"
+#include "volumes/made_mount.h"
 #include "volumes/stuck_fuse.h"
 #include "volumes/tmpfs.h"
 
+#include <QFutureWatcher>
 #include <QHelpEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStorageInfo>
 
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
 
-// A volume mounted for one test and unmounted, with its mount point, when it ends.
+// A volume mounted for one test on a mount point made for it, parents included; all of it is
+// taken down again when the test ends, by the teardown's watcher should the test die.
 class Mount {
 public:
-    Mount(const QString& point, const QStringList& mountArguments) : point_(point) {
-        mounted_ = QDir().mkpath(point) &&
-                   QProcess::execute("mount", mountArguments + QStringList{point}) == 0;
+    Mount(const QString& point, const QStringList& mountArguments) {
+        std::vector<std::string> arguments;
+        for (const QString& argument : mountArguments)
+            arguments.push_back(argument.toStdString());
+        try {
+            MountWithProgram(teardown_, arguments, point.toStdString());
+            mounted_ = true;
+        } catch (const std::runtime_error&) {
+            teardown_.UndoAll();
+        }
     }
-    ~Mount() {
-        if (mounted_)
-            ::umount(QFile::encodeName(point_).constData());
-        QDir().rmdir(point_);
-    }
-    Mount(const Mount&) = delete;
-    Mount& operator=(const Mount&) = delete;
 
     bool mounted() const { return mounted_; }
 
 private:
-    QString point_;
+    Teardown teardown_;
     bool mounted_ = false;
 };
 
@@ -74,17 +76,19 @@ private slots:
         volumes.show();
         volumes.showPopup(); // reads the volumes afresh
         volumes.hidePopup();
-        const int index = volumes.findData(point);
-        QVERIFY(index >= 0);
+        // Other programs' mounts come and go meanwhile, and the entries move with them: an
+        // entry is found by its mount point each time it is looked at.
+        QVERIFY(volumes.findData(point) >= 0);
         const QString text = point + "  [testvolume]";
-        QCOMPARE(volumes.itemText(index), text);
+        QCOMPARE(volumes.itemText(volumes.findData(point)), text);
         // The space is asked of the volume off the window's thread.
         const QString expected = text + "\n512.0 KiB free of 1.0 MiB";
-        QTRY_COMPARE(volumes.itemData(index, Qt::ToolTipRole).toString(), expected);
+        QTRY_COMPARE(volumes.itemData(volumes.findData(point), Qt::ToolTipRole).toString(),
+                     expected);
 
         // The closed box shows the same for the volume chosen, as it is when the tip is asked
         // for.
-        volumes.setCurrentIndex(index);
+        volumes.setCurrentIndex(volumes.findData(point));
         half.remove();
         QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), volumes.mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(&volumes, &tip);
@@ -104,13 +108,8 @@ private slots:
             QProcess::execute(mksquashfs, {work.path() + "/content", image, "-quiet", "-noappend"}),
             0);
 
-        const bool hadSnap = QFileInfo::exists("/snap");
         const QString name = "testdiskspeed-" + QString::number(::getpid());
-        const auto removeDirectories = qScopeGuard([hadSnap, name] {
-            QDir().rmdir("/snap/" + name);
-            if (!hadSnap)
-                QDir().rmdir("/snap");
-        });
+        // Made first, so taken down last: /snap itself goes with it when this test made it.
         Mount snapImage("/snap/" + name + "/1", {"-t", "squashfs", "-o", "loop,ro", image});
         Mount otherImage(work.path() + "/image", {"-t", "squashfs", "-o", "loop,ro", image});
         Mount snapTmpfs("/snap/" + name + "-tmpfs", {"-t", "tmpfs", "-o", "size=64k", "tmpfs"});
@@ -132,26 +131,24 @@ private slots:
         const QString root = QString::fromStdString(fuse.Directory());
         fuse.Stop();
         VolumeSelector volumes;
-        const int index = volumes.findData(root);
-        QVERIFY(index >= 0);
+        auto text = [&volumes](const QString& point) {
+            return volumes.itemText(volumes.findData(point));
+        };
+        auto tip = [&volumes](const QString& point) {
+            return volumes.itemData(volumes.findData(point), Qt::ToolTipRole).toString();
+        };
+        QVERIFY(volumes.findData(root) >= 0);
         // Several times the deadline, for a loaded machine.
         const int margin = 10 * VolumeSelector::kDeadlineMs;
-        QTRY_VERIFY_WITH_TIMEOUT(volumes.itemText(index).endsWith(VolumeSelector::kNotAnswering),
-                                 margin);
+        QTRY_VERIFY_WITH_TIMEOUT(text(root).endsWith(VolumeSelector::kNotAnswering), margin);
         // The others have answered as usual.
-        const int system = volumes.findData("/");
-        QVERIFY(system >= 0);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            volumes.itemData(system, Qt::ToolTipRole).toString().contains(" free of "), margin);
-        QVERIFY(!volumes.itemText(system).endsWith(VolumeSelector::kNotAnswering));
+        QVERIFY(volumes.findData("/") >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(tip("/").contains(" free of "), margin);
+        QVERIFY(!text("/").endsWith(VolumeSelector::kNotAnswering));
 
         fuse.Resume();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !volumes.itemText(volumes.findData(root)).endsWith(VolumeSelector::kNotAnswering),
-            margin);
-        QVERIFY(volumes.itemData(volumes.findData(root), Qt::ToolTipRole)
-                    .toString()
-                    .contains(" free of "));
+        QTRY_VERIFY_WITH_TIMEOUT(!text(root).endsWith(VolumeSelector::kNotAnswering), margin);
+        QVERIFY(tip(root).contains(" free of "));
     }
 
     // With a volume stuck elsewhere, the window comes up while it is still stuck, marks it, and
@@ -205,6 +202,12 @@ private slots:
         QCOMPARE(directories->Directory(), QString("/"));
         QVERIFY(run->isEnabled());
         fuse.Resume();
+        // Every answer asked for has come once no watcher is left; the late one left all as
+        // it was.
+        QTRY_VERIFY_WITH_TIMEOUT(directories->findChildren<QFutureWatcherBase*>().isEmpty(),
+                                 margin);
+        QCOMPARE(directories->Directory(), QString("/"));
+        QCOMPARE(volumes->currentRoot(), QString("/"));
         emit volumes->activated(volumes->findData(stuck));
         QTRY_VERIFY_WITH_TIMEOUT(!directories->reading(), margin);
         QCOMPARE(directories->Directory(), stuck);

@@ -8,13 +8,13 @@
 #include "support/error_box_recorder.h"
 #include "support/list_input.h"
 #include "support/pixels.h"
+#include "volumes/tmpfs.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -284,37 +284,44 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("a second volume is mounted for this test, which needs root");
         QTemporaryDir mountPoint;
-        const QByteArray point = QFile::encodeName(mountPoint.path());
-        if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=64k") != 0)
+        Teardown teardown;
+        try {
+            MountTmpfs(teardown, QFile::encodeName(mountPoint.path()).toStdString(), 64 * 1024);
+        } catch (const std::runtime_error&) {
             QSKIP("this machine refuses to mount a tmpfs");
-        const auto unmount = qScopeGuard([&] {
-            QDir::setCurrent(startDirectory_);
-            ::umount(point.constData());
-        });
+        }
+        // Out of the tmpfs before it goes.
+        const auto back = qScopeGuard([&] { QDir::setCurrent(startDirectory_); });
         QVERIFY(QDir(mountPoint.path()).mkdir("inner"));
         const QString a = QDir(tree_.path()).filePath("a");
         QDir::setCurrent(a);
         TTestDiskForm form(system_);
         auto* volumes = form.findChild<VolumeSelector*>("TestDrive");
         auto* directories = form.findChild<DirectoryList*>("TestDirectory");
-        const int tmpfs = volumes->findData(mountPoint.path());
-        const int home = volumes->findData(QStorageInfo(a).rootPath());
-        QVERIFY(tmpfs >= 0 && home >= 0);
-        QVERIFY(volumes->itemText(tmpfs).startsWith(mountPoint.path() + "  ["));
+        // Found by mount point each time: other programs' mounts come and go, and move the
+        // entries.
+        auto tmpfs = [&] {
+            return volumes->findData(mountPoint.path());
+        };
+        auto home = [&] {
+            return volumes->findData(QStorageInfo(a).rootPath());
+        };
+        QVERIFY(tmpfs() >= 0 && home() >= 0);
+        QVERIFY(volumes->itemText(tmpfs()).startsWith(mountPoint.path() + "  ["));
 
         // A volume never visited starts at its root.
-        emit volumes->activated(tmpfs);
+        emit volumes->activated(tmpfs());
         QTRY_VERIFY(!directories->reading());
         QCOMPARE(directories->Directory(), mountPoint.path());
         directories->setDirectory(QFile::encodeName(mountPoint.path() + "/inner"));
-        emit volumes->activated(home);
+        emit volumes->activated(home());
         QTRY_VERIFY(!directories->reading());
         QCOMPARE(directories->Directory(), a);
         QCOMPARE(QDir::currentPath(), a);
-        emit volumes->activated(tmpfs);
+        emit volumes->activated(tmpfs());
         QTRY_VERIFY(!directories->reading());
         QCOMPARE(directories->Directory(), mountPoint.path() + "/inner");
-        QCOMPARE(volumes->currentIndex(), tmpfs);
+        QCOMPARE(volumes->currentRoot(), mountPoint.path());
     }
 };
 
