@@ -444,6 +444,46 @@ private slots:
         QCOMPARE(named, ByName());
     }
 
+    // A kernel without O_TMPFILE answers EISDIR, a file system without it EOPNOTSUPP: the file
+    // is then made by name, and has none by the time anything is written. Any other reason is
+    // the cycle's failure, and nothing is made by name.
+    void namelessCreateRefused_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("reason"); // empty: the cycle runs on the file made by name
+        QTest::newRow("a kernel without it: EISDIR") << EISDIR << QString();
+        QTest::newRow("a file system without it: EOPNOTSUPP") << EOPNOTSUPP << QString();
+        QTest::newRow("any other reason fails the cycle") << EIO << "Input/output error";
+    }
+    void namelessCreateRefused() {
+        if (ByName())
+            QSKIP("gives the create without a name reasons of its own to fail");
+        QFETCH(int, error);
+        QFETCH(QString, reason);
+        Rig rig(4096, 16 * 4096);
+        rig.system.namelessError = error;
+        const auto entries = [&] {
+            return QDir(rig.dir.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+        };
+        QStringList seen;
+        rig.system.onTransfer = [&] {
+            seen += entries();
+        };
+        const QString path = QString::fromStdString(rig.path);
+        QCOMPARE(FailureOf(rig), reason.isEmpty()
+                                     ? "no failure"
+                                     : "Could not create file: " + path + ": " + reason);
+        if (reason.isEmpty()) {
+            QCOMPARE(rig.test.BytesRead, qint64(16 * 4096));
+            QCOMPARE(rig.system.calls,
+                     Lines({"CreateNameless", "CreateNew", "RemoveName", "FlushData", "Close"}));
+        } else {
+            QCOMPARE(rig.system.calls, Lines{"CreateNameless"});
+        }
+        QCOMPARE(seen, QStringList());
+        QCOMPARE(entries(), QStringList());
+    }
+
     void uncreatableFile_data() {
         QTest::addColumn<QString>("where");
         QTest::addColumn<QString>("reason");
