@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 
 #include <unistd.h>
 
@@ -9,12 +10,26 @@ namespace platform {
 namespace {
 
 // A handler can reach nothing but a static; a lock-free atomic is safe to touch there.
-std::atomic<unsigned> noted{0};
-static_assert(std::atomic<unsigned>::is_always_lock_free);
+std::atomic<std::uint64_t> noted{0};
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
+static_assert(NSIG - 1 <= 64, "one bit a signal");
+
+std::uint64_t Bit(int signal) {
+    return std::uint64_t{1} << (signal - 1);
+}
 
 extern "C" void Note(int signal) {
-    noted.fetch_or(1u << signal);
+    noted.fetch_or(Bit(signal));
 }
+
+// Every signal whose default action ends the process, but those that cannot be held. SIGKILL
+// and SIGSTOP cannot be caught. SIGILL, SIGTRAP, SIGFPE, SIGSEGV, SIGBUS and SIGSYS come from
+// a faulting instruction: a handler that returns runs it again, forever, and the kernel ends
+// the process through a mask. SIGXFSZ is ignored from the first create on. An abort() still
+// ends the process: it puts the default action back when a handler returns.
+constexpr int kTerminating[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGABRT, SIGUSR1,
+                                SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU,
+                                SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
 
 } // namespace
 
@@ -25,17 +40,24 @@ TerminationHeld::TerminationHeld() {
     sigemptyset(&action.sa_mask);
     // The create or the removal that a signal interrupts goes on instead of failing.
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < std::size(kHeld); ++i)
-        sigaction(kHeld[i], &action, &previous_[i]);
+    const auto take = [&](int signal) {
+        taken_[signal] = sigaction(signal, &action, &previous_[signal]) == 0;
+    };
+    for (const int signal : kTerminating)
+        take(signal);
+    // The C library keeps the first few real-time signals for itself; SIGRTMIN is past them.
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        take(signal);
 }
 
 TerminationHeld::~TerminationHeld() {
     const int error = errno;
-    for (std::size_t i = 0; i < std::size(kHeld); ++i)
-        sigaction(kHeld[i], &previous_[i], nullptr);
-    const unsigned arrived = noted.exchange(0);
-    for (const int signal : kHeld)
-        if (arrived & (1u << signal))
+    for (int signal = 1; signal < NSIG; ++signal)
+        if (taken_[signal])
+            sigaction(signal, &previous_[signal], nullptr);
+    const std::uint64_t arrived = noted.exchange(0);
+    for (int signal = 1; signal < NSIG; ++signal)
+        if (taken_[signal] && (arrived & Bit(signal)))
             ::kill(::getpid(), signal);
     errno = error;
 }

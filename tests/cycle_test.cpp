@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -443,6 +444,46 @@ private slots:
         QCOMPARE(named, ByName());
     }
 
+    // A kernel without O_TMPFILE answers EISDIR, a file system without it EOPNOTSUPP: the file
+    // is then made by name, and has none by the time anything is written. Any other reason is
+    // the cycle's failure, and nothing is made by name.
+    void namelessCreateRefused_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("reason"); // empty: the cycle runs on the file made by name
+        QTest::newRow("a kernel without it: EISDIR") << EISDIR << QString();
+        QTest::newRow("a file system without it: EOPNOTSUPP") << EOPNOTSUPP << QString();
+        QTest::newRow("any other reason fails the cycle") << EIO << "Input/output error";
+    }
+    void namelessCreateRefused() {
+        if (ByName())
+            QSKIP("gives the create without a name reasons of its own to fail");
+        QFETCH(int, error);
+        QFETCH(QString, reason);
+        Rig rig(4096, 16 * 4096);
+        rig.system.namelessError = error;
+        const auto entries = [&] {
+            return QDir(rig.dir.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+        };
+        QStringList seen;
+        rig.system.onTransfer = [&] {
+            seen += entries();
+        };
+        const QString path = QString::fromStdString(rig.path);
+        QCOMPARE(FailureOf(rig), reason.isEmpty()
+                                     ? "no failure"
+                                     : "Could not create file: " + path + ": " + reason);
+        if (reason.isEmpty()) {
+            QCOMPARE(rig.test.BytesRead, qint64(16 * 4096));
+            QCOMPARE(rig.system.calls,
+                     Lines({"CreateNameless", "CreateNew", "RemoveName", "FlushData", "Close"}));
+        } else {
+            QCOMPARE(rig.system.calls, Lines{"CreateNameless"});
+        }
+        QCOMPARE(seen, QStringList());
+        QCOMPARE(entries(), QStringList());
+    }
+
     void uncreatableFile_data() {
         QTest::addColumn<QString>("where");
         QTest::addColumn<QString>("reason");
@@ -744,16 +785,32 @@ private slots:
         QTRY_COMPARE(volume->FreeBlocks(), freeBefore);
     }
 
-    // The moment between making the file and removing its name: a signal that ends the
-    // process there must not leave an empty file that refuses every later cycle.
+    // The moment between making the file and removing its name: a signal that would end the
+    // process there must not leave an empty file that refuses every later cycle. Each signal
+    // whose default action ends a process and that can be held; a few also to another thread.
     void terminationBetweenCreateAndRemoveLeavesNothing_data() {
+        QTest::addColumn<int>("signal");
         QTest::addColumn<bool>("otherThread");
-        QTest::newRow("signal to the process") << false;
-        QTest::newRow("signal to a thread other than the cycle's") << true;
+        const std::pair<const char*, int> terminating[] = {
+            {"SIGHUP", SIGHUP},           {"SIGINT", SIGINT},
+            {"SIGQUIT", SIGQUIT},         {"SIGABRT", SIGABRT},
+            {"SIGUSR1", SIGUSR1},         {"SIGUSR2", SIGUSR2},
+            {"SIGPIPE", SIGPIPE},         {"SIGALRM", SIGALRM},
+            {"SIGTERM", SIGTERM},         {"SIGSTKFLT", SIGSTKFLT},
+            {"SIGXCPU", SIGXCPU},         {"SIGVTALRM", SIGVTALRM},
+            {"SIGPROF", SIGPROF},         {"SIGIO", SIGIO},
+            {"SIGPWR", SIGPWR},           {"SIGRTMIN", SIGRTMIN},
+            {"SIGRTMIN+1", SIGRTMIN + 1}, {"SIGRTMAX", SIGRTMAX}};
+        for (const auto& [name, signal] : terminating)
+            QTest::addRow("%s to the process", name) << signal << false;
+        for (const auto& [name, signal] : terminating)
+            if (signal == SIGTERM || signal == SIGQUIT || signal == SIGUSR1 || signal == SIGRTMAX)
+                QTest::addRow("%s to a thread other than the cycle's", name) << signal << true;
     }
     void terminationBetweenCreateAndRemoveLeavesNothing() {
         if (!ByName())
             QSKIP("a file made without a name has none to leave");
+        QFETCH(int, signal);
         QFETCH(bool, otherThread);
         QTemporaryDir dir;
         const std::string path = dir.filePath(kFileName).toStdString();
@@ -764,9 +821,14 @@ private slots:
             FaultySystem system;
             system.capacity = 1 << 20;
             system.namelessError = EOPNOTSUPP;
-            // As a program starts, without the test framework's handlers.
-            for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
-                std::signal(signal, SIG_DFL);
+            // As a program starts, without the test framework's handlers or mask.
+            std::signal(signal, SIG_DFL);
+            sigset_t only;
+            sigemptyset(&only);
+            sigaddset(&only, signal);
+            ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+            // A signal that dumps core leaves no core file, whatever the machine's core pattern.
+            ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
             // A thread that blocks nothing, as Qt's own do; the kernel may hand it the signal.
             std::thread other([] {
                 for (;;)
@@ -774,9 +836,9 @@ private slots:
             });
             system.afterCreate = [&] {
                 if (otherThread)
-                    ::pthread_kill(other.native_handle(), SIGTERM);
+                    ::pthread_kill(other.native_handle(), signal);
                 else
-                    ::kill(::getpid(), SIGTERM);
+                    ::kill(::getpid(), signal);
                 // Time for the signal to take its effect there, were it not held.
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
             };
@@ -790,7 +852,7 @@ private slots:
         int status = 0;
         ::waitpid(child, &status, 0);
         QVERIFY(!QFileInfo::exists(QString::fromStdString(path)));
-        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM,
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == signal,
                  qPrintable(QString("the child's status: %1").arg(status, 0, 16)));
     }
 

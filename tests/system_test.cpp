@@ -1,4 +1,6 @@
 #include "platform/system.h"
+#include "volumes/tmpfs.h"
+#include "volumes/volume_or_none.h"
 
 #include <QtTest>
 
@@ -6,7 +8,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <optional>
 
 namespace {
 
@@ -108,6 +113,57 @@ private slots:
         system.Close(handle);
         QVERIFY(system.CreateNew(path) < 0);
         QCOMPARE(system.EntrySize(path), std::int64_t(0));
+    }
+
+    // The file made without a name lies in the directory its path names: a test of "/" must
+    // measure the root's volume, not the current directory's. A child's root is one tmpfs of
+    // the test's own and its current directory another, so the file's volume tells which
+    // directory it was made in.
+    void namelessFileIsMadeInItsDirectory_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("volume");
+        QTest::newRow("at the root") << "/Disk Speed Test File"
+                                     << "the root's";
+        QTest::newRow("under the root") << "/sub/Disk Speed Test File"
+                                        << "the root's";
+        QTest::newRow("a name alone") << "Disk Speed Test File"
+                                      << "the current directory's";
+        QTest::newRow("under the current directory") << "sub/Disk Speed Test File"
+                                                     << "the current directory's";
+    }
+    void namelessFileIsMadeInItsDirectory() {
+        QFETCH(QString, path);
+        QFETCH(QString, volume);
+        if (::geteuid() != 0)
+            QSKIP("mounting a tmpfs and making it a process's root need root");
+        const std::optional<Tmpfs> root = VolumeOrNone<Tmpfs>(1 << 20);
+        const std::optional<Tmpfs> current = VolumeOrNone<Tmpfs>(1 << 20);
+        if (!root || !current)
+            QSKIP("this machine refuses to mount a tmpfs");
+        for (const Tmpfs* tmpfs : {&*root, &*current})
+            QVERIFY(QDir(QString::fromStdString(tmpfs->Directory())).mkdir("sub"));
+        const std::string name = path.toStdString();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // The root moves, the current directory stays where it was.
+            if (::chdir(current->Directory().c_str()) != 0 ||
+                ::chroot(root->Directory().c_str()) != 0)
+                ::_exit(4);
+            platform::System system;
+            const int handle = system.CreateNameless(name);
+            struct stat file {
+            }, top{}, here{};
+            if (handle < 0 || ::fstat(handle, &file) != 0 || ::stat("/", &top) != 0 ||
+                ::stat(".", &here) != 0)
+                ::_exit(3);
+            ::_exit(file.st_dev == top.st_dev ? 0 : file.st_dev == here.st_dev ? 1 : 2);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const QStringList answers = {"the root's", "the current directory's", "another volume's",
+                                     "none: the file was not made", "none: the child failed"};
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) < answers.size());
+        QCOMPARE(answers[WEXITSTATUS(status)], volume);
     }
 
     // Every size the slider offers, and sizes the allocator would hand out a few bytes into a
