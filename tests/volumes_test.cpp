@@ -109,6 +109,9 @@ private slots:
             0);
 
         const QString name = "testdiskspeed-" + QString::number(::getpid());
+        // Whether /snap is there, and so whether this test makes and removes it, holds for
+        // the whole test.
+        const DirectoryTurn turn("/");
         // Made first, so taken down last: /snap itself goes with it when this test made it.
         Mount snapImage("/snap/" + name + "/1", {"-t", "squashfs", "-o", "loop,ro", image});
         Mount otherImage(work.path() + "/image", {"-t", "squashfs", "-o", "loop,ro", image});

@@ -3,6 +3,8 @@
 #include "child_process.h"
 #include "loop_ext4.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,4 +33,14 @@ void MountWithProgram(Teardown& teardown, const std::vector<std::string>& argume
     command.push_back(mountPoint);
     RunProgram(command);
     teardown.Add(Teardown::Kind::Unmount, mountPoint, [mountPoint] { Unmount(mountPoint); });
+}
+
+DirectoryTurn::DirectoryTurn(const std::string& directory)
+    : fd_(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0)
+        throw std::runtime_error("cannot lock " + directory + ": " + std::strerror(errno));
+}
+
+DirectoryTurn::~DirectoryTurn() {
+    ::close(fd_);
 }

@@ -14,3 +14,18 @@ void MakeDirectories(Teardown& teardown, const std::string& path);
 // teardown. Throws std::runtime_error when the machine refuses.
 void MountWithProgram(Teardown& teardown, const std::vector<std::string>& arguments,
                       const std::string& mountPoint);
+
+// An exclusive lock on a directory (flock) while it lives. Runs of the suite side by side that
+// make and remove the same directory take turns with it: otherwise one makes it, the other
+// finds it there and leaves it be, and the first cannot remove it while the second's mounts
+// are in it.
+class DirectoryTurn {
+public:
+    explicit DirectoryTurn(const std::string& directory);
+    DirectoryTurn(const DirectoryTurn&) = delete;
+    DirectoryTurn& operator=(const DirectoryTurn&) = delete;
+    ~DirectoryTurn();
+
+private:
+    int fd_ = -1;
+};
