@@ -638,22 +638,36 @@ private slots:
 
     // An entry of the test file's name is never touched: the cycle fails after the spacer
     // lines, with the window's message and its final ".".
+    // The message names the directory as the window would: absolute, one "/" before the name.
     void existingEntry_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("reason");
-        QTest::newRow("a file with data") << "file" << QByteArray("File exists");
-        QTest::newRow("a directory") << "directory" << QByteArray("File exists");
-        QTest::newRow("a dangling symbolic link") << "link" << QByteArray("File exists");
-        QTest::newRow("no such directory") << "missing" << QByteArray("No such file or directory");
+        QTest::addColumn<QString>("named"); // how the command line names the directory
+        QTest::newRow("a file with data") << "file" << QByteArray("File exists") << "as it is";
+        QTest::newRow("a directory") << "directory" << QByteArray("File exists") << "as it is";
+        QTest::newRow("a dangling symbolic link")
+            << "link" << QByteArray("File exists") << "as it is";
+        QTest::newRow("no such directory")
+            << "missing" << QByteArray("No such file or directory") << "as it is";
+        QTest::newRow("a file, the directory named with a trailing slash")
+            << "file" << QByteArray("File exists") << "with a trailing slash";
+        QTest::newRow("a file, the directory named from the working directory, with . and ..")
+            << "file" << QByteArray("File exists") << "relative";
     }
     void existingEntry() {
         QFETCH(QString, kind);
         QFETCH(QByteArray, reason);
+        QFETCH(QString, named);
         QTemporaryDir dir;
         QString directory = dir.path();
         if (kind == "missing")
             directory += "/gone";
         const QString path = directory + "/" + kFileName;
+        QString argument = directory;
+        if (named == "with a trailing slash")
+            argument += "/";
+        else if (named == "relative")
+            argument = "../" + QFileInfo(directory).fileName() + "//./";
         if (kind == "file") {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -666,7 +680,7 @@ private slots:
         const QString before = Snapshot(path);
 
         const Result result =
-            RunCli({"--size", "1M", QFile::encodeName(directory).toStdString()}, dir.path());
+            RunCli({"--size", "1M", QFile::encodeName(argument).toStdString()}, dir.path());
 
         QVERIFY(result.exited);
         QCOMPARE(result.status, 1);
