@@ -84,9 +84,10 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
             test.BytesRead = 0;
             messages.Clear();
             messages.Add(test_cycle::kStartLine);
-            const auto report = [&](const std::string& error) {
+            const auto report = [&](const char* failure) {
                 cycle_record::AddFigures(record, test, pump.Taken() && !takenBefore);
-                record.error = QString::fromLocal8Bit(error.c_str());
+                if (failure != nullptr)
+                    cycle_record::AddFailure(record, failure);
                 WriteReport(out, cycle_record::JsonLine(record).toStdString());
             };
             try {
@@ -97,7 +98,7 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
                 if (printed)
                     printed->Finish();
                 if (options.json)
-                    report(platform::MessageWithPeriod(error.what()));
+                    report(error.what());
                 throw;
             } catch (...) {
                 if (printed)
@@ -107,7 +108,7 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
             if (printed)
                 printed->Finish();
             if (options.json)
-                report({});
+                report(nullptr);
         }
         return 0;
     } catch (const std::bad_alloc&) {

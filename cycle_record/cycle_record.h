@@ -35,7 +35,8 @@ struct CycleRecord {
     bool readCancelled = false;
     std::vector<test_cycle::ProfilePoint> writeProfile;
     std::vector<test_cycle::ProfilePoint> readProfile;
-    QString error; // the failure's message; empty when the cycle ran to its end
+    // The failure's message as the user reads it; empty when the cycle ran to its end.
+    QString error;
 
     bool WriteReported() const { return !writeProfile.empty(); }
     bool ReadReported() const { return !readProfile.empty(); }

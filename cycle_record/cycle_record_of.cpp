@@ -1,5 +1,6 @@
 #include "cycle_record_of.h"
 
+#include "platform/message_text.h"
 #include "platform/mount_table.h"
 
 #include <QFile>
@@ -46,6 +47,10 @@ void AddFigures(CycleRecord& record, const test_cycle::DiskTest& test, bool canc
     const bool whileReading = record.ReadReported() && test.Cancelled;
     record.writeCancelled = cancelTaken && !whileReading && !record.writeLimited;
     record.readCancelled = cancelTaken && whileReading && test.BytesRead < test.BytesWritten;
+}
+
+void AddFailure(CycleRecord& record, const std::string& message) {
+    record.error = QString::fromLocal8Bit(platform::MessageWithPeriod(message).c_str());
 }
 
 } // namespace cycle_record

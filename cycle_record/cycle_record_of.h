@@ -18,4 +18,8 @@ CycleRecord StartedCycle(const QDateTime& started, int cycle, const QByteArray& 
 // was taken during the cycle, or one left from the cycle before carried into it.
 void AddFigures(CycleRecord& record, const test_cycle::DiskTest& test, bool cancelTaken);
 
+// Adds the failure that ended the cycle, its message as the error box and the command line's
+// error output give it.
+void AddFailure(CycleRecord& record, const std::string& message);
+
 } // namespace cycle_record

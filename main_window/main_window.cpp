@@ -92,7 +92,7 @@ void TTestDiskForm::RunTestButtonClick() {
         } catch (const platform::Error& error) {
             // Kept with its message; the error box still says it.
             cycle_record::AddFigures(record, test_, cancelTaken_);
-            record.error = QString::fromLocal8Bit(error.what());
+            cycle_record::AddFailure(record, error.what());
             history_.Add(std::move(record));
             throw;
         }

@@ -259,7 +259,7 @@ private slots:
             QTRY_VERIFY(window->findChild<QLabel*>("HistoryProblem")->isVisible());
     }
 
-    // Recorded with its message, and the error box still says it.
+    // Recorded with its message as the error box and the command line's JSON say it.
     void failedCycleKeepsItsMessage() {
         StateFolder state;
         Rig rig;
@@ -273,8 +273,8 @@ private slots:
         results::ResultsWindow& window = *shown;
         rig.ClickRunTest();
         QCOMPARE(boxes.seen.size(), size_t(1));
-        const QString message = "Could not create file: " + rig.FilePath() + ": File exists";
-        QCOMPARE(boxes.seen[0].text, message + ".");
+        const QString message = "Could not create file: " + rig.FilePath() + ": File exists.";
+        QCOMPARE(boxes.seen[0].text, message);
         QCOMPARE(window.Table()->rowCount(), 1);
         QCOMPARE(Cell(window, 0, kErrorColumn), message);
         QTRY_COMPARE(state.Lines().size(), 1);
