@@ -25,8 +25,9 @@ CycleRecord StartedCycle(const QDateTime& started, int cycle, const QByteArray& 
     CycleRecord record;
     record.timestamp = started;
     record.cycle = cycle;
-    record.directory = QFile::decodeName(directory);
-    record.volume = {Name(volume.mountPoint), Name(volume.fileSystem), Name(volume.device)};
+    record.directory = directory;
+    record.volume = {QByteArray::fromStdString(volume.mountPoint), Name(volume.fileSystem),
+                     Name(volume.device)};
     record.bufferBytes = test.BufferSize;
     record.sizeLimit = test.WriteLimit;
     return record;

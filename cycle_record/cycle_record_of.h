@@ -6,11 +6,13 @@
 #include <QByteArray>
 #include <QDateTime>
 
+#include <string>
+
 namespace cycle_record {
 
-// The record of a cycle about to start on directory (bytes, as the system names it), at the
-// moment started, with test's buffer size and write limit: the volume is looked up in the
-// mount table now.
+// The record of a cycle about to start on directory (absolute, bytes as the system names it), at
+// the moment started, with test's buffer size and write limit: the volume is looked up in the mount
+// table now.
 CycleRecord StartedCycle(const QDateTime& started, int cycle, const QByteArray& directory,
                          const test_cycle::DiskTest& test);
 

@@ -549,6 +549,49 @@ private slots:
         QCOMPARE(Entries(directory), QStringList());
     }
 
+    // The object names the directory tested as the window would: absolute from the working
+    // directory, cleaned; a name that is not UTF-8 is text for the eye and its bytes in base64.
+    void jsonDirectory_data() {
+        QTest::addColumn<QByteArray>("argument"); // from the working directory; none if empty
+        QTest::addColumn<QByteArray>("tested");   // below the working directory
+        QTest::newRow("the working directory") << QByteArray() << QByteArray();
+        QTest::newRow("named with a trailing slash") << QByteArray("sub/") << QByteArray("sub");
+        QTest::newRow("named with ., .. and repeated slashes")
+            << QByteArray(".//sub/../sub/.") << QByteArray("sub");
+        QTest::newRow("a name that is not UTF-8")
+            << QByteArray("\xe9t\xe9") << QByteArray("\xe9t\xe9");
+    }
+    void jsonDirectory() {
+        QFETCH(QByteArray, argument);
+        QFETCH(QByteArray, tested);
+        QTemporaryDir dir;
+        const QByteArray working = QFile::encodeName(dir.path());
+        const QByteArray directory = tested.isEmpty() ? working : working + '/' + tested;
+        std::optional<RemovedDirectory> removed;
+        if (!tested.isEmpty()) {
+            QCOMPARE(::mkdir(directory.constData(), 0700), 0);
+            removed.emplace(directory.toStdString());
+        }
+        Arguments arguments{"--json", "--size", "64K", "--buffer", "64"};
+        if (!argument.isEmpty())
+            arguments.push_back(argument.toStdString());
+
+        const Result result = RunCli(arguments, dir.path());
+
+        QVERIFY2(result.exited && result.status == 0, result.err.constData());
+        const QJsonObject object = QJsonDocument::fromJson(result.out).object();
+        QCOMPARE(object["directory"].toString(), QString::fromUtf8(directory));
+        const bool utf8 = QString::fromUtf8(directory).toUtf8() == directory;
+        QCOMPARE(object.contains("directory_bytes"), !utf8);
+        if (!utf8)
+            QCOMPARE(QByteArray::fromBase64(object["directory_bytes"].toString().toLatin1(),
+                                            QByteArray::AbortOnBase64DecodingErrors),
+                     directory);
+        QVERIFY(!object["volume"].toObject().contains("mount_point_bytes"));
+        QCOMPARE(object["bytes_read"].toInteger(), 65536);
+        QCOMPARE(Entries(QFile::decodeName(directory)), QStringList());
+    }
+
     // A cycle that fails for real prints what it reached, with its error as standard error
     // gives it, and the run exits 1.
     void jsonFailedCycle_data() {
