@@ -841,30 +841,46 @@ private slots:
         QVERIFY(result.out.contains("\r4194304 bytes read...\n"));
     }
 
-    // The first interrupt ends the running phase after its transfer and the rest of the cycle
-    // runs; a second one ends the program at once.
+    // The first interrupt ends the running phase after its transfer, the rest of the cycle runs
+    // and no further cycle starts, however many were asked for; a second one ends the program
+    // at once.
     void interrupt_data() {
         QTest::addColumn<QList<int>>("interrupts");
         QTest::addColumn<int>("status");
-        QTest::newRow("SIGINT once") << QList<int>{SIGINT} << 0;
-        QTest::newRow("SIGTERM once") << QList<int>{SIGTERM} << 0;
-        QTest::newRow("SIGINT twice") << QList<int>{SIGINT, SIGINT} << 130;
+        QTest::addColumn<Arguments>("cycles");
+        QTest::newRow("SIGINT once") << QList<int>{SIGINT} << 0 << Arguments{};
+        QTest::newRow("SIGTERM once") << QList<int>{SIGTERM} << 0 << Arguments{};
+        QTest::newRow("SIGINT twice") << QList<int>{SIGINT, SIGINT} << 130 << Arguments{};
+        QTest::newRow("SIGINT once, two cycles asked for")
+            << QList<int>{SIGINT} << 0 << Arguments{"--cycles", "2"};
+        QTest::newRow("SIGTERM once, cycles until interrupted")
+            << QList<int>{SIGTERM} << 0 << Arguments{"--continuous"};
     }
     void interrupt() {
         QFETCH(QList<int>, interrupts);
         QFETCH(int, status);
+        QFETCH(Arguments, cycles);
         QTemporaryDir dir;
         const qint64 size = qint64(1) << 30;
+        Arguments arguments{"--buffer", "64", "--size", "1G"};
+        arguments.insert(arguments.end(), cycles.begin(), cycles.end());
+        arguments.push_back(QFile::encodeName(dir.path()).toStdString());
         bool sent = false;
-        const Result result =
-            RunCli({"--buffer", "64", "--size", "1G", QFile::encodeName(dir.path()).toStdString()},
-                   dir.path(), true, rlim_t(size), [&](const QByteArray& out, pid_t child) {
-                       if (sent || !out.contains(" bytes written..."))
-                           return;
-                       sent = true;
-                       Interrupt(child, interrupts);
-                   });
+        bool nextCycle = false;
+        const Result result = RunCli(
+            arguments, dir.path(), true, rlim_t(size), [&](const QByteArray& out, pid_t child) {
+                // A cycle started after the interrupt would run to the end of its volume.
+                if (sent && !nextCycle && out.count(kStartLine.c_str()) > 1) {
+                    nextCycle = true;
+                    ::kill(child, SIGKILL);
+                }
+                if (sent || !out.contains(" bytes written..."))
+                    return;
+                sent = true;
+                Interrupt(child, interrupts);
+            });
         QVERIFY(sent);
+        QVERIFY2(!nextCycle, "a cycle started after the interrupt");
         QVERIFY(result.exited);
         QCOMPARE(result.status, status);
         QCOMPARE(Entries(dir.path()), QStringList());
