@@ -5,6 +5,7 @@
 #include "interrupts.h"
 #include "platform/error.h"
 #include "platform/message_text.h"
+#include "platform/paths.h"
 #include "platform/system.h"
 #include "printed_message_list.h"
 #include "report_output.h"
@@ -14,27 +15,25 @@
 
 #include <QDateTime>
 
+#include <cstdlib>
 #include <exception>
+#include <memory>
 #include <new>
 #include <optional>
 
-#include <climits>
 #include <unistd.h>
 
 namespace cli {
 namespace {
 
-std::string CurrentDirectory() {
-    std::string path(PATH_MAX, '\0');
-    if (::getcwd(path.data(), path.size()) == nullptr)
-        return ".";
-    path.resize(path.find('\0'));
-    return path;
-}
-
-std::string TestFilePath(const std::string& directory) {
-    return directory.back() == '/' ? directory + test_cycle::kTestFileName
-                                   : directory + "/" + test_cycle::kTestFileName;
+// The directory named as the window names it: absolute from the current directory, cleaned on
+// its bytes. As given when the current directory cannot be had, so that the kernel finds it.
+std::string DirectoryToTest(const std::string& given) {
+    const std::string directory = given.empty() ? "." : given;
+    if (directory.front() == '/')
+        return platform::AbsoluteCleanPath("/", directory);
+    const std::unique_ptr<char, void (*)(void*)> current(::getcwd(nullptr, 0), std::free);
+    return current ? platform::AbsoluteCleanPath(current.get(), directory) : directory;
 }
 
 void ReportFailure(std::FILE* out, std::FILE* err, const std::string& message) {
@@ -54,9 +53,8 @@ int RunCycles(const Options& options, std::FILE* out, std::FILE* err) {
 
 int RunCycles(const Options& options, platform::System& system, std::FILE* out, std::FILE* err) {
     try {
-        const std::string directory =
-            options.directory.empty() ? CurrentDirectory() : options.directory;
-        const std::string path = TestFilePath(directory);
+        const std::string directory = DirectoryToTest(options.directory);
+        const std::string path = platform::AddTrailingSlash(directory) + test_cycle::kTestFileName;
 
         const InterruptWatch watch;
         InterruptPump pump(watch);
@@ -86,9 +84,10 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
             test.BytesRead = 0;
             messages.Clear();
             messages.Add(test_cycle::kStartLine);
-            const auto report = [&](const std::string& error) {
+            const auto report = [&](const char* failure) {
                 cycle_record::AddFigures(record, test, pump.Taken() && !takenBefore);
-                record.error = QString::fromLocal8Bit(error.c_str());
+                if (failure != nullptr)
+                    cycle_record::AddFailure(record, failure);
                 WriteReport(out, cycle_record::JsonLine(record).toStdString());
             };
             try {
@@ -99,7 +98,7 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
                 if (printed)
                     printed->Finish();
                 if (options.json)
-                    report(platform::MessageWithPeriod(error.what()));
+                    report(error.what());
                 throw;
             } catch (...) {
                 if (printed)
@@ -109,7 +108,7 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
             if (printed)
                 printed->Finish();
             if (options.json)
-                report({});
+                report(nullptr);
         }
         return 0;
     } catch (const std::bad_alloc&) {

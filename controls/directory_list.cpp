@@ -6,6 +6,7 @@
 #include "mount_point.h"
 #include "off_thread.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "sorted_entries.h"
 #include "start_directory.h"
 
@@ -33,22 +34,9 @@ constexpr int kWaitingShownMs = 50;
                           std::strerror(error));
 }
 
-// path made absolute from base and cleaned of ".", ".." and repeated or trailing "/", on the
-// bytes alone.
 QByteArray AbsoluteCleanPath(const QByteArray& base, const QByteArray& path) {
-    QList<QByteArray> parts;
-    const QByteArray full = path.startsWith('/') ? path : base + '/' + path;
-    for (const QByteArray& part : full.split('/')) {
-        if (part.isEmpty() || part == ".")
-            continue;
-        if (part == "..") {
-            if (!parts.isEmpty())
-                parts.removeLast();
-        } else {
-            parts.append(part);
-        }
-    }
-    return '/' + parts.join('/');
+    return QByteArray::fromStdString(
+        platform::AbsoluteCleanPath(base.toStdString(), path.toStdString()));
 }
 
 // Fails as entering the directory would, before anything has changed.

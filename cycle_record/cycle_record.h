@@ -2,6 +2,7 @@
 
 #include "test_cycle/rate_profile.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -11,7 +12,7 @@ namespace cycle_record {
 
 // The volume that held the directory under test, as the mount table gave it.
 struct VolumeRecord {
-    QString mountPoint;
+    QByteArray mountPoint; // bytes, as the system names it
     QString fileSystem;
     QString device;
 };
@@ -20,9 +21,9 @@ struct VolumeRecord {
 // window's history keeps in the same form. A phase the cycle did not reach has no profile;
 // every phase that reported ends its profile with the point of its figures.
 struct CycleRecord {
-    QDateTime timestamp; // UTC, at the cycle's start
-    int cycle = 1;       // its place in its run of cycles, from 1
-    QString directory;
+    QDateTime timestamp;  // UTC, at the cycle's start
+    int cycle = 1;        // its place in its run of cycles, from 1
+    QByteArray directory; // absolute, bytes as the system names it
     VolumeRecord volume;
     int bufferBytes = 0;
     qint64 sizeLimit = 0; // bytes after which the write phase ends; 0: none
@@ -35,7 +36,8 @@ struct CycleRecord {
     bool readCancelled = false;
     std::vector<test_cycle::ProfilePoint> writeProfile;
     std::vector<test_cycle::ProfilePoint> readProfile;
-    QString error; // the failure's message; empty when the cycle ran to its end
+    // The failure's message as the user reads it; empty when the cycle ran to its end.
+    QString error;
 
     bool WriteReported() const { return !writeProfile.empty(); }
     bool ReadReported() const { return !readProfile.empty(); }

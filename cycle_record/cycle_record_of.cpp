@@ -1,5 +1,6 @@
 #include "cycle_record_of.h"
 
+#include "platform/message_text.h"
 #include "platform/mount_table.h"
 
 #include <QFile>
@@ -24,8 +25,9 @@ CycleRecord StartedCycle(const QDateTime& started, int cycle, const QByteArray& 
     CycleRecord record;
     record.timestamp = started;
     record.cycle = cycle;
-    record.directory = QFile::decodeName(directory);
-    record.volume = {Name(volume.mountPoint), Name(volume.fileSystem), Name(volume.device)};
+    record.directory = directory;
+    record.volume = {QByteArray::fromStdString(volume.mountPoint), Name(volume.fileSystem),
+                     Name(volume.device)};
     record.bufferBytes = test.BufferSize;
     record.sizeLimit = test.WriteLimit;
     return record;
@@ -46,6 +48,10 @@ void AddFigures(CycleRecord& record, const test_cycle::DiskTest& test, bool canc
     const bool whileReading = record.ReadReported() && test.Cancelled;
     record.writeCancelled = cancelTaken && !whileReading && !record.writeLimited;
     record.readCancelled = cancelTaken && whileReading && test.BytesRead < test.BytesWritten;
+}
+
+void AddFailure(CycleRecord& record, const std::string& message) {
+    record.error = QString::fromLocal8Bit(platform::MessageWithPeriod(message).c_str());
 }
 
 } // namespace cycle_record

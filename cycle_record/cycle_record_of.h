@@ -6,16 +6,22 @@
 #include <QByteArray>
 #include <QDateTime>
 
+#include <string>
+
 namespace cycle_record {
 
-// The record of a cycle about to start on directory (bytes, as the system names it), at the
-// moment started, with test's buffer size and write limit: the volume is looked up in the
-// mount table now.
+// The record of a cycle about to start on directory (absolute, bytes as the system names it), at
+// the moment started, with test's buffer size and write limit: the volume is looked up in the mount
+// table now.
 CycleRecord StartedCycle(const QDateTime& started, int cycle, const QByteArray& directory,
                          const test_cycle::DiskTest& test);
 
 // Adds what the cycle that test has just run (or given up) measured. cancelTaken: a cancel
 // was taken during the cycle, or one left from the cycle before carried into it.
 void AddFigures(CycleRecord& record, const test_cycle::DiskTest& test, bool cancelTaken);
+
+// Adds the failure that ended the cycle, its message as the error box and the command line's
+// error output give it.
+void AddFailure(CycleRecord& record, const std::string& message);
 
 } // namespace cycle_record

@@ -55,6 +55,27 @@ void AddPhase(QJsonObject& object, const QString& phase, const QString& bytesKey
     object.insert(phase + "_profile", value(ProfileArray(profile)));
 }
 
+// A name as readable text; when the text cannot give its bytes back (a name that is not UTF-8),
+// the bytes too, in base64 under key + "_bytes".
+void InsertName(QJsonObject& object, const QString& key, const QByteArray& name) {
+    const QString text = QString::fromUtf8(name);
+    object.insert(key, text);
+    if (text.toUtf8() != name)
+        object.insert(key + "_bytes", QString::fromLatin1(name.toBase64()));
+}
+
+// The bytes of a name that InsertName wrote; nothing when its base64 is none.
+std::optional<QByteArray> NameFrom(const QJsonObject& object, const QString& key) {
+    const QJsonValue bytes = object[key + "_bytes"];
+    if (bytes.isUndefined())
+        return object[key].toString().toUtf8();
+    const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
+        bytes.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!bytes.isString() || !decoded)
+        return std::nullopt;
+    return decoded.decoded;
+}
+
 // A byte count, 0 for a phase not reached; nothing when it is neither.
 std::optional<qint64> BytesFrom(const QJsonValue& value) {
     if (value.isNull())
@@ -66,18 +87,18 @@ std::optional<qint64> BytesFrom(const QJsonValue& value) {
 } // namespace
 
 QByteArray JsonLine(const CycleRecord& record) {
+    QJsonObject volume{{"filesystem", record.volume.fileSystem}, {"device", record.volume.device}};
+    InsertName(volume, "mount_point", record.volume.mountPoint);
     QJsonObject object{
         {"version", TESTDISKSPEED_VERSION},
         {"timestamp", record.timestamp.toUTC().toString(Qt::ISODateWithMs)},
         {"cycle", record.cycle},
-        {"directory", record.directory},
-        {"volume", QJsonObject{{"mount_point", record.volume.mountPoint},
-                               {"filesystem", record.volume.fileSystem},
-                               {"device", record.volume.device}}},
+        {"volume", volume},
         {"buffer_bytes", record.bufferBytes},
         {"size_limit_bytes", record.sizeLimit > 0 ? QJsonValue(record.sizeLimit) : QJsonValue()},
         {"write_limited", record.WriteReported() ? QJsonValue(record.writeLimited) : QJsonValue()},
     };
+    InsertName(object, "directory", record.directory);
     AddPhase(object, "write", "bytes_written", record.WriteReported(), record.bytesWritten,
              record.writeSeconds, record.writeCancelled, record.writeProfile);
     AddPhase(object, "read", "bytes_read", record.ReadReported(), record.bytesRead,
@@ -100,7 +121,11 @@ std::optional<CycleRecord> RecordFromJsonLine(const QByteArray& line) {
     const std::optional<qint64> read = BytesFrom(object["bytes_read"]);
     auto writeProfile = ProfileFrom(object["write_profile"]);
     auto readProfile = ProfileFrom(object["read_profile"]);
-    if (!record.timestamp.isValid() || !written || !read || !writeProfile || !readProfile)
+    const QJsonObject volume = object["volume"].toObject();
+    std::optional<QByteArray> directory = NameFrom(object, "directory");
+    std::optional<QByteArray> mountPoint = NameFrom(volume, "mount_point");
+    if (!record.timestamp.isValid() || !written || !read || !writeProfile || !readProfile ||
+        !directory || !mountPoint)
         return std::nullopt;
     record.timestamp = record.timestamp.toUTC();
     record.bytesWritten = *written;
@@ -109,10 +134,9 @@ std::optional<CycleRecord> RecordFromJsonLine(const QByteArray& line) {
     record.readProfile = std::move(*readProfile);
 
     record.cycle = object["cycle"].toInt(1);
-    const QJsonObject volume = object["volume"].toObject();
-    record.volume = {volume["mount_point"].toString(), volume["filesystem"].toString(),
+    record.volume = {std::move(*mountPoint), volume["filesystem"].toString(),
                      volume["device"].toString()};
-    record.directory = object["directory"].toString();
+    record.directory = std::move(*directory);
     record.bufferBytes = object["buffer_bytes"].toInt();
     record.sizeLimit = object["size_limit_bytes"].toInteger();
     record.writeSeconds = object["write_seconds"].toDouble();

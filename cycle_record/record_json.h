@@ -11,11 +11,13 @@ namespace cycle_record {
 // One cycle as one compact JSON object and a newline: the program's version, the start in UTC
 // to the millisecond, the figures of each phase and its rate profile as an array of
 // [seconds, bytes]; a phase not reached has nulls, and a failed cycle adds its error. A rate
-// over no time at all is null.
+// over no time at all is null. The directory and the volume's mount point are text; one that
+// is not UTF-8 also has its bytes in base64 beside it (directory_bytes, mount_point_bytes).
 QByteArray JsonLine(const CycleRecord& record);
 
 // The cycle a line holds (with or without its newline); nothing when the line is not one:
-// not JSON, not an object, or without a valid timestamp, byte counts or profiles.
+// not JSON, not an object, or without a valid timestamp, byte counts or profiles, or with a
+// name's bytes that are no base64.
 std::optional<CycleRecord> RecordFromJsonLine(const QByteArray& line);
 
 } // namespace cycle_record

@@ -1,11 +1,11 @@
 #include "main_window.h"
 
-#include "add_trailing_slash.h"
 #include "controls/check_mark_icon.h"
 #include "controls/directory_list.h"
 #include "controls/handler_guard.h"
 #include "cycle_record/cycle_record_of.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "results/history_file.h"
 #include "results/results_window.h"
 #include "test_cycle/report_lines.h"
@@ -80,19 +80,19 @@ void TTestDiskForm::RunTestButtonClick() {
         messages_.Clear();
         messages_.Add(test_cycle::kStartLine);
         const QByteArray directory = TestDirectory->DirectoryBytes();
-        const QByteArray fileName =
-            AddTrailingSlash(directory) + QByteArray::fromStdString(test_cycle::kTestFileName);
+        const std::string fileName =
+            platform::AddTrailingSlash(directory.toStdString()) + test_cycle::kTestFileName;
         cycle_record::CycleRecord record =
             cycle_record::StartedCycle(QDateTime::currentDateTimeUtc(), ++cycle, directory, test_);
         cancelTaken_ = test_.Cancelled;
         if (results_)
             results_->FollowCycle(true);
         try {
-            test_.RunDiskTest(fileName.toStdString());
+            test_.RunDiskTest(fileName);
         } catch (const platform::Error& error) {
             // Kept with its message; the error box still says it.
             cycle_record::AddFigures(record, test_, cancelTaken_);
-            record.error = QString::fromLocal8Bit(error.what());
+            cycle_record::AddFailure(record, error.what());
             history_.Add(std::move(record));
             throw;
         }

@@ -1,5 +1,6 @@
 #include "record_text.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -58,8 +59,8 @@ QString KilobytesPerSecondText(qint64 bytes, double seconds) {
 QStringList TableTexts(const cycle_record::CycleRecord& record) {
     const QLocale locale = Grouping();
     return {record.timestamp.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-            record.directory,
-            record.volume.mountPoint,
+            QFile::decodeName(record.directory),
+            QFile::decodeName(record.volume.mountPoint),
             record.volume.fileSystem,
             record.volume.device,
             locale.toString(record.bufferBytes / 1024) + " KB",
@@ -84,8 +85,8 @@ QByteArray HistoryCsv(const std::vector<cycle_record::CycleRecord>& records) {
     for (const cycle_record::CycleRecord& record : records) {
         const QStringList fields{record.timestamp.toUTC().toString(Qt::ISODateWithMs),
                                  QString::number(record.cycle),
-                                 record.directory,
-                                 record.volume.mountPoint,
+                                 QFile::decodeName(record.directory),
+                                 QFile::decodeName(record.volume.mountPoint),
                                  record.volume.fileSystem,
                                  record.volume.device,
                                  QString::number(record.bufferBytes),

@@ -549,6 +549,49 @@ private slots:
         QCOMPARE(Entries(directory), QStringList());
     }
 
+    // The object names the directory tested as the window would: absolute from the working
+    // directory, cleaned; a name that is not UTF-8 is text for the eye and its bytes in base64.
+    void jsonDirectory_data() {
+        QTest::addColumn<QByteArray>("argument"); // from the working directory; none if empty
+        QTest::addColumn<QByteArray>("tested");   // below the working directory
+        QTest::newRow("the working directory") << QByteArray() << QByteArray();
+        QTest::newRow("named with a trailing slash") << QByteArray("sub/") << QByteArray("sub");
+        QTest::newRow("named with ., .. and repeated slashes")
+            << QByteArray(".//sub/../sub/.") << QByteArray("sub");
+        QTest::newRow("a name that is not UTF-8")
+            << QByteArray("\xe9t\xe9") << QByteArray("\xe9t\xe9");
+    }
+    void jsonDirectory() {
+        QFETCH(QByteArray, argument);
+        QFETCH(QByteArray, tested);
+        QTemporaryDir dir;
+        const QByteArray working = QFile::encodeName(dir.path());
+        const QByteArray directory = tested.isEmpty() ? working : working + '/' + tested;
+        std::optional<RemovedDirectory> removed;
+        if (!tested.isEmpty()) {
+            QCOMPARE(::mkdir(directory.constData(), 0700), 0);
+            removed.emplace(directory.toStdString());
+        }
+        Arguments arguments{"--json", "--size", "64K", "--buffer", "64"};
+        if (!argument.isEmpty())
+            arguments.push_back(argument.toStdString());
+
+        const Result result = RunCli(arguments, dir.path());
+
+        QVERIFY2(result.exited && result.status == 0, result.err.constData());
+        const QJsonObject object = QJsonDocument::fromJson(result.out).object();
+        QCOMPARE(object["directory"].toString(), QString::fromUtf8(directory));
+        const bool utf8 = QString::fromUtf8(directory).toUtf8() == directory;
+        QCOMPARE(object.contains("directory_bytes"), !utf8);
+        if (!utf8)
+            QCOMPARE(QByteArray::fromBase64(object["directory_bytes"].toString().toLatin1(),
+                                            QByteArray::AbortOnBase64DecodingErrors),
+                     directory);
+        QVERIFY(!object["volume"].toObject().contains("mount_point_bytes"));
+        QCOMPARE(object["bytes_read"].toInteger(), 65536);
+        QCOMPARE(Entries(QFile::decodeName(directory)), QStringList());
+    }
+
     // A cycle that fails for real prints what it reached, with its error as standard error
     // gives it, and the run exits 1.
     void jsonFailedCycle_data() {
@@ -638,22 +681,36 @@ private slots:
 
     // An entry of the test file's name is never touched: the cycle fails after the spacer
     // lines, with the window's message and its final ".".
+    // The message names the directory as the window would: absolute, one "/" before the name.
     void existingEntry_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("reason");
-        QTest::newRow("a file with data") << "file" << QByteArray("File exists");
-        QTest::newRow("a directory") << "directory" << QByteArray("File exists");
-        QTest::newRow("a dangling symbolic link") << "link" << QByteArray("File exists");
-        QTest::newRow("no such directory") << "missing" << QByteArray("No such file or directory");
+        QTest::addColumn<QString>("named"); // how the command line names the directory
+        QTest::newRow("a file with data") << "file" << QByteArray("File exists") << "as it is";
+        QTest::newRow("a directory") << "directory" << QByteArray("File exists") << "as it is";
+        QTest::newRow("a dangling symbolic link")
+            << "link" << QByteArray("File exists") << "as it is";
+        QTest::newRow("no such directory")
+            << "missing" << QByteArray("No such file or directory") << "as it is";
+        QTest::newRow("a file, the directory named with a trailing slash")
+            << "file" << QByteArray("File exists") << "with a trailing slash";
+        QTest::newRow("a file, the directory named from the working directory, with . and ..")
+            << "file" << QByteArray("File exists") << "relative";
     }
     void existingEntry() {
         QFETCH(QString, kind);
         QFETCH(QByteArray, reason);
+        QFETCH(QString, named);
         QTemporaryDir dir;
         QString directory = dir.path();
         if (kind == "missing")
             directory += "/gone";
         const QString path = directory + "/" + kFileName;
+        QString argument = directory;
+        if (named == "with a trailing slash")
+            argument += "/";
+        else if (named == "relative")
+            argument = "../" + QFileInfo(directory).fileName() + "//./";
         if (kind == "file") {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -666,7 +723,7 @@ private slots:
         const QString before = Snapshot(path);
 
         const Result result =
-            RunCli({"--size", "1M", QFile::encodeName(directory).toStdString()}, dir.path());
+            RunCli({"--size", "1M", QFile::encodeName(argument).toStdString()}, dir.path());
 
         QVERIFY(result.exited);
         QCOMPARE(result.status, 1);
@@ -784,30 +841,46 @@ private slots:
         QVERIFY(result.out.contains("\r4194304 bytes read...\n"));
     }
 
-    // The first interrupt ends the running phase after its transfer and the rest of the cycle
-    // runs; a second one ends the program at once.
+    // The first interrupt ends the running phase after its transfer, the rest of the cycle runs
+    // and no further cycle starts, however many were asked for; a second one ends the program
+    // at once.
     void interrupt_data() {
         QTest::addColumn<QList<int>>("interrupts");
         QTest::addColumn<int>("status");
-        QTest::newRow("SIGINT once") << QList<int>{SIGINT} << 0;
-        QTest::newRow("SIGTERM once") << QList<int>{SIGTERM} << 0;
-        QTest::newRow("SIGINT twice") << QList<int>{SIGINT, SIGINT} << 130;
+        QTest::addColumn<Arguments>("cycles");
+        QTest::newRow("SIGINT once") << QList<int>{SIGINT} << 0 << Arguments{};
+        QTest::newRow("SIGTERM once") << QList<int>{SIGTERM} << 0 << Arguments{};
+        QTest::newRow("SIGINT twice") << QList<int>{SIGINT, SIGINT} << 130 << Arguments{};
+        QTest::newRow("SIGINT once, two cycles asked for")
+            << QList<int>{SIGINT} << 0 << Arguments{"--cycles", "2"};
+        QTest::newRow("SIGTERM once, cycles until interrupted")
+            << QList<int>{SIGTERM} << 0 << Arguments{"--continuous"};
     }
     void interrupt() {
         QFETCH(QList<int>, interrupts);
         QFETCH(int, status);
+        QFETCH(Arguments, cycles);
         QTemporaryDir dir;
         const qint64 size = qint64(1) << 30;
+        Arguments arguments{"--buffer", "64", "--size", "1G"};
+        arguments.insert(arguments.end(), cycles.begin(), cycles.end());
+        arguments.push_back(QFile::encodeName(dir.path()).toStdString());
         bool sent = false;
-        const Result result =
-            RunCli({"--buffer", "64", "--size", "1G", QFile::encodeName(dir.path()).toStdString()},
-                   dir.path(), true, rlim_t(size), [&](const QByteArray& out, pid_t child) {
-                       if (sent || !out.contains(" bytes written..."))
-                           return;
-                       sent = true;
-                       Interrupt(child, interrupts);
-                   });
+        bool nextCycle = false;
+        const Result result = RunCli(
+            arguments, dir.path(), true, rlim_t(size), [&](const QByteArray& out, pid_t child) {
+                // A cycle started after the interrupt would run to the end of its volume.
+                if (sent && !nextCycle && out.count(kStartLine.c_str()) > 1) {
+                    nextCycle = true;
+                    ::kill(child, SIGKILL);
+                }
+                if (sent || !out.contains(" bytes written..."))
+                    return;
+                sent = true;
+                Interrupt(child, interrupts);
+            });
         QVERIFY(sent);
+        QVERIFY2(!nextCycle, "a cycle started after the interrupt");
         QVERIFY(result.exited);
         QCOMPARE(result.status, status);
         QCOMPARE(Entries(dir.path()), QStringList());

@@ -180,6 +180,48 @@ private slots:
         QCOMPARE(back->readProfile.size(), record.readProfile.size());
     }
 
+    // A name is readable text; one that is not UTF-8 also has its bytes beside it, in base64,
+    // and comes back as those bytes.
+    void namesSurviveTheirLine_data() {
+        QTest::addColumn<QByteArray>("directory");
+        QTest::addColumn<QByteArray>("mountPoint");
+        QTest::addColumn<QString>("directoryText");
+        QTest::newRow("UTF-8") << QByteArray("/mnt/usb/caf\xc3\xa9") << QByteArray("/mnt/usb")
+                               << QString("/mnt/usb/caf\u00e9");
+        QTest::newRow("a directory that is not UTF-8")
+            << QByteArray("/mnt/usb/\xe9t\xe9") << QByteArray("/mnt/usb")
+            << QString("/mnt/usb/\ufffdt\ufffd");
+        QTest::newRow("a mount point that is not UTF-8")
+            << QByteArray("/mnt/\xff/d") << QByteArray("/mnt/\xff") << QString("/mnt/\ufffd/d");
+    }
+    void namesSurviveTheirLine() {
+        QFETCH(QByteArray, directory);
+        QFETCH(QByteArray, mountPoint);
+        QFETCH(QString, directoryText);
+        cycle_record::CycleRecord record = SampleRecord();
+        record.directory = directory;
+        record.volume.mountPoint = mountPoint;
+        const QByteArray line = cycle_record::JsonLine(record);
+        const QJsonObject object = QJsonDocument::fromJson(line).object();
+        const QJsonObject volume = object["volume"].toObject();
+        QCOMPARE(object["directory"].toString(), directoryText);
+        QCOMPARE(volume["mount_point"].toString(), QString::fromUtf8(mountPoint));
+        const auto bytesOf = [](const QJsonObject& in, const char* key) {
+            return in.contains(key) ? QByteArray::fromBase64(in[key].toString().toLatin1())
+                                    : QByteArray();
+        };
+        const bool directoryUtf8 = QString::fromUtf8(directory).toUtf8() == directory;
+        const bool mountPointUtf8 = QString::fromUtf8(mountPoint).toUtf8() == mountPoint;
+        QCOMPARE(bytesOf(object, "directory_bytes"), directoryUtf8 ? QByteArray() : directory);
+        QCOMPARE(bytesOf(volume, "mount_point_bytes"), mountPointUtf8 ? QByteArray() : mountPoint);
+        const auto back = cycle_record::RecordFromJsonLine(line);
+        QVERIFY(back);
+        QCOMPARE(back->directory, directory);
+        QCOMPARE(back->volume.mountPoint, mountPoint);
+        // Shown with replacement characters.
+        QCOMPARE(results::TableTexts(*back)[1], directoryText);
+    }
+
     // A cycle that failed before a phase reported writes that phase as nulls, as the command
     // line does, and such a line still reads back as the failed cycle it was.
     void phaseNotReachedSurvivesItsLine() {
@@ -226,6 +268,9 @@ private slots:
         QTest::newRow("a byte count that is text")
             << QByteArray(R"({"timestamp":"2024-05-06T07:08:09Z","bytes_written":"1",)"
                           R"("bytes_read":1})");
+        QTest::newRow("a directory's bytes that are no base64")
+            << QByteArray(R"({"timestamp":"2024-05-06T07:08:09Z","bytes_written":1,)"
+                          R"("bytes_read":1,"directory":"/x","directory_bytes":"%%"})");
         QTest::newRow("a profile point of one number")
             << QByteArray(R"({"timestamp":"2024-05-06T07:08:09Z","bytes_written":1,)"
                           R"("bytes_read":1,"write_profile":[[1]]})");

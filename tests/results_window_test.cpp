@@ -18,6 +18,7 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QValueAxis>
 
@@ -259,7 +260,50 @@ private slots:
             QTRY_VERIFY(window->findChild<QLabel*>("HistoryProblem")->isVisible());
     }
 
-    // Recorded with its message, and the error box still says it.
+    // A cycle run before the window first opens is in the file by the time the window reads
+    // it, and in the session's records too: it is listed once.
+    void cycleBeforeTheWindowOpensIsListedOnce_data() {
+        QTest::addColumn<bool>("earlier");            // the file holds a cycle from before
+        QTest::addColumn<QByteArray>("subdirectory"); // the directory tested, below the rig's
+        QTest::newRow("no history yet") << false << QByteArray();
+        QTest::newRow("after a cycle of an earlier launch") << true << QByteArray();
+        QTest::newRow("in a directory whose name is not UTF-8") << false << QByteArray("\xe9t\xe9");
+    }
+    void cycleBeforeTheWindowOpensIsListedOnce() {
+        QFETCH(bool, earlier);
+        QFETCH(QByteArray, subdirectory);
+        StateFolder state;
+        if (earlier) {
+            cycle_record::CycleRecord record;
+            record.timestamp = QDateTime::currentDateTimeUtc().addDays(-1);
+            record.directory = "/earlier";
+            state.Write(cycle_record::JsonLine(record));
+        }
+        Rig rig;
+        QByteArray directory = QFile::encodeName(rig.dir.path());
+        if (!subdirectory.isEmpty()) {
+            directory += '/' + subdirectory;
+            QCOMPARE(::mkdir(directory.constData(), 0700), 0);
+            rig.form.findChild<DirectoryList*>("TestDirectory")->setDirectory(directory);
+        }
+        // QTemporaryDir cannot remove a name that is not UTF-8.
+        const auto removed = qScopeGuard([&] {
+            if (!subdirectory.isEmpty())
+                ::rmdir(directory.constData());
+        });
+        rig.ClickRunTest();
+        QTRY_COMPARE(state.Lines().size(), earlier ? 2 : 1);
+        QCOMPARE(cycle_record::RecordFromJsonLine(state.Lines().back())->directory, directory);
+
+        results::ResultsWindow* window = rig.PressCtrlR();
+        QVERIFY(window);
+        QTRY_VERIFY(!window->findChild<QLabel*>("HistoryProblem")->isVisible()); // read
+        QCOMPARE(window->Table()->rowCount(), earlier ? 2 : 1);
+        QCOMPARE(Cell(*window, 0, 1), QFile::decodeName(directory));
+        QCOMPARE(Cell(*window, 0, kWrittenColumn), Grouped(16 * kBuffer));
+    }
+
+    // Recorded with its message as the error box and the command line's JSON say it.
     void failedCycleKeepsItsMessage() {
         StateFolder state;
         Rig rig;
@@ -273,8 +317,8 @@ private slots:
         results::ResultsWindow& window = *shown;
         rig.ClickRunTest();
         QCOMPARE(boxes.seen.size(), size_t(1));
-        const QString message = "Could not create file: " + rig.FilePath() + ": File exists";
-        QCOMPARE(boxes.seen[0].text, message + ".");
+        const QString message = "Could not create file: " + rig.FilePath() + ": File exists.";
+        QCOMPARE(boxes.seen[0].text, message);
         QCOMPARE(window.Table()->rowCount(), 1);
         QCOMPARE(Cell(window, 0, kErrorColumn), message);
         QTRY_COMPARE(state.Lines().size(), 1);

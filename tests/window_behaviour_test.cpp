@@ -1,6 +1,5 @@
 #include "app/closed_when_destroyed.h"
 #include "controls/directory_list.h"
-#include "main_window/add_trailing_slash.h"
 #include "main_window/main_window.h"
 #include "support/application_test_main.h"
 #include "support/error_box_recorder.h"
@@ -148,22 +147,6 @@ private slots:
         QCOMPARE(rig.form.TestState().BufferSize, bytes);
         QCOMPARE(rig.label->text(), QString("Buffer Size: %1 KB").arg(bytes / 1024));
         QVERIFY(rig.label->sizeHint().width() <= rig.label->width());
-    }
-
-    void addTrailingSlash_data() {
-        QTest::addColumn<QByteArray>("directory");
-        QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("empty: the root") << QByteArray() << QByteArray("/");
-        QTest::newRow("the root") << QByteArray("/") << QByteArray("/");
-        QTest::newRow("a directory") << QByteArray("/tmp") << QByteArray("/tmp/");
-        QTest::newRow("already ends in a slash") << QByteArray("/tmp/") << QByteArray("/tmp/");
-        QTest::newRow("a name that is not UTF-8")
-            << QByteArray("/tmp/\xe9t\xe9") << QByteArray("/tmp/\xe9t\xe9/");
-    }
-    void addTrailingSlash() {
-        QFETCH(QByteArray, directory);
-        QFETCH(QByteArray, expected);
-        QCOMPARE(AddTrailingSlash(directory), expected);
     }
 
     void runTest() {

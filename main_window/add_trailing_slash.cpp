@@ -1,5 +1,0 @@
-#include "add_trailing_slash.h"
-
-QByteArray AddTrailingSlash(const QByteArray& directory) {
-    return directory.endsWith('/') ? directory : directory + '/';
-}
