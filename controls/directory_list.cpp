@@ -1,5 +1,6 @@
 #include "directory_list.h"
 
+#include "directory_reading.h"
 #include "file_list.h"
 #include "fixed_height_delegate.h"
 #include "handler_guard.h"
@@ -7,7 +8,6 @@
 #include "off_thread.h"
 #include "platform/error.h"
 #include "platform/paths.h"
-#include "sorted_entries.h"
 #include "start_directory.h"
 
 #include <QFile>
@@ -17,9 +17,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cstring>
-#include <thread>
 #include <utility>
 
 #include <unistd.h>
@@ -29,69 +26,9 @@ namespace {
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kWaitingShownMs = 50;
 
-[[noreturn]] void ThrowCannotEnter(const QByteArray& path, int error) {
-    throw platform::Error("Could not open directory: " + path.toStdString() + ": " +
-                          std::strerror(error));
-}
-
 QByteArray AbsoluteCleanPath(const QByteArray& base, const QByteArray& path) {
     return QByteArray::fromStdString(
         platform::AbsoluteCleanPath(base.toStdString(), path.toStdString()));
-}
-
-// Fails as entering the directory would, before anything has changed.
-std::vector<QByteArray> ReadSubdirectories(const QByteArray& path) {
-    std::vector<QByteArray> subdirectories = SortedEntries(path, EntryKind::Directory);
-    if (::access(path.constData(), X_OK) != 0)
-        ThrowCannotEnter(path, errno);
-    return subdirectories;
-}
-
-// Everything that asks the directory's file system, so that it can be done off the window's
-// thread.
-DirectoryList::Listing ReadListing(const QByteArray& directory) {
-    DirectoryList::Listing listing{directory, {}, {}, {}, {}};
-    try {
-        listing.subdirectories = ReadSubdirectories(directory);
-        try {
-            listing.files = SortedEntries(directory, EntryKind::File);
-        } catch (const platform::Error&) {
-            // Its files are for the eyes only; the directory can be entered all the same.
-        }
-        listing.root = MountPointOf(directory);
-    } catch (const platform::Error& error) {
-        listing.error = QString::fromLocal8Bit(error.what());
-    }
-    return listing;
-}
-
-// The start directory as read, or where the window opens instead and why.
-DirectoryList::StartListing ReadStartListing(const QByteArray& start, const QString& startError) {
-    DirectoryList::StartListing answer{{}, startError};
-    if (answer.leftBecause.isEmpty()) {
-        answer.listing = ReadListing(start);
-        answer.leftBecause = answer.listing.error;
-    }
-    // Never silently "/": a test run there as root would fill the system volume.
-    if (!answer.leftBecause.isEmpty()) {
-        const QByteArray home = HomeDirectory();
-        answer.listing = ReadListing(home.isEmpty() ? QByteArray("/") : home);
-        if (!answer.listing.error.isEmpty())
-            answer.listing = ReadListing("/");
-    }
-    return answer;
-}
-
-// Whether the work behind answer has ended within ms. Only for the moment before the window
-// first opens, when there is no event loop to wait in.
-template <typename Result> bool WaitedFor(const QFuture<Result>& answer, int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!answer.isFinished()) {
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 } // namespace
@@ -112,7 +49,7 @@ DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent) {
     // within a moment is shown before the window first is.
     QFuture<StartListing> answer =
         RunOffThread([start, startError] { return ReadStartListing(start, startError); });
-    if (WaitedFor(answer, kStartWaitMs)) {
+    if (FinishedWithin(answer, kStartWaitMs)) {
         takeStart(answer.result());
         return;
     }
@@ -147,7 +84,7 @@ void DirectoryList::openDirectory(const QByteArray& path) {
     const QByteArray directory = AbsoluteCleanPath(directory_, path);
     watch(
         RunOffThread([directory] { return ReadListing(directory); }), directory, ++request_,
-        [this](const Listing& listing) { take(listing); }, 0);
+        [this](const DirectoryListing& listing) { take(listing); }, 0);
 }
 
 template <typename Result, typename Take>
@@ -191,14 +128,14 @@ void DirectoryList::takeStart(const StartListing& start) {
         reportWhyStartWasLeft();
 }
 
-void DirectoryList::take(const Listing& listing) {
+void DirectoryList::take(const DirectoryListing& listing) {
     if (listing.error.isEmpty() && ::chdir(listing.directory.constData()) == 0) {
         directory_ = listing.directory;
         shown_ = listing;
         fill(shown_);
         if (files_)
             files_->setNames(shown_.files);
-        emit directoryChanged(directory_);
+        emit directoryChanged(directory_, shown_.root);
         return;
     }
     const int error = errno;
@@ -221,7 +158,7 @@ void DirectoryList::showWaiting(const QByteArray& directory, const QString& line
     setCurrentItem(path);
 }
 
-void DirectoryList::fill(const Listing& listing) {
+void DirectoryList::fill(const DirectoryListing& listing) {
     clear();
     waitingShown_ = false;
     const QByteArray& directory = listing.directory;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "directory_reading.h"
+
 #include <QByteArray>
 #include <QFuture>
 #include <QListWidget>
-
-#include <vector>
 
 class FileList;
 
@@ -57,31 +57,18 @@ public:
     QByteArray VolumeRootBytes() const { return shown_.root; }
 
 signals:
-    void directoryChanged(const QByteArray& directory);
+    // With the mount point of the volume that holds it, so that those who follow the list need
+    // not ask it back.
+    void directoryChanged(const QByteArray& directory, const QByteArray& volumeRoot);
     void readingChanged(bool reading);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-public:
-    // A directory as read: what the list and the file list show of it.
-    struct Listing {
-        QByteArray directory;
-        QString error; // why it cannot be entered; empty when it can
-        std::vector<QByteArray> subdirectories;
-        std::vector<QByteArray> files;
-        QByteArray root; // the mount point of its volume
-    };
-    // The start directory as read, or where the window opens instead.
-    struct StartListing {
-        Listing listing;
-        QString leftBecause; // why the start directory was left; empty when it was not
-    };
-
 private:
     void enter(const QListWidgetItem* item);
-    void take(const Listing& listing);
+    void take(const DirectoryListing& listing);
     void takeStart(const StartListing& start);
     template <typename Result, typename Take>
     // Takes answer unless another directory is asked for first; waitedMs: how long it has
@@ -89,13 +76,13 @@ private:
     void watch(const QFuture<Result>& answer, const QByteArray& directory, quint64 request,
                Take taken, int waitedMs);
     void setReading(bool reading);
-    void fill(const Listing& listing);
+    void fill(const DirectoryListing& listing);
     void showWaiting(const QByteArray& directory, const QString& line);
     void reportWhyStartWasLeft();
 
     FileList* files_ = nullptr;
     QByteArray directory_;
-    Listing shown_;
+    DirectoryListing shown_;
     quint64 request_ = 0; // the last directory asked for; answers to earlier ones are dropped
     bool reading_ = false;
     bool waitingShown_ = false;

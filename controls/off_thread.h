@@ -3,6 +3,7 @@
 #include <QFuture>
 #include <QPromise>
 
+#include <chrono>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -21,4 +22,16 @@ template <typename Work> auto RunOffThread(Work work) {
         promise.finish();
     }).detach();
     return future;
+}
+
+// Whether the work behind answer has ended within ms. Only for the moment before the window
+// first opens, when there is no event loop to wait in.
+template <typename Result> bool FinishedWithin(const QFuture<Result>& answer, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!answer.isFinished()) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }

@@ -2,7 +2,6 @@
 
 #include "directory_list.h"
 #include "handler_guard.h"
-#include "mount_point.h"
 #include "volume_probe.h"
 #include "volumes.h"
 
@@ -25,7 +24,7 @@ void VolumeSelector::setDirectoryList(DirectoryList* directories) {
         return;
     connect(directories_, &DirectoryList::directoryChanged, this,
             Guarded(this, &VolumeSelector::follow));
-    follow(directories_->DirectoryBytes());
+    follow(directories_->DirectoryBytes(), directories_->VolumeRootBytes());
 }
 
 // Volumes come and go while the window is open; the list is read afresh each time it opens.
@@ -129,9 +128,8 @@ void VolumeSelector::choose(int index) {
                                                               : QFile::encodeName(root));
 }
 
-void VolumeSelector::follow(const QByteArray& directory) {
-    followedRoot_ =
-        QFile::decodeName(directories_ ? directories_->VolumeRootBytes() : MountPointOf(directory));
+void VolumeSelector::follow(const QByteArray& directory, const QByteArray& volumeRoot) {
+    followedRoot_ = QFile::decodeName(volumeRoot);
     lastVisited_[followedRoot_] = directory;
     int index = findData(followedRoot_);
     if (index < 0) {

@@ -51,7 +51,7 @@ private:
     void answered(const QString& root, const VolumeFacts& facts);
     void deadlinePassed(const QString& root);
     void choose(int index);
-    void follow(const QByteArray& directory);
+    void follow(const QByteArray& directory, const QByteArray& volumeRoot);
 
     DirectoryList* directories_ = nullptr;
     QString followedRoot_;                      // the volume of the directory list's directory
