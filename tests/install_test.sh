@@ -7,6 +7,7 @@
 set -euo pipefail
 build=$1
 prefix=$2
+source "$(dirname "$0")/metadata_checks.sh"
 
 failures=0
 fail() {
@@ -60,28 +61,7 @@ grep -q 'GNU GENERAL PUBLIC LICENSE' "$share/doc/testdiskspeed/LICENSE" &&
     grep -q 'Version 3, 29 June 2007' "$share/doc/testdiskspeed/LICENSE" ||
     fail "LICENSE does not hold the GPL version 3"
 
-# The desktop entry: valid, starts the installed program, names the installed icon.
-desktop=$share/applications/testdiskspeed.desktop
-report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
-! grep -E 'error|warning' <<<"$report" || fail "desktop-file-validate complains: $report"
-grep -qx 'Name=Test Disk Speed' "$desktop" || fail "the entry's name is not Test Disk Speed"
-grep -qx 'Categories=System;Utility;' "$desktop" || fail "the entry's categories"
-grep -qx 'Icon=testdiskspeed' "$desktop" || fail "the entry does not name the icon"
-exec_line=$(sed -n 's/^Exec=//p' "$desktop")
-[ -x "$root/bin/${exec_line%% *}" ] || fail "Exec=$exec_line is not the installed program"
-[ "$(grep -c '^Comment=' "$desktop")" -eq 1 ] || fail "the entry has no one-line comment"
-
-# The metainfo: valid, launches the installed entry, licences as released.
-metainfo=$share/metainfo/org.testdiskspeed.testdiskspeed.metainfo.xml
-report=$(appstreamcli validate --no-net "$metainfo" 2>&1) ||
-    fail "appstreamcli validate: $report"
-grep -q '<launchable type="desktop-id">testdiskspeed.desktop</launchable>' "$metainfo" ||
-    fail "the metainfo does not launch testdiskspeed.desktop"
-grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" &&
-    grep -q '<metadata_license>CC0-1.0</metadata_license>' "$metainfo" ||
-    fail "the metainfo's licences"
-grep -q '<screenshot type="default">' "$metainfo" && grep -q '<content_rating type="oars' "$metainfo" ||
-    fail "the metainfo has no screenshot or content rating"
+check_metadata "$root"
 
 # The man pages render without a warning; the window's tells what a user must know.
 for page in "$share"/man/man1/*.1.gz; do
