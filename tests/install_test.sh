@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs a build tree into a scratch DESTDIR and checks what lands there: the program, the
 # desktop entry, the icons, the metainfo, the man pages and the licence, each valid for the
-# tools that read it; then the uninstall target takes it all away again. Nothing is written
-# outside the scratch directory but the build tree's install manifest, which is put back.
+# tools that read it; then the uninstall target takes it all away again, with the directories
+# the install made, and keeps those that were there before or hold something else. Nothing is
+# written outside the scratch directory but the build tree's install manifest and its record
+# of the directories the install made, which are put back.
 #   install_test.sh BUILD_TREE PREFIX
 set -euo pipefail
 build=$1
@@ -16,19 +18,26 @@ fail() {
 }
 
 destdir=$(mktemp -d)
-# The manifest of a real install from this tree, which its uninstall target goes by.
-manifest=$build/install_manifest.txt
-saved=$(mktemp)
-had_manifest=false
-[ ! -f "$manifest" ] || { cp -p "$manifest" "$saved" && had_manifest=true; }
+saved=$(mktemp -d)
+# What a real install from this tree left for its uninstall target to go by.
+records=(install_manifest.txt install_directories.txt)
+for record in "${records[@]}"; do
+    [ ! -f "$build/$record" ] || cp -p "$build/$record" "$saved/"
+done
 restore() {
-    if $had_manifest; then mv -f "$saved" "$manifest"; else rm -f "$manifest" "$saved"; fi
-    rm -rf "$destdir"
+    for record in "${records[@]}"; do
+        if [ -f "$saved/$record" ]; then mv -f "$saved/$record" "$build/"; else rm -f "$build/$record"; fi
+    done
+    rm -rf "$destdir" "$saved"
 }
 trap restore EXIT
-DESTDIR=$destdir cmake --install "$build" >/dev/null
 root=$destdir$prefix
 share=$root/share
+# Directories on the install's way that were there before it: one empty, one that the install
+# puts files into.
+before=$share/icons
+mkdir -p "$before" "$share/applications"
+DESTDIR=$destdir cmake --install "$build" >/dev/null
 
 expected=(
     bin/testdiskspeed
@@ -76,10 +85,22 @@ for phrase in 'Disk Speed Test File' '1024 bytes' 'EXIT STATUS' 'FILES' 'Cancel'
     grep -qF -- "$phrase" <<<"$text" || fail "the man page does not say: $phrase"
 done
 
-# Uninstalling removes every installed file.
+# Uninstalling after a second install over the first removes every installed file and every
+# directory the first made, but one that something else has put a file into since.
+DESTDIR=$destdir cmake --install "$build" >/dev/null
+foreign=$share/man/man1/other.1.gz
+touch "$foreign"
 DESTDIR=$destdir cmake --build "$build" --target uninstall >/dev/null
 left=$(find "$destdir" -type f)
-[ -z "$left" ] || fail "left after uninstall: $left"
+[ "$left" = "$foreign" ] || fail "left after uninstall: $left"
+expected_dirs=$( (
+    dir=$before
+    while [ "$dir" != "$destdir" ]; do echo "$dir" && dir=${dir%/*}; done
+    printf '%s\n' "$share/applications" "$share/man" "$share/man/man1"
+) | sort)
+dirs=$(find "$destdir" -mindepth 1 -type d | sort)
+[ "$dirs" = "$expected_dirs" ] ||
+    fail "directories after uninstall: $(diff <(echo "$expected_dirs") <(echo "$dirs") | grep '^[<>]')"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "installed and uninstalled: ${#expected[@]} files under $prefix"
