@@ -169,10 +169,12 @@ void PrintResultsWindowCost(const Volume& volume, const std::vector<int>& buffer
 void MeasureSlowVolume(std::int64_t size, int runs, bool fio, const std::vector<int>& buffers) {
     try {
         const SlowVolume slow(2 * size + (std::int64_t(32) << 20));
-        const std::string kind =
-            "ext4 on nbdkit " + std::string(SlowVolume::kRateOption) + ", " +
-            std::to_string(static_cast<int>(SlowVolume::kConfiguredRate / 1024)) +
-            " KB/sec configured";
+        std::string kind = "ext4 on nbdkit";
+        for (const std::string& argument : SlowVolume::Server(0))
+            if (argument.find('=') != std::string::npos)
+                kind += " " + argument;
+        kind += ", " + std::to_string(static_cast<int>(SlowVolume::kConfiguredRate / 1024)) +
+                " KB/sec configured";
         const Volume volume{slow.Directory(), kind, size, runs};
         PrintTable(volume, fio, buffers);
         PrintMemory(volume);

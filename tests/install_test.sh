@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs a build tree into a scratch DESTDIR and checks what lands there: the program, the
 # desktop entry, the icons, the metainfo, the man pages and the licence, each valid for the
-# tools that read it; then the uninstall target takes it all away again. Nothing is written
-# outside the scratch directory but the build tree's install manifest, which is put back.
+# tools that read it; then the uninstall target takes it all away again, with the directories
+# the install made, and keeps those that were there before or hold something else. Nothing is
+# written outside the scratch directory but the build tree's install manifest and its record
+# of the directories the install made, which are put back.
 #   install_test.sh BUILD_TREE PREFIX
 set -euo pipefail
 build=$1
 prefix=$2
+source "$(dirname "$0")/metadata_checks.sh"
 
 failures=0
 fail() {
@@ -15,19 +18,26 @@ fail() {
 }
 
 destdir=$(mktemp -d)
-# The manifest of a real install from this tree, which its uninstall target goes by.
-manifest=$build/install_manifest.txt
-saved=$(mktemp)
-had_manifest=false
-[ ! -f "$manifest" ] || { cp -p "$manifest" "$saved" && had_manifest=true; }
+saved=$(mktemp -d)
+# What a real install from this tree left for its uninstall target to go by.
+records=(install_manifest.txt install_directories.txt)
+for record in "${records[@]}"; do
+    [ ! -f "$build/$record" ] || cp -p "$build/$record" "$saved/"
+done
 restore() {
-    if $had_manifest; then mv -f "$saved" "$manifest"; else rm -f "$manifest" "$saved"; fi
-    rm -rf "$destdir"
+    for record in "${records[@]}"; do
+        if [ -f "$saved/$record" ]; then mv -f "$saved/$record" "$build/"; else rm -f "$build/$record"; fi
+    done
+    rm -rf "$destdir" "$saved"
 }
 trap restore EXIT
-DESTDIR=$destdir cmake --install "$build" >/dev/null
 root=$destdir$prefix
 share=$root/share
+# Directories on the install's way that were there before it: one empty, one that the install
+# puts files into.
+before=$share/icons
+mkdir -p "$before" "$share/applications"
+DESTDIR=$destdir cmake --install "$build" >/dev/null
 
 expected=(
     bin/testdiskspeed
@@ -60,28 +70,7 @@ grep -q 'GNU GENERAL PUBLIC LICENSE' "$share/doc/testdiskspeed/LICENSE" &&
     grep -q 'Version 3, 29 June 2007' "$share/doc/testdiskspeed/LICENSE" ||
     fail "LICENSE does not hold the GPL version 3"
 
-# The desktop entry: valid, starts the installed program, names the installed icon.
-desktop=$share/applications/testdiskspeed.desktop
-report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
-! grep -E 'error|warning' <<<"$report" || fail "desktop-file-validate complains: $report"
-grep -qx 'Name=Test Disk Speed' "$desktop" || fail "the entry's name is not Test Disk Speed"
-grep -qx 'Categories=System;Utility;' "$desktop" || fail "the entry's categories"
-grep -qx 'Icon=testdiskspeed' "$desktop" || fail "the entry does not name the icon"
-exec_line=$(sed -n 's/^Exec=//p' "$desktop")
-[ -x "$root/bin/${exec_line%% *}" ] || fail "Exec=$exec_line is not the installed program"
-[ "$(grep -c '^Comment=' "$desktop")" -eq 1 ] || fail "the entry has no one-line comment"
-
-# The metainfo: valid, launches the installed entry, licences as released.
-metainfo=$share/metainfo/org.testdiskspeed.testdiskspeed.metainfo.xml
-report=$(appstreamcli validate --no-net "$metainfo" 2>&1) ||
-    fail "appstreamcli validate: $report"
-grep -q '<launchable type="desktop-id">testdiskspeed.desktop</launchable>' "$metainfo" ||
-    fail "the metainfo does not launch testdiskspeed.desktop"
-grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" &&
-    grep -q '<metadata_license>CC0-1.0</metadata_license>' "$metainfo" ||
-    fail "the metainfo's licences"
-grep -q '<screenshot type="default">' "$metainfo" && grep -q '<content_rating type="oars' "$metainfo" ||
-    fail "the metainfo has no screenshot or content rating"
+check_metadata "$root"
 
 # The man pages render without a warning; the window's tells what a user must know.
 for page in "$share"/man/man1/*.1.gz; do
@@ -96,10 +85,22 @@ for phrase in 'Disk Speed Test File' '1024 bytes' 'EXIT STATUS' 'FILES' 'Cancel'
     grep -qF -- "$phrase" <<<"$text" || fail "the man page does not say: $phrase"
 done
 
-# Uninstalling removes every installed file.
+# Uninstalling after a second install over the first removes every installed file and every
+# directory the first made, but one that something else has put a file into since.
+DESTDIR=$destdir cmake --install "$build" >/dev/null
+foreign=$share/man/man1/other.1.gz
+touch "$foreign"
 DESTDIR=$destdir cmake --build "$build" --target uninstall >/dev/null
 left=$(find "$destdir" -type f)
-[ -z "$left" ] || fail "left after uninstall: $left"
+[ "$left" = "$foreign" ] || fail "left after uninstall: $left"
+expected_dirs=$( (
+    dir=$before
+    while [ "$dir" != "$destdir" ]; do echo "$dir" && dir=${dir%/*}; done
+    printf '%s\n' "$share/applications" "$share/man" "$share/man/man1"
+) | sort)
+dirs=$(find "$destdir" -mindepth 1 -type d | sort)
+[ "$dirs" = "$expected_dirs" ] ||
+    fail "directories after uninstall: $(diff <(echo "$expected_dirs") <(echo "$dirs") | grep '^[<>]')"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "installed and uninstalled: ${#expected[@]} files under $prefix"

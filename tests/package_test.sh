@@ -2,12 +2,14 @@
 # Checks the Debian package that `cpack -G DEB` makes of a build tree, without installing it:
 # the package is looked into, or unpacked into a scratch directory, and nothing else changes.
 #   package_test.sh build BUILD_TREE PACKAGE_DIR   makes the package into PACKAGE_DIR
-#   package_test.sh contents PACKAGE_DIR           its files, control fields and changelog
+#   package_test.sh contents PACKAGE_DIR           its files, control fields, changelog,
+#                                                  desktop entry and metainfo
 #   package_test.sh programs PACKAGE_DIR           the unpacked programs start and run a test
 #   package_test.sh lintian PACKAGE_DIR            lintian finds no error or warning (exits
 #                                                  77, skipped, without lintian)
 set -euo pipefail
 mode=$1
+source "$(dirname "$0")/metadata_checks.sh"
 
 failures=0
 fail() {
@@ -76,6 +78,7 @@ contents)
     [ ! -f "$scratch/$doc/copyright" ] || head -1 "$scratch/$doc/copyright" |
         grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
         fail "the copyright file is not in the machine-readable format"
+    check_metadata "$scratch/usr"
     echo "Version: $version"
     echo "Depends: $depends"
     ;;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A real ext4 volume that takes and returns data at about 2.6 MB/s: nbdkit serves a RAM disk
 // through its rate filter, nbdfuse shows it as a file, a loop device on that file holds ext4.
@@ -20,9 +21,25 @@ public:
 
     // The mounted file system's root.
     const std::string& Directory() const { return volume_.Directory(); }
-    // The server's limit in bytes per second, each way; nbdkit's sizes count in 1024s.
-    static constexpr double kConfiguredRate = 20.0 * (1 << 20) / 8;
-    static constexpr const char* kRateOption = "rate=20M";
+
+    // The server's limit each way in bits per second, as the rate filter takes it (nbdkit's
+    // sizes count in 1024s), and in bytes per second.
+    static constexpr std::int64_t kRateBits = std::int64_t(20) << 20;
+    static constexpr double kConfiguredRate = kRateBits / 8.0;
+    // The filter's bucket holds this many seconds at the rate: what an idle volume may burst.
+    static constexpr int kBurstMilliseconds = 200;
+    static constexpr double kBurstBytes = kConfiguredRate * kBurstMilliseconds / 1000;
+    // The largest request the server passes on to the rate filter: the largest power of two
+    // within half its bucket.
+    static constexpr std::int64_t kMaxData = [] {
+        std::int64_t bytes = 1;
+        while (4 * bytes <= kBurstBytes)
+            bytes *= 2;
+        return bytes;
+    }();
+
+    // nbdkit's filters, plugin and parameters for a volume of size bytes.
+    static std::vector<std::string> Server(std::int64_t size);
 
 private:
     ServedVolume volume_;
