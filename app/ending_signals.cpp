@@ -1,6 +1,7 @@
 #include "ending_signals.h"
 
 #include "platform/error.h"
+#include "platform/front_process.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -63,6 +64,7 @@ void EndProcessNow(int signal, int status) {
         window->hide();
     // The hiding is sent to the display as the event loop would send it.
     QCoreApplication::processEvents();
+    platform::LetFrontGo(signal, status);
     if (signal != 0) {
         ::signal(signal, SIG_DFL);
         ::raise(signal);

@@ -1,3 +1,4 @@
+#include "app/window_program.h"
 #include "controls/directory_list.h"
 #include "main_window/main_window.h"
 #include "support/application_test_main.h"
@@ -8,16 +9,76 @@
 #include "volumes/stuck_fuse.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 
 namespace {
 
 constexpr std::int64_t kLimit = 4 << 20;
 // For a loaded machine: the watch needs a few seconds of a volume that does not answer.
 constexpr int kMargin = 60000;
+
+// This program's argument by which it runs as the window program, testing the directory
+// that follows.
+constexpr char kWindowProgram[] = "--window-program";
+
+// The volume of the window program's cycle: 1 KB transfers fill it in seconds.
+constexpr std::int64_t kProgramVolume = 64 << 20;
+
+// The window program, with Run Test clicked at once, in directory, 1 KB a transfer.
+int RunWindowProgramOn(char* self, const QString& directory) {
+    const rlimit limit{kProgramVolume, kProgramVolume};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    int argc = 1;
+    char* argv[] = {self, nullptr};
+    return RunWindowProgram(argc, argv, [directory](TTestDiskForm& form) {
+        form.findChild<DirectoryList*>("TestDirectory")->setDirectory(QFile::encodeName(directory));
+        form.findChild<QSlider*>("MemorySize")->setValue(0);
+        form.findChild<QPushButton*>("RunTestButton")->click();
+    });
+}
+
+// Whether a thread of a child of front waits for the FUSE server to answer.
+bool ChildWaitsForFuse(qint64 front) {
+    const QString base = QString("/proc/%1/task/%1/children").arg(front);
+    QFile children(base);
+    if (!children.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& child : children.readAll().split(' ')) {
+        if (child.trimmed().isEmpty())
+            continue;
+        const QString tasks = "/proc/" + QString::fromLatin1(child.trimmed()) + "/task";
+        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile wchan(tasks + "/" + task + "/wchan");
+            if (wchan.open(QIODevice::ReadOnly) && wchan.readAll().contains("request_wait_answer"))
+                return true;
+        }
+    }
+    return false;
+}
+
+std::int64_t UsedBytes(const std::string& directory) {
+    struct statvfs volume {};
+    if (::statvfs(directory.c_str(), &volume) != 0)
+        return -1;
+    return static_cast<std::int64_t>((volume.f_blocks - volume.f_bfree) * volume.f_frsize);
+}
+
+// What the volume holds, hidden names of its server included.
+QStringList LeftIn(const StuckFuse& fuse) {
+    return QDir(QString::fromStdString(fuse.Backing()))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
 
 QString Line(const std::string& line) {
     return QString::fromStdString(line);
@@ -58,11 +119,7 @@ struct StuckRig {
                 return true;
         return false;
     }
-    // What the volume holds, hidden names of its server included.
-    QStringList Left() const {
-        return QDir(QString::fromStdString(fuse.Backing()))
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    }
+    QStringList Left() const { return LeftIn(fuse); }
 
     StuckFuse fuse;
     FaultySystem system;
@@ -166,7 +223,60 @@ private slots:
         WaitUntilIdle(rig.form);
         QTRY_COMPARE_WITH_TIMEOUT(rig.Left(), QStringList(), kMargin);
     }
+
+    // The window program ends soon after the signal, its window gone, though its cycle waits
+    // for the volume; once the volume answers, nothing of the test is left in it. The target
+    // is a second; the bound here leaves room for a loaded machine.
+    void signalEndsTheProgram_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void signalEndsTheProgram() {
+        QFETCH(int, signal);
+        StuckFuse fuse(StuckFuse::Kind::Files, kProgramVolume);
+        QTemporaryDir state;
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_STATE_HOME", state.path());
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QCoreApplication::applicationFilePath(),
+                      {kWindowProgram, QString::fromStdString(fuse.Directory())});
+        QVERIFY(program.waitForStarted());
+        const auto down = qScopeGuard([&] {
+            fuse.Resume();
+            if (program.state() != QProcess::NotRunning) {
+                program.kill();
+                program.waitForFinished();
+            }
+        });
+        // Stopped once the cycle has written into the volume; its next write is held.
+        QVERIFY(WaitFor([&] { return UsedBytes(fuse.Backing()) >= 256 * 1024; },
+                        [&] { return program.state() == QProcess::Running; },
+                        std::chrono::milliseconds(kMargin)));
+        fuse.Stop();
+        QVERIFY(WaitFor([&] { return ChildWaitsForFuse(program.processId()); }, [] { return true; },
+                        std::chrono::milliseconds(kMargin)));
+
+        QElapsedTimer since;
+        since.start();
+        QVERIFY(::kill(static_cast<pid_t>(program.processId()), signal) == 0);
+        QVERIFY(program.waitForFinished(kMargin));
+        qInfo("the program ended %lld ms after the signal",
+              static_cast<long long>(since.elapsed()));
+        QCOMPARE(program.exitStatus(), QProcess::CrashExit); // ended by the signal
+
+        fuse.Resume();
+        QTRY_COMPARE_WITH_TIMEOUT(LeftIn(fuse), QStringList(), kMargin);
+    }
 };
 
-APPLICATION_TEST_MAIN(StuckVolumeTest)
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], kWindowProgram) == 0)
+        return RunWindowProgramOn(argv[0], QString::fromLocal8Bit(argv[2]));
+    return RunApplicationTest<StuckVolumeTest>(argc, argv);
+}
 #include "stuck_volume_test.moc"
