@@ -3,7 +3,9 @@
 // tool's spread and the most page cache its file held. As root also on a small tmpfs and on a
 // slow volume (about 2.5 MB/s), whose smaller file and fewer runs keep the time it takes sane.
 //
-//   testdiskspeed_bench [directory] [--runs N] [--size MiB] [--buffer KB]...
+// --window measures only what running the cycle from the window costs it.
+//
+//   testdiskspeed_bench [directory] [--runs N] [--size MiB] [--buffer KB]... [--window]
 
 #include "dd_run.h"
 #include "fio_run.h"
@@ -165,8 +167,39 @@ void PrintResultsWindowCost(const Volume& volume, const std::vector<int>& buffer
     }
 }
 
+// The window runs the cycle on a thread of its own and takes its lines and figures as they
+// come; the cycle's rates must not feel it. Runs of the cycle alone and from the window take
+// turns.
+void PrintWindowCost(const Volume& volume, const std::vector<int>& buffers) {
+    std::printf("the cycle alone and run from the window, median of %d runs, KB/sec\n",
+                volume.runs);
+    std::printf("%7s | %11s %6s %11s %6s %6s | %11s %6s %11s %6s %6s\n", "buffer", "write alone",
+                "spread", "window", "spread", "ratio", "read alone", "spread", "window", "spread",
+                "ratio");
+    for (const int buffer : buffers) {
+        Samples alone, window;
+        for (int run = 0; run < volume.runs; ++run) {
+            for (const bool fromWindow : {run % 2 == 0, run % 2 != 0}) {
+                const Measurement m = RunInChild(volume.size, [&] {
+                    return fromWindow ? MeasureWindow(volume.directory, buffer, false)
+                                      : MeasureTool(volume.directory, buffer);
+                });
+                (fromWindow ? window : alone).Add(m);
+            }
+        }
+        const double aw = Median(alone.write), ww = Median(window.write);
+        const double ar = Median(alone.read), wr = Median(window.read);
+        std::printf(
+            "%4d KB | %11.0f %5.1f%% %11.0f %5.1f%% %6s | %11.0f %5.1f%% %11.0f %5.1f%% %6s\n",
+            buffer >> 10, aw, Spread(alone.write), ww, Spread(window.write), Ratio(ww, aw).c_str(),
+            ar, Spread(alone.read), wr, Spread(window.read), Ratio(wr, ar).c_str());
+        std::fflush(stdout);
+    }
+}
+
 // Set up only now, so that its server does not run while the other volumes are measured.
-void MeasureSlowVolume(std::int64_t size, int runs, bool fio, const std::vector<int>& buffers) {
+void MeasureSlowVolume(std::int64_t size, int runs, bool fio, const std::vector<int>& buffers,
+                       bool windowOnly) {
     try {
         const SlowVolume slow(2 * size + (std::int64_t(32) << 20));
         const std::string kind =
@@ -174,8 +207,11 @@ void MeasureSlowVolume(std::int64_t size, int runs, bool fio, const std::vector<
             std::to_string(static_cast<int>(SlowVolume::kConfiguredRate / 1024)) +
             " KB/sec configured";
         const Volume volume{slow.Directory(), kind, size, runs};
-        PrintTable(volume, fio, buffers);
-        PrintMemory(volume);
+        if (!windowOnly) {
+            PrintTable(volume, fio, buffers);
+            PrintMemory(volume);
+        }
+        PrintWindowCost(volume, buffers);
     } catch (const std::exception& error) {
         std::printf("\nno slow volume: %s\n", error.what());
     }
@@ -188,6 +224,7 @@ int main(int argc, char** argv) {
     int runs = 7;
     std::int64_t size = std::int64_t(128) << 20;
     std::vector<int> buffers;
+    bool windowOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
@@ -195,6 +232,8 @@ int main(int argc, char** argv) {
             size = std::max<std::int64_t>(1, std::atoll(argv[++i])) << 20;
         else if (!std::strcmp(argv[i], "--buffer") && i + 1 < argc)
             buffers.push_back(std::clamp(std::atoi(argv[++i]), 1, 1024) << 10);
+        else if (!std::strcmp(argv[i], "--window"))
+            windowOnly = true;
         else
             directory = argv[i];
     }
@@ -223,13 +262,17 @@ int main(int argc, char** argv) {
     if (!slowMissing.empty())
         std::printf("no slow volume: %s\n", slowMissing.c_str());
     for (const Volume& volume : volumes) {
-        PrintTable(volume, fio, buffers);
-        PrintMemory(volume);
-        PrintResultsWindowCost(volume, buffers);
+        if (!windowOnly) {
+            PrintTable(volume, fio, buffers);
+            PrintMemory(volume);
+        }
+        PrintWindowCost(volume, buffers);
+        if (!windowOnly)
+            PrintResultsWindowCost(volume, buffers);
     }
     if (slowMissing.empty())
         MeasureSlowVolume(std::min(size, kSlowVolumeSize), std::min(runs, kSlowVolumeRuns), fio,
-                          buffers);
+                          buffers, windowOnly);
     if (ownRuntime)
         ::rmdir(runtime);
     return 0;
