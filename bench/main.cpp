@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -139,62 +140,52 @@ void PrintMemory(const Volume& volume) {
                 small.peakMemoryKb ? double(large.peakMemoryKb) / small.peakMemoryKb : 0.0);
 }
 
-// The results window follows a running cycle; the cycle's rates must not feel it. Runs with
-// it open and closed take turns.
-void PrintResultsWindowCost(const Volume& volume, const std::vector<int>& buffers) {
-    std::printf("cycles run from the window, results window closed and open, median of %d runs, "
-                "KB/sec\n",
-                volume.runs);
-    std::printf("%7s | %11s %6s %11s %6s %6s | %11s %6s %11s %6s %6s\n", "buffer", "write closed",
-                "spread", "open", "spread", "ratio", "read closed", "spread", "open", "spread",
+// Two ways of running the same cycle, taking turns run by run, and the rates of the second
+// against the first. measure(buffer, second) measures one run of either.
+void PrintTurns(const Volume& volume, const std::vector<int>& buffers, const char* heading,
+                const char* first, const char* second,
+                const std::function<Measurement(int, bool)>& measure) {
+    std::printf("%s, median of %d runs, KB/sec\n", heading, volume.runs);
+    const std::string write = std::string("write ") + first, read = std::string("read ") + first;
+    std::printf("%7s | %11s %6s %11s %6s %6s | %11s %6s %11s %6s %6s\n", "buffer", write.c_str(),
+                "spread", second, "spread", "ratio", read.c_str(), "spread", second, "spread",
                 "ratio");
     for (const int buffer : buffers) {
-        Samples closed, open;
+        Samples firsts, seconds;
         for (int run = 0; run < volume.runs; ++run) {
-            for (const bool results : {run % 2 == 0, run % 2 != 0}) {
-                const Measurement m = RunInChild(
-                    volume.size, [&] { return MeasureWindow(volume.directory, buffer, results); });
-                (results ? open : closed).Add(m);
+            for (const bool isSecond : {run % 2 == 0, run % 2 != 0}) {
+                const Measurement m =
+                    RunInChild(volume.size, [&] { return measure(buffer, isSecond); });
+                (isSecond ? seconds : firsts).Add(m);
             }
         }
-        const double cw = Median(closed.write), ow = Median(open.write);
-        const double cr = Median(closed.read), orr = Median(open.read);
+        const double fw = Median(firsts.write), sw = Median(seconds.write);
+        const double fr = Median(firsts.read), sr = Median(seconds.read);
         std::printf(
             "%4d KB | %11.0f %5.1f%% %11.0f %5.1f%% %6s | %11.0f %5.1f%% %11.0f %5.1f%% %6s\n",
-            buffer >> 10, cw, Spread(closed.write), ow, Spread(open.write), Ratio(ow, cw).c_str(),
-            cr, Spread(closed.read), orr, Spread(open.read), Ratio(orr, cr).c_str());
+            buffer >> 10, fw, Spread(firsts.write), sw, Spread(seconds.write),
+            Ratio(sw, fw).c_str(), fr, Spread(firsts.read), sr, Spread(seconds.read),
+            Ratio(sr, fr).c_str());
         std::fflush(stdout);
     }
 }
 
+// The results window follows a running cycle; the cycle's rates must not feel it.
+void PrintResultsWindowCost(const Volume& volume, const std::vector<int>& buffers) {
+    PrintTurns(volume, buffers, "cycles run from the window, results window closed and open",
+               "closed", "open", [&](int buffer, bool open) {
+                   return MeasureWindow(volume.directory, buffer, open);
+               });
+}
+
 // The window runs the cycle on a thread of its own and takes its lines and figures as they
-// come; the cycle's rates must not feel it. Runs of the cycle alone and from the window take
-// turns.
+// come; the cycle's rates must not feel that either.
 void PrintWindowCost(const Volume& volume, const std::vector<int>& buffers) {
-    std::printf("the cycle alone and run from the window, median of %d runs, KB/sec\n",
-                volume.runs);
-    std::printf("%7s | %11s %6s %11s %6s %6s | %11s %6s %11s %6s %6s\n", "buffer", "write alone",
-                "spread", "window", "spread", "ratio", "read alone", "spread", "window", "spread",
-                "ratio");
-    for (const int buffer : buffers) {
-        Samples alone, window;
-        for (int run = 0; run < volume.runs; ++run) {
-            for (const bool fromWindow : {run % 2 == 0, run % 2 != 0}) {
-                const Measurement m = RunInChild(volume.size, [&] {
-                    return fromWindow ? MeasureWindow(volume.directory, buffer, false)
-                                      : MeasureTool(volume.directory, buffer);
-                });
-                (fromWindow ? window : alone).Add(m);
-            }
-        }
-        const double aw = Median(alone.write), ww = Median(window.write);
-        const double ar = Median(alone.read), wr = Median(window.read);
-        std::printf(
-            "%4d KB | %11.0f %5.1f%% %11.0f %5.1f%% %6s | %11.0f %5.1f%% %11.0f %5.1f%% %6s\n",
-            buffer >> 10, aw, Spread(alone.write), ww, Spread(window.write), Ratio(ww, aw).c_str(),
-            ar, Spread(alone.read), wr, Spread(window.read), Ratio(wr, ar).c_str());
-        std::fflush(stdout);
-    }
+    PrintTurns(volume, buffers, "the cycle alone and run from the window", "alone", "window",
+               [&](int buffer, bool fromWindow) {
+                   return fromWindow ? MeasureWindow(volume.directory, buffer, false)
+                                     : MeasureTool(volume.directory, buffer);
+               });
 }
 
 // Set up only now, so that its server does not run while the other volumes are measured.
