@@ -3,7 +3,9 @@
 // tool's spread and the most page cache its file held. As root also on a small tmpfs and on a
 // slow volume (about 2.5 MB/s), whose smaller file and fewer runs keep the time it takes sane.
 //
-//   testdiskspeed_bench [directory] [--runs N] [--size MiB] [--buffer KB]...
+// --window measures only what running the cycle from the window costs it.
+//
+//   testdiskspeed_bench [directory] [--runs N] [--size MiB] [--buffer KB]... [--window]
 
 #include "dd_run.h"
 #include "fio_run.h"
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -137,36 +140,57 @@ void PrintMemory(const Volume& volume) {
                 small.peakMemoryKb ? double(large.peakMemoryKb) / small.peakMemoryKb : 0.0);
 }
 
-// The results window follows a running cycle; the cycle's rates must not feel it. Runs with
-// it open and closed take turns.
-void PrintResultsWindowCost(const Volume& volume, const std::vector<int>& buffers) {
-    std::printf("cycles run from the window, results window closed and open, median of %d runs, "
-                "KB/sec\n",
-                volume.runs);
-    std::printf("%7s | %11s %6s %11s %6s %6s | %11s %6s %11s %6s %6s\n", "buffer", "write closed",
-                "spread", "open", "spread", "ratio", "read closed", "spread", "open", "spread",
+// Two ways of running the same cycle, taking turns run by run, and the rates of the second
+// against the first. measure(buffer, second) measures one run of either.
+void PrintTurns(const Volume& volume, const std::vector<int>& buffers, const char* heading,
+                const char* first, const char* second,
+                const std::function<Measurement(int, bool)>& measure) {
+    std::printf("%s, median of %d runs, KB/sec\n", heading, volume.runs);
+    const std::string write = std::string("write ") + first, read = std::string("read ") + first;
+    std::printf("%7s | %11s %6s %11s %6s %6s | %11s %6s %11s %6s %6s\n", "buffer", write.c_str(),
+                "spread", second, "spread", "ratio", read.c_str(), "spread", second, "spread",
                 "ratio");
     for (const int buffer : buffers) {
-        Samples closed, open;
+        Samples firsts, seconds;
         for (int run = 0; run < volume.runs; ++run) {
-            for (const bool results : {run % 2 == 0, run % 2 != 0}) {
-                const Measurement m = RunInChild(
-                    volume.size, [&] { return MeasureWindow(volume.directory, buffer, results); });
-                (results ? open : closed).Add(m);
+            for (const bool isSecond : {run % 2 == 0, run % 2 != 0}) {
+                const Measurement m =
+                    RunInChild(volume.size, [&] { return measure(buffer, isSecond); });
+                (isSecond ? seconds : firsts).Add(m);
             }
         }
-        const double cw = Median(closed.write), ow = Median(open.write);
-        const double cr = Median(closed.read), orr = Median(open.read);
+        const double fw = Median(firsts.write), sw = Median(seconds.write);
+        const double fr = Median(firsts.read), sr = Median(seconds.read);
         std::printf(
             "%4d KB | %11.0f %5.1f%% %11.0f %5.1f%% %6s | %11.0f %5.1f%% %11.0f %5.1f%% %6s\n",
-            buffer >> 10, cw, Spread(closed.write), ow, Spread(open.write), Ratio(ow, cw).c_str(),
-            cr, Spread(closed.read), orr, Spread(open.read), Ratio(orr, cr).c_str());
+            buffer >> 10, fw, Spread(firsts.write), sw, Spread(seconds.write),
+            Ratio(sw, fw).c_str(), fr, Spread(firsts.read), sr, Spread(seconds.read),
+            Ratio(sr, fr).c_str());
         std::fflush(stdout);
     }
 }
 
+// The results window follows a running cycle; the cycle's rates must not feel it.
+void PrintResultsWindowCost(const Volume& volume, const std::vector<int>& buffers) {
+    PrintTurns(volume, buffers, "cycles run from the window, results window closed and open",
+               "closed", "open", [&](int buffer, bool open) {
+                   return MeasureWindow(volume.directory, buffer, open);
+               });
+}
+
+// The window runs the cycle on a thread of its own and takes its lines and figures as they
+// come; the cycle's rates must not feel that either.
+void PrintWindowCost(const Volume& volume, const std::vector<int>& buffers) {
+    PrintTurns(volume, buffers, "the cycle alone and run from the window", "alone", "window",
+               [&](int buffer, bool fromWindow) {
+                   return fromWindow ? MeasureWindow(volume.directory, buffer, false)
+                                     : MeasureTool(volume.directory, buffer);
+               });
+}
+
 // Set up only now, so that its server does not run while the other volumes are measured.
-void MeasureSlowVolume(std::int64_t size, int runs, bool fio, const std::vector<int>& buffers) {
+void MeasureSlowVolume(std::int64_t size, int runs, bool fio, const std::vector<int>& buffers,
+                       bool windowOnly) {
     try {
         const SlowVolume slow(2 * size + (std::int64_t(32) << 20));
         std::string kind = "ext4 on nbdkit";
@@ -176,8 +200,11 @@ void MeasureSlowVolume(std::int64_t size, int runs, bool fio, const std::vector<
         kind += ", " + std::to_string(static_cast<int>(SlowVolume::kConfiguredRate / 1024)) +
                 " KB/sec configured";
         const Volume volume{slow.Directory(), kind, size, runs};
-        PrintTable(volume, fio, buffers);
-        PrintMemory(volume);
+        if (!windowOnly) {
+            PrintTable(volume, fio, buffers);
+            PrintMemory(volume);
+        }
+        PrintWindowCost(volume, buffers);
     } catch (const std::exception& error) {
         std::printf("\nno slow volume: %s\n", error.what());
     }
@@ -190,6 +217,7 @@ int main(int argc, char** argv) {
     int runs = 7;
     std::int64_t size = std::int64_t(128) << 20;
     std::vector<int> buffers;
+    bool windowOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
@@ -197,6 +225,8 @@ int main(int argc, char** argv) {
             size = std::max<std::int64_t>(1, std::atoll(argv[++i])) << 20;
         else if (!std::strcmp(argv[i], "--buffer") && i + 1 < argc)
             buffers.push_back(std::clamp(std::atoi(argv[++i]), 1, 1024) << 10);
+        else if (!std::strcmp(argv[i], "--window"))
+            windowOnly = true;
         else
             directory = argv[i];
     }
@@ -225,13 +255,17 @@ int main(int argc, char** argv) {
     if (!slowMissing.empty())
         std::printf("no slow volume: %s\n", slowMissing.c_str());
     for (const Volume& volume : volumes) {
-        PrintTable(volume, fio, buffers);
-        PrintMemory(volume);
-        PrintResultsWindowCost(volume, buffers);
+        if (!windowOnly) {
+            PrintTable(volume, fio, buffers);
+            PrintMemory(volume);
+        }
+        PrintWindowCost(volume, buffers);
+        if (!windowOnly)
+            PrintResultsWindowCost(volume, buffers);
     }
     if (slowMissing.empty())
         MeasureSlowVolume(std::min(size, kSlowVolumeSize), std::min(runs, kSlowVolumeRuns), fio,
-                          buffers);
+                          buffers, windowOnly);
     if (ownRuntime)
         ::rmdir(runtime);
     return 0;

@@ -36,6 +36,9 @@ Measurement MeasureWindow(const std::string& directory, int bufferSize, bool res
     while (shown.elapsed() < 300)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     form.findChild<QPushButton*>("RunTestButton")->click();
+    // The cycle runs on a thread of its own; what it reports comes through the event loop.
+    while (form.CyclesRunning())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 
     Measurement result = MeasurementOf(form.TestState());
     result.ok = result.ok && form.TestState().BufferSize == bufferSize;

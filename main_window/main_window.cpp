@@ -13,13 +13,19 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QScopeGuard>
+#include <QMessageBox>
+
+#include <cmath>
 
 TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
     : QWidget(parent), TestDiskFormLayout(this), messages_(*MessageList),
       test_(messages_, events_, system), escape_(QKeySequence(Qt::Key_Escape), this),
       showResults_(QKeySequence(Qt::CTRL | Qt::Key_R), this),
-      history_(results::DefaultHistoryPath()) {
+      history_(results::DefaultHistoryPath()), cycles_(system, [this] {
+          // From the cycle's thread: the news is taken on the window's, when its turn comes.
+          QMetaObject::invokeMethod(this, Guarded(this, &TTestDiskForm::TakeCycleNews),
+                                    Qt::QueuedConnection);
+      }) {
     move(210, 108);
     RunTestButton->setIcon(CheckMarkIcon());
     CancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
@@ -43,6 +49,9 @@ TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
             Guarded(this, &TTestDiskForm::ShowResultsPressed));
     connect(MessageList, &MessageListBox::showResultsRequested, this,
             Guarded(this, &TTestDiskForm::ShowResultsPressed));
+    // Often enough that the count of seconds it shows moves once a second.
+    watch_.setInterval(250);
+    connect(&watch_, &QTimer::timeout, this, Guarded(this, &TTestDiskForm::WatchTheVolume));
 }
 
 TTestDiskForm::~TTestDiskForm() = default;
@@ -60,45 +69,88 @@ void TTestDiskForm::MemorySizeChange() {
 
 void TTestDiskForm::RunTestButtonClick() {
     test_.Cancelled = false;
+    cycles_.ForgetCancel();
     RunTestButton->setEnabled(false);
     CancelButton->setEnabled(true);
     running_ = true;
-    const auto idleAgain = qScopeGuard([this] {
-        RunTestButton->setEnabled(!TestDirectory->reading());
-        CancelButton->setEnabled(false);
-        running_ = false;
-        if (results_)
-            results_->StopFollowing();
-        if (closeRequested_)
-            QMetaObject::invokeMethod(this, Guarded(this, &TTestDiskForm::CloseOnceNoBoxIsUp),
-                                      Qt::QueuedConnection);
-    });
-    int cycle = 0;
-    do {
-        test_.BytesWritten = 0;
-        test_.BytesRead = 0;
-        messages_.Clear();
-        messages_.Add(test_cycle::kStartLine);
-        const QByteArray directory = TestDirectory->DirectoryBytes();
-        const std::string fileName =
-            platform::AddTrailingSlash(directory.toStdString()) + test_cycle::kTestFileName;
-        cycle_record::CycleRecord record =
-            cycle_record::StartedCycle(QDateTime::currentDateTimeUtc(), ++cycle, directory, test_);
-        cancelTaken_ = test_.Cancelled;
-        if (results_)
-            results_->FollowCycle(true);
+    cycle_ = 0;
+    StartCycle();
+}
+
+void TTestDiskForm::StartCycle() {
+    test_.BytesWritten = 0;
+    test_.BytesRead = 0;
+    messages_.Clear();
+    messages_.Add(test_cycle::kStartLine);
+    const QByteArray directory = TestDirectory->DirectoryBytes();
+    const std::string fileName =
+        platform::AddTrailingSlash(directory.toStdString()) + test_cycle::kTestFileName;
+    cancelAsked_ = false;
+    if (results_)
+        results_->FollowCycle(true);
+    // The volume is looked up in the mount table on the cycle's thread: the lookup follows the
+    // directory's path, which a volume that does not answer would hold.
+    cycles_.Start(test_, messages_.Count(), fileName,
+                  [this, started = QDateTime::currentDateTimeUtc(), cycle = ++cycle_,
+                   directory](const test_cycle::DiskTest& test) {
+                      record_ = cycle_record::StartedCycle(started, cycle, directory, test);
+                  });
+    watch_.start();
+}
+
+void TTestDiskForm::TakeCycleNews() {
+    if (const auto ended = cycles_.Take(messages_, test_))
+        CycleEnded(*ended);
+}
+
+void TTestDiskForm::CycleEnded(const test_cycle::CycleThread::Ended& ended) {
+    cycle_record::AddFigures(record_, test_, ended.cancelTaken);
+    if (ended.failure) {
         try {
-            test_.RunDiskTest(fileName);
+            std::rethrow_exception(ended.failure);
         } catch (const platform::Error& error) {
             // Kept with its message; the error box still says it.
-            cycle_record::AddFigures(record, test_, cancelTaken_);
-            cycle_record::AddFailure(record, error.what());
-            history_.Add(std::move(record));
+            cycle_record::AddFailure(record_, error.what());
+            history_.Add(std::move(record_));
+            Idle();
+            throw;
+        } catch (...) {
+            Idle();
             throw;
         }
-        cycle_record::AddFigures(record, test_, cancelTaken_);
-        history_.Add(std::move(record));
-    } while (RunContinuous->isChecked());
+    }
+    history_.Add(std::move(record_));
+    if (RunContinuous->isChecked() && !leaving_)
+        StartCycle();
+    else
+        Idle();
+}
+
+void TTestDiskForm::Idle() {
+    watch_.stop();
+    messages_.EndStandIn();
+    RunTestButton->setEnabled(!TestDirectory->reading());
+    CancelButton->setEnabled(false);
+    running_ = false;
+    if (results_)
+        results_->StopFollowing();
+    if (closeRequested_)
+        QMetaObject::invokeMethod(this, Guarded(this, &TTestDiskForm::CloseOnceNoBoxIsUp),
+                                  Qt::QueuedConnection);
+    emit cyclesEnded();
+}
+
+// The last line says so while the routine under way has not returned for a while, and the
+// line it stands in for is back once the volume answers.
+void TTestDiskForm::WatchTheVolume() {
+    const double waited = cycles_.WaitingSeconds();
+    if (waited < kNotAnsweringSeconds) {
+        messages_.EndStandIn();
+        return;
+    }
+    const int seconds = static_cast<int>(std::floor(waited));
+    messages_.ShowStandIn(cancelAsked_ ? test_cycle::CancelWaitingLine(seconds)
+                                       : test_cycle::NotAnsweringLine(seconds));
 }
 
 void TTestDiskForm::DirectoryReadingChanged(bool reading) {
@@ -106,10 +158,15 @@ void TTestDiskForm::DirectoryReadingChanged(bool reading) {
         RunTestButton->setEnabled(!reading);
 }
 
+// Taken by the cycle once the transfer under way returns; the list says so at once when the
+// volume does not answer.
 void TTestDiskForm::CancelButtonClick() {
     test_.Cancelled = true;
-    if (running_)
-        cancelTaken_ = true;
+    if (!running_)
+        return;
+    cycles_.Cancel();
+    cancelAsked_ = true;
+    WatchTheVolume();
 }
 
 void TTestDiskForm::EscapePressed() {
@@ -117,16 +174,49 @@ void TTestDiskForm::EscapePressed() {
         CancelButton->click();
 }
 
-// A close asked for while cycles run waits for them, and for the error box of a failed one.
+// A close asked for while cycles run waits for them, and for the error box of a failed one;
+// while the volume does not answer, it asks whether to leave without waiting.
 void TTestDiskForm::closeEvent(QCloseEvent* event) {
-    if (running_) {
+    if (running_ && !leaving_) {
         closeRequested_ = true;
         event->ignore();
+        if (cycles_.WaitingSeconds() >= kNotAnsweringSeconds)
+            AskToLeave();
         return;
     }
     if (results_)
         results_->close();
     QWidget::closeEvent(event);
+}
+
+// Asked without a loop of its own, as every box of this window is: the cycle and the watch go
+// on while it is up. Not leaving keeps the close waiting for the cycles.
+void TTestDiskForm::AskToLeave() {
+    if (leaveQuestion_) {
+        leaveQuestion_->raise();
+        return;
+    }
+    // Qt deletes the box once it is answered.
+    auto* box = new QMessageBox(QMessageBox::Question, windowTitle(),
+                                "The volume under test does not answer.\n\nLeave without "
+                                "waiting for it? The test file goes once the volume lets go "
+                                "of it.",
+                                QMessageBox::Yes | QMessageBox::No, this);
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    leaveQuestion_ = box;
+    connect(box, &QMessageBox::finished, this, Guarded([this, box] {
+                if (box->clickedButton() != box->button(QMessageBox::Yes))
+                    return;
+                leaving_ = true;
+                if (results_)
+                    results_->close();
+                close();
+                if (running_)
+                    emit leftWithoutWaiting();
+            }));
+    box->open();
 }
 
 void TTestDiskForm::CloseOnceNoBoxIsUp() {

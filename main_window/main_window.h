@@ -1,12 +1,16 @@
 #pragma once
 
+#include "cycle_record/cycle_record.h"
 #include "qt_event_pump.h"
 #include "results/history.h"
 #include "test_cycle/cycle.h"
+#include "test_cycle/cycle_thread.h"
 #include "ui_main_window.h"
 #include "widget_message_list.h"
 
+#include <QPointer>
 #include <QShortcut>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -17,6 +21,7 @@ class System;
 namespace results {
 class ResultsWindow;
 }
+class QMessageBox;
 
 // Lays the controls out before any member that refers to them is made.
 class TestDiskFormLayout : protected Ui::TestDiskForm {
@@ -34,12 +39,28 @@ public:
     explicit TTestDiskForm(platform::System& system, QWidget* parent = nullptr);
     ~TTestDiskForm() override;
 
+    // The test state as the window shows it: the cycles run on a thread of their own, and
+    // their figures come here with the lines they report.
     const test_cycle::DiskTest& TestState() const { return test_; }
     // For a caller that bounds the cycles: the write limit, for one.
     test_cycle::DiskTest& TestState() { return test_; }
 
+    // Whether cycles started by Run Test are under way, their last end not yet taken.
+    bool CyclesRunning() const { return running_; }
+
     // The results window: made at the first call, shown and raised at every call.
     results::ResultsWindow& ShowResults();
+
+    // The seconds after which the list says that the volume does not answer, and a close asks
+    // whether to leave without waiting for it.
+    static constexpr double kNotAnsweringSeconds = 2;
+
+signals:
+    // The cycles have ended, and the window is idle again.
+    void cyclesEnded();
+    // The window was closed while a cycle waited for its volume: the process is to end without
+    // waiting for it.
+    void leftWithoutWaiting();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -48,6 +69,12 @@ private:
     void FormCreate();
     void MemorySizeChange();
     void RunTestButtonClick();
+    void StartCycle();
+    void TakeCycleNews();
+    void CycleEnded(const test_cycle::CycleThread::Ended& ended);
+    void Idle();
+    void WatchTheVolume();
+    void AskToLeave();
     void DirectoryReadingChanged(bool reading);
     void CancelButtonClick();
     void EscapePressed();
@@ -55,14 +82,23 @@ private:
     void ShowResultsPressed();
 
     WidgetMessageList messages_;
-    QtEventPump events_;
+    QtEventPump events_; // the view's, never run
     test_cycle::DiskTest test_;
     QShortcut escape_;
     QShortcut showResults_;
     bool running_ = false;
     bool closeRequested_ = false;
-    bool cancelTaken_ = false; // in the cycle under way, or carried into it
+    bool cancelAsked_ = false; // in the cycle under way
+    bool leaving_ = false;
+    int cycle_ = 0; // of the run of cycles under way
+    // Made on the cycle's thread, which may wait on the volume for it; the window's again
+    // once the cycle's end is taken.
+    cycle_record::CycleRecord record_;
+    QTimer watch_; // looks whether the volume answers while a cycle runs
+    QPointer<QMessageBox> leaveQuestion_;
     results::History history_;
     // After what it shows, so that it goes first.
     std::unique_ptr<results::ResultsWindow> results_;
+    // Last, so that its thread has ended before anything it reports to goes.
+    test_cycle::CycleThread cycles_;
 };

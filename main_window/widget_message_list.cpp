@@ -4,11 +4,21 @@
 
 #include <memory>
 
+namespace {
+
+QString Text(const std::string& line) {
+    return QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
+}
+
+} // namespace
+
 void WidgetMessageList::Add(const std::string& line) {
-    list_.addItem(QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size())));
+    EndStandIn();
+    list_.addItem(Text(line));
 }
 
 void WidgetMessageList::Delete(int index) {
+    EndStandIn();
     std::unique_ptr<QListWidgetItem> taken(list_.takeItem(index));
 }
 
@@ -17,6 +27,7 @@ int WidgetMessageList::Count() const {
 }
 
 void WidgetMessageList::Clear() {
+    EndStandIn();
     list_.clear();
 }
 
@@ -26,4 +37,21 @@ void WidgetMessageList::Clear() {
 void WidgetMessageList::RepaintNow() {
     list_.doItemsLayout();
     list_.viewport()->repaint();
+}
+
+void WidgetMessageList::ShowStandIn(const std::string& line) {
+    QListWidgetItem* last = list_.item(list_.count() - 1);
+    if (!last)
+        return;
+    if (!stoodIn_)
+        stoodIn_ = last->text();
+    last->setText(Text(line));
+}
+
+void WidgetMessageList::EndStandIn() {
+    if (!stoodIn_)
+        return;
+    if (QListWidgetItem* last = list_.item(list_.count() - 1))
+        last->setText(*stoodIn_);
+    stoodIn_.reset();
 }

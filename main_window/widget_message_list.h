@@ -2,6 +2,10 @@
 
 #include "test_cycle/message_list.h"
 
+#include <QString>
+
+#include <optional>
+
 class QListWidget;
 
 // The cycle's message list on the window's list widget.
@@ -15,6 +19,12 @@ public:
     void Clear() override;
     void RepaintNow() override;
 
+    // Shows line in place of the last line for the time being: until EndStandIn, or until the
+    // list next changes, which puts the last line back first.
+    void ShowStandIn(const std::string& line);
+    void EndStandIn();
+
 private:
     QListWidget& list_;
+    std::optional<QString> stoodIn_; // the last line's own text, while another stands in
 };

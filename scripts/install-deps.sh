@@ -21,6 +21,8 @@ if $tests; then
     packages+=(lintian xvfb xauth xdotool imagemagick squashfs-tools)
     # The slow volume of the tests and the benchmark.
     packages+=(nbdkit libnbd-bin fuse3)
+    # A volume of files whose server can be stopped.
+    packages+=(bindfs)
     # The drives that misbehave on purpose are nbdkit plugins of our own.
     packages+=(nbdkit-plugin-dev)
 fi
@@ -35,7 +37,7 @@ if ! command -v apt-get >/dev/null; then
     done
     if $tests; then
         for tool in clang-format mkfs.ext4 desktop-file-validate appstreamcli man dpkg-deb \
-            dpkg-shlibdeps file xvfb-run xdotool import mksquashfs nbdkit nbdfuse fusermount3; do
+            dpkg-shlibdeps file xvfb-run xdotool import mksquashfs nbdkit nbdfuse fusermount3 bindfs; do
             command -v "$tool" >/dev/null || missing+=("$tool")
         done
     fi

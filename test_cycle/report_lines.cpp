@@ -115,4 +115,12 @@ std::string RateLine(std::int64_t bytes, double days) {
     return RateText(rate) + " KB/sec";
 }
 
+std::string NotAnsweringLine(int seconds) {
+    return "The volume does not answer (" + std::to_string(seconds) + " s)...";
+}
+
+std::string CancelWaitingLine(int seconds) {
+    return "Cancelled: waiting for the volume (" + std::to_string(seconds) + " s)...";
+}
+
 } // namespace test_cycle

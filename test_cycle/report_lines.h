@@ -24,4 +24,9 @@ std::string RateText(long double kilobytesPerSecond);
 // when no time has passed.
 std::string RateLine(std::int64_t bytes, double days);
 
+// What the list shows in place of its last line while a file routine has not returned for
+// seconds; once the test is cancelled, that it ends when the volume answers.
+std::string NotAnsweringLine(int seconds);
+std::string CancelWaitingLine(int seconds);
+
 } // namespace test_cycle

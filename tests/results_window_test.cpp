@@ -7,6 +7,8 @@
 #include "support/application_test_main.h"
 #include "support/error_box_recorder.h"
 #include "support/faulty_system.h"
+#include "support/on_window_thread.h"
+#include "support/run_test.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -82,7 +84,7 @@ struct Rig {
     }
     ~Rig() { QDir::setCurrent(QDir::tempPath()); }
 
-    void ClickRunTest() { QTest::mouseClick(run, Qt::LeftButton); }
+    void ClickRunTest() { ClickRunTestAndWait(form); }
     void ClickCancel() { QTest::mouseClick(cancel, Qt::LeftButton); }
     // The results window that Ctrl+R on the main window shows; nullptr for none.
     results::ResultsWindow* PressCtrlR() {
@@ -107,7 +109,7 @@ struct Rig {
     QListWidget* list = form.findChild<QListWidget*>("MessageList");
 };
 
-// Runs action once, soon, from the window's event processing inside a running cycle.
+// Runs action once, soon, from the window's event processing while a cycle runs.
 void Soon(std::function<void()> action) {
     QTimer::singleShot(0, qApp, std::move(action));
 }
@@ -457,7 +459,7 @@ private slots:
         Rig rig(100);
         rig.system.onTransfer = [&] {
             rig.system.onTransfer = nullptr;
-            rig.cancel->click();
+            OnWindowThread([&] { rig.cancel->click(); });
         };
         results::ResultsWindow* shown = rig.PressCtrlR();
         QVERIFY(shown);
@@ -552,7 +554,9 @@ private slots:
                 });
             }
             if (writes == 190)
-                upAtWriteEnd = raise == "close" ? !window.isVisible() : up && up->isVisible();
+                OnWindowThread([&] {
+                    upAtWriteEnd = raise == "close" ? !window.isVisible() : up && up->isVisible();
+                });
         };
         rig.system.capacity = 200 * kBuffer;
         rig.system.transferDelay = 1ms;

@@ -7,6 +7,7 @@
 #include "support/application_test_main.h"
 #include "support/error_box_recorder.h"
 #include "support/list_input.h"
+#include "support/run_test.h"
 #include "volumes/ext4_image.h"
 #include "volumes/made_mount.h"
 #include "volumes/stuck_fuse.h"
@@ -183,7 +184,7 @@ private slots:
             margin);
 
         auto* run = form.findChild<QPushButton*>("RunTestButton");
-        QTest::mouseClick(run, Qt::LeftButton);
+        ClickRunTestAndWait(form);
         QVERIFY(run->isEnabled());
         QVERIFY(boxes.seen.empty());
         auto* list = form.findChild<QListWidget*>("MessageList");

@@ -5,6 +5,8 @@
 #include "support/error_box_recorder.h"
 #include "support/faulty_system.h"
 #include "support/list_input.h"
+#include "support/on_window_thread.h"
+#include "support/run_test.h"
 #include "test_cycle/report_lines.h"
 
 #include <QAbstractEventDispatcher>
@@ -54,7 +56,7 @@ struct WindowRig {
 
     template <typename T> T* Control(const char* name) { return form.findChild<T*>(name); }
 
-    void ClickRunTest() { QTest::mouseClick(run, Qt::LeftButton); }
+    void ClickRunTest() { ClickRunTestAndWait(form); }
     void ClickCancel() { QTest::mouseClick(cancel, Qt::LeftButton); }
     void PressEscape() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }
 
@@ -102,7 +104,7 @@ qint64 ResidentBytes() {
     return statm.readAll().split(' ').value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
 }
 
-// Runs action once, soon, from the window's event processing inside a running cycle.
+// Runs action once, soon, from the window's event processing while a cycle runs.
 void Soon(std::function<void()> action) {
     QTimer::singleShot(0, qApp, std::move(action));
 }
@@ -154,8 +156,10 @@ private slots:
         rig.list->addItem("left from before");
         bool runDisabled = false, cancelEnabled = false;
         rig.system.onTransfer = [&] {
-            runDisabled = !rig.run->isEnabled();
-            cancelEnabled = rig.cancel->isEnabled();
+            OnWindowThread([&] {
+                runDisabled = !rig.run->isEnabled();
+                cancelEnabled = rig.cancel->isEnabled();
+            });
         };
         rig.ClickRunTest();
         QVERIFY(runDisabled && cancelEnabled);
@@ -378,8 +382,10 @@ private slots:
                 });
             }
             if (writes == 190)
-                upAtWriteEnd = raise == "menu" ? menu() && menu()->isVisible()
-                                               : boxes.up == 1 && !rig.form.isEnabled();
+                OnWindowThread([&] {
+                    upAtWriteEnd = raise == "menu" ? menu() && menu()->isVisible()
+                                                   : boxes.up == 1 && !rig.form.isEnabled();
+                });
         };
         rig.ClickRunTest();
         QCOMPARE(rig.cycles.size(), size_t(1));
@@ -488,11 +494,13 @@ private slots:
         rig.system.transferDelay = 100us;
         QImage onScreen, drawn;
         rig.system.onTransfer = [&] {
-            if (rig.system.writeSizes.size() == 500) {
-                const QRect place = rig.list->geometry();
-                onScreen = rig.form.screen()->grabWindow(rig.form.winId()).toImage().copy(place);
-                drawn = rig.list->grab().toImage();
-            }
+            if (rig.system.writeSizes.size() == 500)
+                OnWindowThread([&] {
+                    const QRect place = rig.list->geometry();
+                    onScreen =
+                        rig.form.screen()->grabWindow(rig.form.winId()).toImage().copy(place);
+                    drawn = rig.list->grab().toImage();
+                });
         };
         rig.ClickRunTest();
         QVERIFY(!drawn.isNull());
@@ -515,11 +523,13 @@ private slots:
         rig.system.capacity = 100000 * 1024;
         rig.system.transferDelay = 2ms;
         std::size_t writesAtClick = 0;
+        // Clicked while the 50th transfer is under way, as a click that the window handles
+        // at once.
         rig.system.onTransfer = [&] {
             if (rig.system.writeSizes.size() == 50) {
                 rig.system.onTransfer = nullptr;
                 writesAtClick = rig.system.writeSizes.size();
-                Soon([&] { rig.ClickCancel(); });
+                OnWindowThread([&] { rig.ClickCancel(); });
             }
         };
         rig.ClickRunTest();

@@ -7,6 +7,7 @@
 #include "support/error_box_recorder.h"
 #include "support/faulty_system.h"
 #include "support/list_input.h"
+#include "support/run_test.h"
 
 #include <QPushButton>
 #include <QSlider>
@@ -41,9 +42,7 @@ struct NamesRig {
         system.capacity = 4 * kBuffer;
         form.findChild<QSlider*>("MemorySize")->setValue(2);
     }
-    void ClickRunTest() {
-        QTest::mouseClick(form.findChild<QPushButton*>("RunTestButton"), Qt::LeftButton);
-    }
+    void ClickRunTest() { ClickRunTestAndWait(form); }
 
     FaultySystem system;
     TTestDiskForm form{system};

@@ -4,17 +4,22 @@
 
 #include <QtTest>
 
-// A QtTest main that runs the test object under the tool's own application object, so that
-// exceptions leaving a handler end in the error box as they do in the tool. The history of
-// results goes to a state folder of the test's own, never the user's.
+// Runs the test object under the tool's own application object, so that exceptions leaving a
+// handler end in the error box as they do in the tool. The history of results goes to a state
+// folder of the test's own, never the user's.
+template <typename TestObject> int RunApplicationTest(int argc, char** argv) {
+    QTemporaryDir state;
+    if (!state.isValid())
+        qFatal("no temporary directory for the state folder");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    Application application(argc, argv);
+    application.setQuitOnLastWindowClosed(false);
+    TestObject test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+// A QtTest main that does that.
 #define APPLICATION_TEST_MAIN(TestObject)                                                          \
     int main(int argc, char** argv) {                                                              \
-        QTemporaryDir state;                                                                       \
-        if (!state.isValid())                                                                      \
-            qFatal("no temporary directory for the state folder");                                 \
-        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));                                \
-        Application application(argc, argv);                                                       \
-        application.setQuitOnLastWindowClosed(false);                                              \
-        TestObject test;                                                                           \
-        return QTest::qExec(&test, argc, argv);                                                    \
+        return RunApplicationTest<TestObject>(argc, argv);                                         \
     }

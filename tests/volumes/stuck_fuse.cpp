@@ -2,6 +2,7 @@
 
 #include "fuse_served.h"
 #include "loop_ext4.h"
+#include "tmpfs.h"
 
 #include <dirent.h>
 #include <signal.h>
@@ -39,22 +40,62 @@ bool AllStopped(pid_t pid) {
 
 } // namespace
 
-std::string StuckFuse::UnavailableReason() {
-    const std::string missing = MissingForVolumes({"nbdkit", "nbdfuse", "bash"}, {"/dev/fuse"});
+std::string StuckFuse::UnavailableReason(Kind kind) {
+    const std::string missing =
+        kind == Kind::Device ? MissingForVolumes({"nbdkit", "nbdfuse", "bash"}, {"/dev/fuse"})
+                             : MissingForVolumes({"bindfs", "fusermount3"}, {"/dev/fuse"});
     return missing.empty() ? missing : "a stopped FUSE server " + missing;
 }
 
-StuckFuse::StuckFuse() {
+StuckFuse::StuckFuse(Kind kind, std::int64_t size) {
     const std::string directory = MakeTemporaryDirectory(teardown_, "stuck-fuse");
-    mountPoint_ = ServeThroughFuse(teardown_, directory, {"memory", "1M"}, server_, fuse_);
+    if (kind == Kind::Device) {
+        mountPoint_ = ServeThroughFuse(teardown_, directory, {"memory", "1M"}, server_, fuse_);
+    } else {
+        backing_ = directory + "/backing";
+        mountPoint_ = directory + "/mount";
+        for (const std::string& made : {backing_, mountPoint_}) {
+            if (::mkdir(made.c_str(), 0700) != 0)
+                throw std::runtime_error("cannot make " + made);
+            teardown_.Add(Teardown::Kind::RemoveDirectory, made, [made] { ::rmdir(made.c_str()); });
+        }
+        MountTmpfs(teardown_, backing_, size);
+        const std::string log = directory + "/bindfs.log";
+        teardown_.Add(Teardown::Kind::RemoveFile, log, [log] { ::unlink(log.c_str()); });
+        // In the foreground, so that the program is the server itself.
+        fuse_ = std::make_unique<BackgroundProgram>(
+            std::vector<std::string>{"bindfs", "-f", backing_, mountPoint_}, log);
+        BackgroundProgram& fuse = *fuse_;
+        teardown_.Add(Teardown::Kind::Unmount, mountPoint_, [this, &fuse] {
+            Unmount(mountPoint_);
+            if (!fuse.WaitForExit(std::chrono::seconds(5)))
+                fuse.Stop();
+        });
+        struct stat below {};
+        ::stat(directory.c_str(), &below);
+        const auto mounted = [&] {
+            struct stat root {};
+            return ::stat(mountPoint_.c_str(), &root) == 0 && root.st_dev != below.st_dev;
+        };
+        if (!WaitFor(
+                mounted, [&] { return fuse.Running(); }, kStartTimeout))
+            throw std::runtime_error("bindfs did not start: " + fuse.FirstLogLine());
+    }
     // Undone first: nothing above can be unmounted or stopped while the servers are held.
-    for (BackgroundProgram* program : {server_.get(), fuse_.get()})
+    for (BackgroundProgram* program : Programs())
         teardown_.Add(Teardown::Kind::Resume, std::to_string(program->Pid()),
                       [program] { ::kill(program->Pid(), SIGCONT); });
 }
 
+std::vector<BackgroundProgram*> StuckFuse::Programs() const {
+    std::vector<BackgroundProgram*> programs{fuse_.get()};
+    if (server_)
+        programs.push_back(server_.get());
+    return programs;
+}
+
 void StuckFuse::Stop() {
-    for (BackgroundProgram* program : {fuse_.get(), server_.get()}) {
+    for (BackgroundProgram* program : Programs()) {
         ::kill(program->Pid(), SIGSTOP);
         if (!WaitFor([program] { return AllStopped(program->Pid()); }, [] { return true; },
                      kStartTimeout))
@@ -63,6 +104,6 @@ void StuckFuse::Stop() {
 }
 
 void StuckFuse::Resume() {
-    ::kill(server_->Pid(), SIGCONT);
-    ::kill(fuse_->Pid(), SIGCONT);
+    for (BackgroundProgram* program : Programs())
+        ::kill(program->Pid(), SIGCONT);
 }

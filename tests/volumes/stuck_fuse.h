@@ -3,27 +3,35 @@
 #include "child_process.h"
 #include "teardown.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
-// A FUSE mount (nbdfuse over nbdkit's memory plugin) whose server can be stopped, as a dead
-// network server stops answering: everything that asks that file system then waits until it
-// is resumed. Always resumed, unmounted and stopped when the object goes, and by the watcher
-// should the test die first.
+// A FUSE mount whose server can be stopped, as a dead network server or a dying stick stops
+// answering: everything that asks that file system then waits until it is resumed. Either a
+// device (nbdfuse over nbdkit's memory plugin: a directory holding one file), or a directory
+// of files (bindfs over a tmpfs of its own) that a test cycle can write its file into.
+// Always resumed, unmounted and stopped when the object goes, and by the watcher should the
+// test die first.
 class StuckFuse {
 public:
-    // Why it cannot be had here, empty when it can.
-    static std::string UnavailableReason();
+    enum class Kind { Device, Files };
 
-    // Mounts it answering. Throws std::runtime_error with a one-line reason when it cannot be
-    // set up, after undoing what was done.
-    StuckFuse();
+    // Why it cannot be had here, empty when it can.
+    static std::string UnavailableReason(Kind kind = Kind::Device);
+
+    // Mounts it answering; a directory of files holds size bytes. Throws std::runtime_error
+    // with a one-line reason when it cannot be set up, after undoing what was done.
+    explicit StuckFuse(Kind kind = Kind::Device, std::int64_t size = 8 << 20);
     StuckFuse(const StuckFuse&) = delete;
     StuckFuse& operator=(const StuckFuse&) = delete;
     ~StuckFuse() = default;
 
-    // The FUSE mount's root: a directory holding one file.
+    // The FUSE mount's root.
     const std::string& Directory() const { return mountPoint_; }
+    // Of a directory of files: the directory it shows, which stays there while it is stopped.
+    const std::string& Backing() const { return backing_; }
 
     // SIGSTOP to the FUSE server and the block server behind it, returning once every thread of
     // both has stopped; SIGCONT to both.
@@ -31,9 +39,13 @@ public:
     void Resume();
 
 private:
+    // The FUSE server first.
+    std::vector<BackgroundProgram*> Programs() const;
+
     std::unique_ptr<BackgroundProgram> server_;
     std::unique_ptr<BackgroundProgram> fuse_;
     std::string mountPoint_;
+    std::string backing_;
     // Last, so that it goes first: its steps stop the programs above in their turn.
     Teardown teardown_;
 };

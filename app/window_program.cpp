@@ -1,0 +1,32 @@
+#include "window_program.h"
+
+#include "application.h"
+#include "closed_when_destroyed.h"
+#include "desktop_identity.h"
+#include "ending_signals.h"
+#include "main_window/main_window.h"
+#include "platform/front_process.h"
+#include "platform/system.h"
+
+int RunWindowProgram(int argc, char** argv, const std::function<void(TTestDiskForm&)>& shown) {
+    platform::StayInFront();
+    Application application(argc, argv);
+    UseDesktopIdentity();
+    const EndingSignals ending;
+    platform::System system;
+    TTestDiskForm form(system);
+    ClosedWhenDestroyed closedWhenDestroyed(form);
+    // A signal to end, or leaving while the volume does not answer, ends the process now:
+    // nothing may wait for the cycle's thread, which the kernel may hold until the volume
+    // answers. The test file, nameless or with its name already gone, goes with the process.
+    QObject::connect(&ending, &EndingSignals::arrived,
+                     [](int signal) { EndProcessNow(signal, 128 + signal); });
+    QObject::connect(&form, &TTestDiskForm::leftWithoutWaiting, [] { EndProcessNow(0, 0); });
+    form.show();
+    if (shown)
+        shown(form);
+    const int status = application.exec();
+    if (form.CyclesRunning())
+        EndProcessNow(0, status);
+    return status;
+}

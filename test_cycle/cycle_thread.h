@@ -1,0 +1,71 @@
+#pragma once
+
+#include "cycle.h"
+#include "platform/system.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace test_cycle {
+
+// Runs test cycles on a thread of its own, so that the thread that shows them never waits for
+// the volume under test. The cycle reports into its message list there as it does anywhere;
+// what it reports, with the test state as it stood then, waits here until the showing thread
+// takes it. Nothing here waits for that thread: the cycle's thread only tells it that news
+// has come (notify) and goes on, and the showing thread takes the news when it will. Every
+// call but the constructor's notify is the showing thread's.
+class CycleThread {
+public:
+    // What a cycle's end brings.
+    struct Ended {
+        std::exception_ptr failure; // what the cycle threw; null when it ran to its end
+        bool cancelTaken = false;   // it started cancelled, or took a cancel while it ran
+    };
+
+    // The cycle's file routines are system's. notify runs on the cycle's thread when news comes
+    // after all news before it was taken: it must only pass the word on (post an event), never
+    // wait or touch what the showing thread owns.
+    CycleThread(platform::System& system, std::function<void()> notify);
+    CycleThread(const CycleThread&) = delete;
+    CycleThread& operator=(const CycleThread&) = delete;
+    // Cancels both phases of a cycle under way and waits for it to end; its news is dropped.
+    ~CycleThread();
+
+    // Starts one cycle on fileName with the buffer size, write limit, progress interval and
+    // Cancelled of settings; a cancel that came after the last cycle's last transfer counts
+    // too. lines: the lines of the message list that the news goes to. first runs on the
+    // cycle's thread, with its test state, before the cycle: for what may wait on the volume.
+    void Start(const DiskTest& settings, int lines, const std::string& fileName,
+               std::function<void(const DiskTest&)> first = {});
+    // Ends the phase under way once the transfer under way returns, as Cancelled does.
+    void Cancel();
+    // Forgets a cancel not taken yet: a new run of cycles starts with none.
+    void ForgetCancel();
+
+    // Puts the news since the last call into messages, in order, after the test state's
+    // figures as they stood at the last of it into view: byte counts, times, profiles,
+    // Cancelled. Returns the cycle's end once it has come, and then the thread is idle.
+    std::optional<Ended> Take(MessageList& messages, DiskTest& view);
+
+    // Whether a cycle has started whose end has not been taken.
+    bool Running() const { return running_; }
+    // Seconds that the file routine under way has waited for the volume; 0 when none is
+    // under way.
+    double WaitingSeconds() const;
+
+private:
+    class Shared;
+    // Shared with the cycle's thread.
+    std::shared_ptr<Shared> shared_;
+    std::thread thread_;
+    bool running_ = false;
+};
+
+} // namespace test_cycle
