@@ -70,11 +70,7 @@ void ReadCheck::ReadStamp(const std::uint8_t* piece, std::int64_t from, std::int
     if (!named || *named >= fileSize_)
         return;
     current_.kind = Kind::Misplaced;
-    if (*named > block)
-        nearestLater_ =
-            nearestLater_ > 0 ? std::min(nearestLater_, *named - block) : *named - block;
-    else
-        namesEarlier_ = true;
+    (*named > block ? namesLater_ : namesEarlier_) = true;
 }
 
 // Byte position p of the file holds the buffer's byte p % size, but for the stamps.
@@ -130,7 +126,8 @@ void ReadCheck::Note(std::int64_t first, std::int64_t end) {
 
 ReadBackFigures ReadCheck::Figures() const {
     ReadBackFigures figures = figures_;
-    figures.keptEstimate = nearestLater_ > 0 && !namesEarlier_ ? nearestLater_ : 0;
+    if (namesLater_ && !namesEarlier_)
+        figures.keptEstimate = figures.checked - figures.Wrong();
     return figures;
 }
 

@@ -22,8 +22,12 @@ struct ReadBackFigures {
     std::int64_t firstWrong = -1; // the first byte counted wrong; -1: none
     std::int64_t lastWrong = -1;
     // Where wrong blocks hold data written further on in the file and none holds data from
-    // before it, as a drive does that wraps: the shortest distance between a block and the place
-    // its stamp names, about what the drive keeps. 0: no estimate.
+    // before it, as a drive does that wraps (its writes past its real size land again at its
+    // start): the bytes that came back as written, about what the drive keeps. The distance
+    // between a block and the place its stamp names is the drive's size on the device, but in
+    // the file it is that less whatever the file system put between, and it varies where the
+    // file system filled gaps: on ext4 on a 48 MiB drive showing 64 MiB it came out between 5
+    // and 40 MiB, while what came back was 44 MB. 0: no estimate.
     std::int64_t keptEstimate = 0;
     WrongRanges ranges;
 
@@ -69,8 +73,8 @@ private:
         Kind kind = Kind::Own;
         BlockStamps::Bytes seen{};
     } current_;
-    std::int64_t nearestLater_ = 0; // the shortest distance to a place named further on
-    bool namesEarlier_ = false;     // a block holds data of a place before it
+    bool namesLater_ = false;   // a block holds data of a place further on in the file
+    bool namesEarlier_ = false; // or before it
 };
 
 } // namespace test_cycle

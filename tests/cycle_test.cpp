@@ -297,8 +297,7 @@ ExpectedCheck ExpectedOf(const QByteArray& written, const QByteArray& served) {
             expected.first = from;
         expected.last = to - 1;
     };
-    qint64 nearest = 0;
-    bool earlier = false;
+    bool later = false, earlier = false;
     for (qint64 block = 0; block < served.size(); block += kBlock) {
         const qint64 end = std::min(block + kBlock, qint64(served.size()));
         const QByteArray stamp = served.mid(block, kStamp);
@@ -306,10 +305,7 @@ ExpectedCheck ExpectedOf(const QByteArray& written, const QByteArray& served) {
         if (stamp.size() == kStamp && place != places.constEnd() && *place != block) {
             expected.misplaced += end - block;
             wrong(block, end);
-            if (*place > block)
-                nearest = nearest > 0 ? std::min(nearest, *place - block) : *place - block;
-            else
-                earlier = true;
+            (*place > block ? later : earlier) = true;
             continue;
         }
         for (qint64 at = block; at < end; ++at)
@@ -318,7 +314,7 @@ ExpectedCheck ExpectedOf(const QByteArray& written, const QByteArray& served) {
                 wrong(at, at + 1);
             }
     }
-    expected.kept = earlier ? 0 : nearest;
+    expected.kept = later && !earlier ? served.size() - expected.misplaced - expected.damaged : 0;
     return expected;
 }
 
@@ -1073,41 +1069,43 @@ private slots:
     // A read-back that is not what was written goes on to the end of the file, then fails after
     // the read results, saying how many bytes came back wrong, the first, and for blocks that
     // hold data from further on in the file, as a drive that wraps gives, what the drive seems to
-    // keep. Misplaced blocks count whole, even where only their stamps differ.
+    // keep: what came back right. Misplaced blocks count whole, even where only their stamps
+    // differ.
     void readBackNotAsWritten_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<qint64>("length");
         QTest::addColumn<int>("size");
         QTest::addColumn<qint64>("misplaced"); // -1: none, but bytes differ
-        QTest::addColumn<qint64>("kept");
+        QTest::addColumn<bool>("wraps");
         const qint64 mib = 1 << 20;
         const struct {
             const char* fault;
-            qint64 length, misplaced, kept;
+            qint64 length, misplaced;
+            bool wraps;
         } faults[] = {
-            {"a block of zeros", mib, -1, 0},
-            {"a block from earlier in the file", mib, kBlock, 0},
-            {"a block of an earlier cycle", mib, -1, 0},
-            {"one byte of a stamp flipped", mib, -1, 0},
-            {"one bit flipped deep inside a block", mib, -1, 0},
-            {"two blocks swapped", mib, 2 * kBlock, 0},
-            {"blocks from further on, as a drive that wraps", mib, mib - kWrap, kWrap},
-            {"a wrap of whole buffers", mib, mib - 4 * 65536, 4 * 65536},
-            {"a block from 4 MiB earlier", 6 * mib, kBlock, 0},
-            {"bytes 100-199 of a partial last block", mib + 300, -1, 0},
-            {"the part of a stamp that ends the file", mib + 8, -1, 0},
+            {"a block of zeros", mib, -1, false},
+            {"a block from earlier in the file", mib, kBlock, false},
+            {"a block of an earlier cycle", mib, -1, false},
+            {"one byte of a stamp flipped", mib, -1, false},
+            {"one bit flipped deep inside a block", mib, -1, false},
+            {"two blocks swapped", mib, 2 * kBlock, false},
+            {"blocks from further on, as a drive that wraps", mib, mib - kWrap, true},
+            {"a wrap of whole buffers", mib, mib - 4 * 65536, true},
+            {"a block from 4 MiB earlier", 6 * mib, kBlock, false},
+            {"bytes 100-199 of a partial last block", mib + 300, -1, false},
+            {"the part of a stamp that ends the file", mib + 8, -1, false},
         };
         for (const auto& row : faults)
             for (const int size : {1024, 65536})
                 QTest::addRow("%s, %d KB buffers", row.fault, size / 1024)
-                    << row.fault << row.length << size << row.misplaced << row.kept;
+                    << row.fault << row.length << size << row.misplaced << row.wraps;
     }
     void readBackNotAsWritten() {
         QFETCH(QString, fault);
         QFETCH(qint64, length);
         QFETCH(int, size);
         QFETCH(qint64, misplaced);
-        QFETCH(qint64, kept);
+        QFETCH(bool, wraps);
         const qint64 bad =
             fault == "a block from 4 MiB earlier" ? (4 << 20) + 5 * kBlock : 21 * kBlock;
         const qint64 last = (length - 1) / kBlock * kBlock;
@@ -1153,11 +1151,12 @@ private slots:
         QCOMPARE(served.size(), length);
         const ExpectedCheck expected = ExpectedOf(written, served);
         QCOMPARE(expected.misplaced, std::max<qint64>(misplaced, 0));
+        const qint64 wrong = expected.misplaced + expected.damaged;
+        QVERIFY(wrong > 0);
+        const qint64 kept = wraps ? length - wrong : 0;
         QCOMPARE(expected.kept, kept);
-        QVERIFY(expected.misplaced + expected.damaged > 0);
 
-        QCOMPARE(failure, ReadFailure(rig.path, expected.misplaced + expected.damaged, length,
-                                      expected.first, kept));
+        QCOMPARE(failure, ReadFailure(rig.path, wrong, length, expected.first, kept));
         const ReadBackFigures& found = rig.test.ReadBack;
         QCOMPARE(found.checked, length);
         QCOMPARE(found.misplaced, expected.misplaced);
