@@ -50,12 +50,22 @@ template <typename Visit> void ForEachStamp(std::size_t count, std::int64_t offs
 
 } // namespace
 
-BlockStamps::Bytes BlockStamps::StampOf(std::int64_t block) const {
+BlockStamps::Words BlockStamps::WordsOf(std::int64_t block) const {
     const auto offset = static_cast<std::uint64_t>(block);
-    const std::uint64_t words[2] = {Mix(offset ^ key_[0]), Mix(offset + key_[1])};
+    return {Mix(offset ^ key_[0]), Mix(offset + key_[1])};
+}
+
+BlockStamps::Bytes BlockStamps::StampOf(std::int64_t block) const {
+    const Words words = WordsOf(block);
     Bytes stamp;
-    std::memcpy(stamp.data(), words, stamp.size());
+    std::memcpy(stamp.data(), words.data(), stamp.size());
     return stamp;
+}
+
+bool BlockStamps::IsStampOf(const std::uint8_t* bytes, std::int64_t block) const {
+    Words words;
+    std::memcpy(words.data(), bytes, sizeof words);
+    return words == WordsOf(block);
 }
 
 void BlockStamps::Stamp(std::uint8_t* buffer, std::size_t count, std::int64_t offset) {
@@ -81,11 +91,10 @@ void BlockStamps::Stamp(std::uint8_t* buffer, std::size_t count, std::int64_t of
 }
 
 std::optional<std::int64_t> BlockStamps::BlockNamed(const Bytes& stamp) const {
-    std::uint64_t words[2];
-    std::memcpy(words, stamp.data(), sizeof words);
-    const std::uint64_t offset = Unmix(words[0]) ^ key_[0];
-    const auto block = static_cast<std::int64_t>(offset);
-    if (block < 0 || block % kBlock != 0 || Mix(offset + key_[1]) != words[1])
+    Words words;
+    std::memcpy(words.data(), stamp.data(), sizeof words);
+    const auto block = static_cast<std::int64_t>(Unmix(words[0]) ^ key_[0]);
+    if (block < 0 || block % kBlock != 0 || WordsOf(block) != words)
         return std::nullopt;
     return block;
 }

@@ -30,11 +30,16 @@ public:
 
     // The stamp of the block at offset block.
     Bytes StampOf(std::int64_t block) const;
+    // Whether the kStampBytes at bytes are the stamp of the block at offset block.
+    bool IsStampOf(const std::uint8_t* bytes, std::int64_t block) const;
     // The offset of the block whose stamp a whole stamp's bytes are; nothing when they are no
     // stamp of this cycle.
     std::optional<std::int64_t> BlockNamed(const Bytes& stamp) const;
 
 private:
+    using Words = std::array<std::uint64_t, 2>;
+    Words WordsOf(std::int64_t block) const;
+
     // The buffer's own bytes where the last layout of stamps went.
     struct Kept {
         std::size_t position;

@@ -29,6 +29,8 @@ ReadCheck::ReadCheck(const BlockStamps& stamps, const std::uint8_t* written, std
 
 void ReadCheck::Check(const std::uint8_t* data, std::size_t count, std::int64_t offset) {
     figures_.checked += static_cast<std::int64_t>(count);
+    if (AsWritten(data, count, offset))
+        return;
     const std::int64_t end = offset + static_cast<std::int64_t>(count);
     for (std::int64_t block = offset / kBlock * kBlock; block < end; block += kBlock) {
         const std::int64_t from = std::max(block, offset);
@@ -48,6 +50,37 @@ void ReadCheck::Check(const std::uint8_t* data, std::size_t count, std::int64_t 
             continue;
         CountDamaged(piece, from, to, block);
     }
+}
+
+// The way nearly every transfer goes: whole stamps, each this block's own, and between them the
+// buffer's bytes, one compare a block. False when a transfer is not quite that, whatever the
+// reason; the block by block way then tells what it is.
+bool ReadCheck::AsWritten(const std::uint8_t* data, std::size_t count, std::int64_t offset) {
+    const std::int64_t end = offset + static_cast<std::int64_t>(count);
+    const std::int64_t at = offset % size_;
+    const bool carried = current_.kind != Kind::Own && current_.block + kBlock > offset;
+    if (carried || at + static_cast<std::int64_t>(count) > size_)
+        return false;
+    const std::int64_t within = offset % kBlock;
+    if (within > 0 && within < kStampBytes)
+        return false;
+    const std::uint8_t* expected = written_ + at;
+    std::int64_t position = offset; // compared up to here
+    std::int64_t block = (offset + kBlock - 1) / kBlock * kBlock;
+    for (; block < end; block += kBlock) {
+        if (block + kStampBytes > end ||
+            std::memcmp(data + (position - offset), expected + (position - offset),
+                        static_cast<std::size_t>(block - position)) != 0 ||
+            !stamps_.IsStampOf(data + (block - offset), block))
+            return false;
+        position = block + kStampBytes;
+    }
+    if (std::memcmp(data + (position - offset), expected + (position - offset),
+                    static_cast<std::size_t>(end - position)) != 0)
+        return false;
+    if (block > offset)
+        current_ = {block - kBlock, Kind::Own, {}};
+    return true;
 }
 
 // A stamp's kind is known once all of it that the file holds has come: in a whole stamp of

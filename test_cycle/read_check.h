@@ -55,6 +55,7 @@ public:
 private:
     enum class Kind { Own, Misplaced, Damaged };
 
+    bool AsWritten(const std::uint8_t* data, std::size_t count, std::int64_t offset);
     void ReadStamp(const std::uint8_t* piece, std::int64_t from, std::int64_t to,
                    std::int64_t block);
     bool SameAsWritten(const std::uint8_t* data, std::int64_t from, std::int64_t to) const;
