@@ -1176,6 +1176,36 @@ private slots:
         QVERIFY(!rig.test.Buffer);
     }
 
+    // Wrong data all over the file is marked in a bounded number of ranges, each wrong byte in
+    // one of them, and in order.
+    void wrongRangesStayFew() {
+        const qint64 length = 8 << 20, every = 2 * kBlock + 100;
+        Rig rig(65536, length);
+        rig.system.onRead = [&](std::uint8_t* data, std::size_t count, std::int64_t offset) {
+            for (std::size_t i = 0; i < count; ++i)
+                if ((offset + qint64(i)) % every == 50)
+                    data[i] ^= 0x01;
+        };
+        FailureOf(rig);
+        const ReadBackFigures& found = rig.test.ReadBack;
+        const qint64 flipped = (length - 50 + every - 1) / every;
+        QCOMPARE(found.damaged, flipped);
+        QVERIFY(flipped > qint64(WrongRanges::kMaxRanges));
+        const std::vector<FileRange>& ranges = found.ranges.Ranges();
+        QVERIFY(!ranges.empty() && ranges.size() <= WrongRanges::kMaxRanges);
+        for (std::size_t i = 1; i < ranges.size(); ++i)
+            QVERIFY(ranges[i - 1].end < ranges[i].start);
+        std::size_t range = 0;
+        for (qint64 at = 50; at < length; at += every) {
+            while (range < ranges.size() && ranges[range].end <= at)
+                ++range;
+            QVERIFY2(range < ranges.size() && ranges[range].start <= at,
+                     qPrintable(QString("byte %1 is in no range").arg(at)));
+        }
+        QCOMPARE(ranges.front().start, 50);
+        QCOMPARE(ranges.back().end, found.lastWrong + 1);
+    }
+
     // Cancel and a read error still end a read-back that has found wrong data: a cancel fails
     // with what the bytes read so far held, a read error with its own reason, while the figures
     // keep what was found before it.

@@ -158,6 +158,13 @@ QString AccessibleName(QWidget* widget) {
     return accessible ? accessible->text(QAccessible::Name) : QString();
 }
 
+// A cycle on real files, bounded by the write limit: 4 MiB in 64 KB buffers.
+void FourMebibytes(Rig& rig) {
+    rig.system.capacity = -1;
+    rig.form.TestState().WriteLimit = 4 << 20;
+    rig.form.findChild<QSlider*>("MemorySize")->setValue(6);
+}
+
 constexpr int kErrorColumn = 12;
 constexpr int kLostColumn = 10;
 constexpr int kCancelledColumn = 11;
@@ -334,9 +341,7 @@ private slots:
     void graphOfACycle() {
         StateFolder state;
         Rig rig(-1, FastStorage());
-        rig.system.capacity = -1;
-        rig.form.TestState().WriteLimit = 4 << 20;
-        rig.form.findChild<QSlider*>("MemorySize")->setValue(6); // 64 KB
+        FourMebibytes(rig);
         results::ResultsWindow* shown = rig.PressCtrlR();
         QVERIFY(shown);
         results::ResultsWindow& window = *shown;
@@ -369,9 +374,7 @@ private slots:
     void wrongDataIsMarked() {
         StateFolder state;
         Rig rig(-1, FastStorage());
-        rig.system.capacity = -1;
-        rig.form.TestState().WriteLimit = 4 << 20;
-        rig.form.findChild<QSlider*>("MemorySize")->setValue(6); // 64 KB
+        FourMebibytes(rig);
         const qint64 bad = 3 << 20;
         rig.system.onRead = [&](std::uint8_t* data, std::size_t count, std::int64_t offset) {
             for (std::size_t i = 0; i < count; ++i)
