@@ -1,6 +1,7 @@
 #pragma once
 
 #include "test_cycle/rate_profile.h"
+#include "test_cycle/read_check.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -36,6 +37,8 @@ struct CycleRecord {
     bool readCancelled = false;
     std::vector<test_cycle::ProfilePoint> writeProfile;
     std::vector<test_cycle::ProfilePoint> readProfile;
+    // What the read phase's compare found; nothing checked where the phase was not reached.
+    test_cycle::ReadBackFigures readBack;
     // The failure's message as the user reads it; empty when the cycle ran to its end.
     QString error;
 

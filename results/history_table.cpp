@@ -24,7 +24,7 @@ constexpr int kIndexRole = Qt::UserRole; // the record's place in the history
 
 // Columns of figures, aligned on their last digit.
 bool IsFigure(int column) {
-    return column >= 5 && column <= 9;
+    return column >= 5 && column <= 10;
 }
 
 } // namespace

@@ -128,7 +128,7 @@ void ResultsWindow::ShowRow(int row) {
         return;
     // A row picked while a cycle runs is shown until the next cycle starts.
     StopFollowing();
-    chart_->Show(record->writeProfile, record->readProfile);
+    chart_->Show(record->writeProfile, record->readProfile, record->readBack.ranges.Ranges());
 }
 
 void ResultsWindow::CycleAdded() {

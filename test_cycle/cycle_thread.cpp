@@ -27,6 +27,7 @@ struct Figures {
     bool cancelled = false;
     RateProfile writeProfile;
     RateProfile readProfile;
+    ReadBackFigures readBack;
 
     void From(const DiskTest& test) {
         bytesWritten = test.BytesWritten;
@@ -37,6 +38,7 @@ struct Figures {
         cancelled = test.Cancelled;
         writeProfile = test.WriteProfile;
         readProfile = test.ReadProfile;
+        readBack = test.ReadBack;
     }
     void To(DiskTest& test) const {
         test.BytesWritten = bytesWritten;
@@ -47,6 +49,7 @@ struct Figures {
         test.Cancelled = cancelled;
         test.WriteProfile = writeProfile;
         test.ReadProfile = readProfile;
+        test.ReadBack = readBack;
     }
 };
 
