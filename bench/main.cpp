@@ -3,10 +3,13 @@
 // tool's spread and the most page cache its file held. As root also on a small tmpfs and on a
 // slow volume (about 2.5 MB/s), whose smaller file and fewer runs keep the time it takes sane.
 //
-//   testdiskspeed_bench [directory] [--runs N] [--size MiB] [--buffer KB]...
+// Then the history at scale: with --history, that alone.
+//
+//   testdiskspeed_bench [directory] [--runs N] [--size MiB] [--buffer KB]... [--history]
 
 #include "dd_run.h"
 #include "fio_run.h"
+#include "history_run.h"
 #include "loop_run.h"
 #include "measurement.h"
 #include "tool_run.h"
@@ -188,11 +191,14 @@ int main(int argc, char** argv) {
     int runs = 7;
     std::int64_t size = std::int64_t(128) << 20;
     std::vector<int> buffers;
+    bool historyOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--size") && i + 1 < argc)
             size = std::max<std::int64_t>(1, std::atoll(argv[++i])) << 20;
+        else if (!std::strcmp(argv[i], "--history"))
+            historyOnly = true;
         else if (!std::strcmp(argv[i], "--buffer") && i + 1 < argc)
             buffers.push_back(std::clamp(std::atoi(argv[++i]), 1, 1024) << 10);
         else
@@ -206,6 +212,12 @@ int main(int argc, char** argv) {
     if (ownRuntime)
         ::setenv("XDG_RUNTIME_DIR", runtime, 1);
 
+    if (historyOnly) {
+        PrintHistoryBenchmark(directory);
+        if (ownRuntime)
+            ::rmdir(runtime);
+        return 0;
+    }
     std::printf("spread: range of the tool's runs in %% of their median; cache: the most MiB of "
                 "the tool's file in the page cache, in a further cycle\n");
     const bool fio = FioInstalled();
@@ -230,6 +242,7 @@ int main(int argc, char** argv) {
     if (slowMissing.empty())
         MeasureSlowVolume(std::min(size, kSlowVolumeSize), std::min(runs, kSlowVolumeRuns), fio,
                           buffers);
+    PrintHistoryBenchmark(directory);
     if (ownRuntime)
         ::rmdir(runtime);
     return 0;

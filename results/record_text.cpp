@@ -39,6 +39,14 @@ QString CsvField(const QString& text) {
     return '"' + quoted + '"';
 }
 
+// Text that a spreadsheet would take for a formula (or, after a tab or a carriage return, for
+// one after its blank) is given a leading apostrophe, so that it is read as the text it is.
+QString CsvText(const QString& text) {
+    if (!text.isEmpty() && QLatin1String("=+-@\t\r").contains(text.front()))
+        return '\'' + text;
+    return text;
+}
+
 QString Boolean(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
@@ -48,6 +56,10 @@ QString Boolean(bool value) {
 QStringList TableTitles() {
     return {"Date and time", "Directory", "Mount point",  "File system", "Device",    "Buffer",
             "Written",       "Read",      "Write KB/sec", "Read KB/sec", "Cancelled", "Error"};
+}
+
+bool IsFigureColumn(int column) {
+    return column >= 5 && column <= 9;
 }
 
 QString KilobytesPerSecondText(qint64 bytes, double seconds) {
@@ -72,7 +84,7 @@ QStringList TableTexts(const cycle_record::CycleRecord& record) {
             record.error};
 }
 
-QByteArray HistoryCsv(const std::vector<cycle_record::CycleRecord>& records) {
+QByteArray CsvHeader() {
     const QStringList header{"timestamp",       "cycle",
                              "directory",       "mount_point",
                              "filesystem",      "device",
@@ -81,30 +93,30 @@ QByteArray HistoryCsv(const std::vector<cycle_record::CycleRecord>& records) {
                              "write_cancelled", "bytes_read",
                              "read_seconds",    "read_kb_per_sec",
                              "read_cancelled",  "error"};
-    QString text = header.join(',') + "\r\n";
-    for (const cycle_record::CycleRecord& record : records) {
-        const QStringList fields{record.timestamp.toUTC().toString(Qt::ISODateWithMs),
-                                 QString::number(record.cycle),
-                                 QFile::decodeName(record.directory),
-                                 QFile::decodeName(record.volume.mountPoint),
-                                 record.volume.fileSystem,
-                                 record.volume.device,
-                                 QString::number(record.bufferBytes),
-                                 QString::number(record.bytesWritten),
-                                 Figure(record.writeSeconds),
-                                 CsvRate(record.bytesWritten, record.writeSeconds),
-                                 Boolean(record.writeCancelled),
-                                 QString::number(record.bytesRead),
-                                 Figure(record.readSeconds),
-                                 CsvRate(record.bytesRead, record.readSeconds),
-                                 Boolean(record.readCancelled),
-                                 record.error};
-        QStringList quoted;
-        for (const QString& field : fields)
-            quoted << CsvField(field);
-        text += quoted.join(',') + "\r\n";
-    }
-    return text.toUtf8();
+    return (header.join(',') + "\r\n").toUtf8();
+}
+
+QByteArray CsvLine(const cycle_record::CycleRecord& record) {
+    const QStringList fields{record.timestamp.toUTC().toString(Qt::ISODateWithMs),
+                             QString::number(record.cycle),
+                             CsvText(QFile::decodeName(record.directory)),
+                             CsvText(QFile::decodeName(record.volume.mountPoint)),
+                             CsvText(record.volume.fileSystem),
+                             CsvText(record.volume.device),
+                             QString::number(record.bufferBytes),
+                             QString::number(record.bytesWritten),
+                             Figure(record.writeSeconds),
+                             CsvRate(record.bytesWritten, record.writeSeconds),
+                             Boolean(record.writeCancelled),
+                             QString::number(record.bytesRead),
+                             Figure(record.readSeconds),
+                             CsvRate(record.bytesRead, record.readSeconds),
+                             Boolean(record.readCancelled),
+                             CsvText(record.error)};
+    QStringList quoted;
+    for (const QString& field : fields)
+        quoted << CsvField(field);
+    return (quoted.join(',') + "\r\n").toUtf8();
 }
 
 } // namespace results

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <vector>
-
 namespace results {
 
 // The history table's column titles, and a cycle's texts in those columns: local date and
@@ -15,13 +13,17 @@ namespace results {
 // digits grouped, whether a phase was cancelled, and the failure's message.
 QStringList TableTitles();
 QStringList TableTexts(const cycle_record::CycleRecord& record);
+// Columns of figures, aligned on their last digit.
+bool IsFigureColumn(int column);
 
 // KB/sec with one decimal and its digits grouped, as the table shows it; empty when no time
 // passed.
 QString KilobytesPerSecondText(qint64 bytes, double seconds);
 
-// The cycles, oldest first, as comma-separated values with a header of the JSON lines' field
-// names: figures in full, unrounded and ungrouped, times in UTC.
-QByteArray HistoryCsv(const std::vector<cycle_record::CycleRecord>& records);
+// A cycle as a line of comma-separated values, and the header line of the JSON lines' field
+// names: figures in full, unrounded and ungrouped, times in UTC. A text that a spreadsheet
+// would take for a formula starts with an apostrophe.
+QByteArray CsvHeader();
+QByteArray CsvLine(const cycle_record::CycleRecord& record);
 
 } // namespace results

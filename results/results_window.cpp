@@ -3,6 +3,7 @@
 #include "history.h"
 #include "history_table.h"
 #include "rate_chart.h"
+#include "store/history_path.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -58,6 +59,7 @@ ResultsWindow::ResultsWindow(History& history, const test_cycle::RateProfile& wr
     connect(&frame_, &QTimer::timeout, this, &ResultsWindow::RedrawIfGrown);
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { ShowRow(current.row()); });
+    // After the table's model, which takes the history's news first.
     connect(&history_, &History::Loaded, this, &ResultsWindow::HistoryLoaded);
     connect(&history_, &History::Added, this, &ResultsWindow::CycleAdded);
     connect(&history_, &History::Cleared, this, &ResultsWindow::HistoryCleared);
@@ -66,8 +68,6 @@ ResultsWindow::ResultsWindow(History& history, const test_cycle::RateProfile& wr
     ShowProblem();
     if (history_.IsLoaded())
         HistoryLoaded();
-    else
-        history_.Load();
 }
 
 void ResultsWindow::FollowCycle(bool starting) {
@@ -88,7 +88,10 @@ void ResultsWindow::FollowCycle(bool starting) {
     frame_.start();
 }
 
+// The cycle followed is drawn whole, however short it was.
 void ResultsWindow::StopFollowing() {
+    if (following_ && isVisible())
+        Redraw();
     following_ = false;
     frame_.stop();
 }
@@ -116,37 +119,44 @@ void ResultsWindow::RedrawIfGrown() {
     Redraw();
 }
 
+// Each time it is shown, the history is counted (again): other programs may have added to it.
 void ResultsWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    history_.Load();
     if (following_)
         Redraw();
 }
 
 void ResultsWindow::ShowRow(int row) {
-    const cycle_record::CycleRecord* record = table_->RecordAt(row);
-    if (record == nullptr)
+    if (row < 0)
         return;
     // A row picked while a cycle runs is shown until the next cycle starts.
-    StopFollowing();
-    chart_->Show(record->writeProfile, record->readProfile);
+    following_ = false;
+    frame_.stop();
+    const qint64 asked = ++rowsAsked_;
+    history_.Fetch({{row, 1}}, true, this, [this, asked](History::Records records) {
+        if (asked != rowsAsked_ || following_ || records.empty())
+            return;
+        chart_->Show(records.front().writeProfile, records.front().readProfile);
+    });
 }
 
+// The cycle followed is drawn whole now, before its row is read back.
 void ResultsWindow::CycleAdded() {
-    const bool wasFollowing = following_;
-    table_->AddNewest();
-    if (wasFollowing || table_->rowCount() == 1)
+    if (following_ && isVisible())
+        Redraw();
+    if (following_ || table_->rowCount() == 1)
         table_->selectRow(0);
 }
 
 void ResultsWindow::HistoryLoaded() {
-    table_->Fill();
     if (!following_ && table_->rowCount() > 0)
         table_->selectRow(0);
     ShowProblem();
 }
 
 void ResultsWindow::HistoryCleared() {
-    table_->Fill();
+    ++rowsAsked_;
     if (!following_)
         chart_->Show({}, {});
 }
@@ -155,19 +165,25 @@ void ResultsWindow::ShowProblem() {
     QStringList lines;
     if (!history_.IsLoaded())
         lines << tr("Reading earlier results from %1...").arg(history_.Path());
+    if (!history_.Kept())
+        lines << tr("Results are kept for this session only: %1").arg(history_.OpenProblem());
     if (!history_.ReadProblem().isEmpty())
         lines << tr("Earlier results are not shown: %1").arg(history_.ReadProblem());
     if (!history_.WriteProblem().isEmpty())
         lines << tr("Results are not kept after this session: %1").arg(history_.WriteProblem());
-    if (history_.DamagedLines() > 0) {
-        const QString damaged =
-            history_.DamagedLines() == 1
-                ? tr("One line of %1 holds no result; it was skipped and left in the file.")
-                      .arg(history_.Path())
-                : tr("%1 lines of %2 hold no result; they were skipped and left in the file.")
-                      .arg(history_.DamagedLines())
-                      .arg(history_.Path());
-        lines << damaged;
+    const JsonLinesImport& imported = history_.Imported();
+    if (!imported.problem.isEmpty())
+        lines << tr("Earlier results were not taken in: %1").arg(imported.problem);
+    if (imported.damaged > 0) {
+        const QString path = JsonLinesPathBeside(history_.Path());
+        lines << (imported.damaged == 1
+                      ? tr("One line of %1 holds no result; it was not taken in, and the file is "
+                           "left as it is.")
+                            .arg(path)
+                      : tr("%1 lines of %2 hold no result; they were not taken in, and the file "
+                           "is left as it is.")
+                            .arg(imported.damaged)
+                            .arg(path));
     }
     problem_->setText(lines.join('\n'));
     problem_->setVisible(!lines.isEmpty());

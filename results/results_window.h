@@ -21,7 +21,7 @@ class ResultsWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // Reads history's file, unless read already; write and read are the profiles of the
+    // Counts history's cycles each time it is shown; write and read are the profiles of the
     // running cycle.
     ResultsWindow(History& history, const test_cycle::RateProfile& write,
                   const test_cycle::RateProfile& read, QWidget* parent = nullptr);
@@ -55,6 +55,7 @@ private:
     QLabel* problem_;
     QTimer frame_;
     bool following_ = false;
+    qint64 rowsAsked_ = 0; // rows asked to be drawn: only the last one asked is
     std::size_t drawnPoints_ = 0;
     test_cycle::ProfilePoint drawnLast_;
 };

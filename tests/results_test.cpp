@@ -1,6 +1,5 @@
 #include "cycle_record/record_json.h"
 #include "results/axis_scale.h"
-#include "results/history_file.h"
 #include "results/rate_series.h"
 #include "results/record_text.h"
 
@@ -9,7 +8,6 @@
 #include <QtTest>
 
 #include <cmath>
-#include <sys/stat.h>
 
 using cycle_record::CycleRecord;
 using test_cycle::ProfilePoint;
@@ -35,13 +33,6 @@ cycle_record::CycleRecord SampleRecord() {
     record.readProfile = {{0, 4096}};
     record.error = "Could not read file: /mnt/usb/x: Input/output error";
     return record;
-}
-
-QString Mode(const QString& path) {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return "missing";
-    return QString::number(status.st_mode & 07777, 8);
 }
 
 } // namespace
@@ -280,73 +271,44 @@ private slots:
         QVERIFY(!cycle_record::RecordFromJsonLine(line));
     }
 
-    // The history folders are made private, and a last line left without its newline (a
-    // write cut short) stays a line of its own: the line added after it is not lost with it.
-    void appendKeepsEveryLine() {
-        QTemporaryDir state;
-        const QString path = state.filePath("a/b/results.jsonl");
-        QCOMPARE(results::AppendToHistory(path, cycle_record::JsonLine(SampleRecord())), QString());
-        QCOMPARE(Mode(state.filePath("a")), "700");
-        QCOMPARE(Mode(state.filePath("a/b")), "700");
-        QCOMPARE(Mode(path), "600");
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::Append));
-            file.write("{\"cut");
-        }
-        QCOMPARE(results::AppendToHistory(path, cycle_record::JsonLine(SampleRecord())), QString());
-        const results::HistoryContents contents = results::ReadHistory(path);
-        QCOMPARE(contents.records.size(), size_t(2));
-        QCOMPARE(contents.damagedLines, 1);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll().split('\n').at(1), QByteArray("{\"cut"));
-    }
-
-    void unwritableFolder() {
-        QTemporaryDir state;
-        // A file where the folder should be fails the same for root, who may write anywhere.
-        PutFile(state.filePath("testdiskspeed"));
-        const QString path = state.filePath("testdiskspeed/results.jsonl");
-        const QString problem =
-            results::AppendToHistory(path, cycle_record::JsonLine(SampleRecord()));
-        QVERIFY2(problem.startsWith("Could not "), qPrintable(problem));
-        QVERIFY(problem.contains(state.filePath("testdiskspeed")));
-        const results::HistoryContents contents = results::ReadHistory(path);
-        QVERIFY(contents.records.empty());
-    }
-
-    void defaultPath_data() {
-        QTest::addColumn<QByteArray>("state");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("XDG_STATE_HOME")
-            << QByteArray("/somewhere/state") << "/somewhere/state/testdiskspeed/results.jsonl";
-        QTest::newRow("unset") << QByteArray()
-                               << QDir::homePath() + "/.local/state/testdiskspeed/results.jsonl";
-        QTest::newRow("relative: not to be used")
-            << QByteArray("state")
-            << QDir::homePath() + "/.local/state/testdiskspeed/results.jsonl";
-    }
-    void defaultPath() {
-        QFETCH(QByteArray, state);
-        QFETCH(QString, expected);
-        const QByteArray before = qgetenv("XDG_STATE_HOME");
-        qputenv("XDG_STATE_HOME", state);
-        const QString path = results::DefaultHistoryPath();
-        qputenv("XDG_STATE_HOME", before);
-        QCOMPARE(path, expected);
-    }
-
     // Figures in full and quoted where they hold a comma or a quote, so that a spreadsheet
     // reads them back as they were.
     void csv() {
-        const QList<QByteArray> lines = results::HistoryCsv({SampleRecord()}).split('\n');
-        QCOMPARE(lines.size(), 3);
-        QVERIFY(lines[0].startsWith("timestamp,cycle,directory,mount_point,filesystem,device,"));
-        QCOMPARE(lines[1],
+        QVERIFY(results::CsvHeader().startsWith(
+            "timestamp,cycle,directory,mount_point,filesystem,device,"));
+        QVERIFY(results::CsvHeader().endsWith("error\r\n"));
+        QCOMPARE(results::CsvLine(SampleRecord()),
                  QByteArray("2024-05-06T07:08:09.123Z,3,\"/mnt/usb/a, \"\"quoted\"\" dir\","
                             "/mnt/usb,vfat,/dev/sdb1,524288,5000000000,12.5,390625,true,4096,"
-                            "0,,false,Could not read file: /mnt/usb/x: Input/output error\r"));
+                            "0,,false,Could not read file: /mnt/usb/x: Input/output error\r\n"));
+    }
+
+    // A text that a spreadsheet would take for a formula is written to be read as text: a
+    // volume mounted from "=cmd|' /C calc'!A0" does not run anything where its CSV is opened.
+    // Figures are left as they are.
+    void csvFormulas_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("field");
+        QTest::newRow("=") << "=cmd|' /C calc'!A0" << QByteArray("'=cmd|' /C calc'!A0");
+        QTest::newRow("+") << "+1+1" << QByteArray("'+1+1");
+        QTest::newRow("-") << "-2+3" << QByteArray("'-2+3");
+        QTest::newRow("@") << "@SUM(A1)" << QByteArray("'@SUM(A1)");
+        QTest::newRow("a tab") << "\t=1" << QByteArray("'\t=1");
+        QTest::newRow("a carriage return") << "\r=1" << QByteArray("\"'\r=1\"");
+        QTest::newRow("a comma too: quoted after the apostrophe")
+            << "=1,2" << QByteArray("\"'=1,2\"");
+        QTest::newRow("inside: as it is") << "/dev/a=b" << QByteArray("/dev/a=b");
+    }
+    void csvFormulas() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, field);
+        cycle_record::CycleRecord record = SampleRecord();
+        record.directory = text.toUtf8();
+        record.volume = {text.toUtf8(), text, text};
+        record.error = text;
+        const QByteArray line = results::CsvLine(record);
+        QCOMPARE(line.count(field), 5);
+        QVERIFY(line.contains(",524288,5000000000,12.5,390625,true,4096,0,,false,"));
     }
 
     void tableTexts() {
@@ -361,12 +323,6 @@ private slots:
         QCOMPARE(texts[9], QString()); // no time: no rate
         QCOMPARE(texts[10], "Write");
         QCOMPARE(texts[11], SampleRecord().error);
-    }
-
-private:
-    static void PutFile(const QString& path) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
     }
 };
 

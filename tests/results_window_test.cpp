@@ -1,9 +1,11 @@
 #include "controls/directory_list.h"
 #include "cycle_record/record_json.h"
 #include "main_window/main_window.h"
+#include "results/history_model.h"
 #include "results/history_table.h"
 #include "results/rate_chart.h"
 #include "results/results_window.h"
+#include "results/store/history_store.h"
 #include "support/application_test_main.h"
 #include "support/error_box_recorder.h"
 #include "support/faulty_system.h"
@@ -43,19 +45,23 @@ struct StateFolder {
         qputenv("XDG_STATE_HOME", before);
     }
     QString Folder() const { return dir.filePath("testdiskspeed"); }
-    QString File() const { return dir.filePath("testdiskspeed/results.jsonl"); }
-    QList<QByteArray> Lines() const {
-        QFile file(File());
-        if (!file.open(QIODevice::ReadOnly))
+    QString File() const { return dir.filePath("testdiskspeed/history.sqlite"); }
+    QString JsonLines() const { return dir.filePath("testdiskspeed/results.jsonl"); }
+    // The history's cycles, newest first, as another program reads them; none when there is
+    // no history of ours.
+    std::vector<cycle_record::CycleRecord> Cycles() const {
+        if (!QFileInfo(File()).isFile())
             return {};
-        QList<QByteArray> lines = file.readAll().split('\n');
-        if (!lines.isEmpty() && lines.back().isEmpty())
-            lines.pop_back();
-        return lines;
+        results::HistoryStore store(File());
+        return store.Opening().kept ? store.Newest(0, 1000, true)
+                                    : std::vector<cycle_record::CycleRecord>();
     }
-    void Write(const QByteArray& contents) const {
+    std::size_t CycleCount() const { return Cycles().size(); }
+    // An earlier version's history.
+    void WriteJsonLines(const QByteArray& contents) const { Put(JsonLines(), contents); }
+    void Put(const QString& path, const QByteArray& contents) const {
         QVERIFY(QDir().mkpath(Folder()));
-        QFile file(File());
+        QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(contents);
     }
@@ -143,8 +149,7 @@ QStringList LegendNames(const results::RateChart& chart) {
 }
 
 QString Cell(const results::ResultsWindow& window, int row, int column) {
-    const QTableWidgetItem* item = window.Table()->item(row, column);
-    return item ? item->text() : QString();
+    return window.Table()->Text(row, column);
 }
 
 QString Grouped(qint64 number) {
@@ -172,17 +177,24 @@ class ResultsWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // Each cycle is one line of the history file, and a window of a later launch shows it
-    // again; whatever the state folder holds, the window works and loses nothing.
+    // Each cycle is kept in the history, and a window of a later launch shows it again; an
+    // earlier version's file is taken in; whatever the state folder holds, the window works
+    // and loses nothing of the session, says what it could not keep, and leaves alone what is
+    // not its own.
     void historyAcrossLaunches_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<int>("rowsBefore"); // rows the window shows before the cycle
-        QTest::addColumn<bool>("kept");      // the cycle is in the file afterwards
+        QTest::addColumn<bool>("kept");      // the cycle is in the history afterwards
         QTest::newRow("no state folder yet") << "missing" << 0 << true;
-        QTest::newRow("an empty file") << "empty" << 0 << true;
-        QTest::newRow("a damaged line among good ones") << "damaged" << 2 << true;
-        QTest::newRow("a last line cut off") << "cut off" << 1 << true;
+        QTest::newRow("an earlier version's file") << "jsonl" << 2 << true;
+        QTest::newRow("an earlier version's file, a damaged line among good ones")
+            << "damaged" << 2 << true;
+        QTest::newRow("an earlier version's file, its last line cut off") << "cut off" << 1 << true;
         QTest::newRow("a folder that cannot be written") << "unwritable" << 0 << false;
+        QTest::newRow("a FIFO at the history's path") << "fifo" << 0 << false;
+        QTest::newRow("a link to /dev/zero at the history's path") << "zero" << 0 << false;
+        QTest::newRow("a folder at the history's path") << "folder" << 0 << false;
+        QTest::newRow("another file at the history's path") << "other" << 0 << false;
     }
     void historyAcrossLaunches() {
         QFETCH(QString, folder);
@@ -194,15 +206,23 @@ private slots:
         earlier.directory = "/earlier";
         const QByteArray good = cycle_record::JsonLine(earlier);
         const QByteArray damaged = "{\"timestamp\": \"not a time\"}";
-        QByteArray before;
-        if (folder == "empty")
-            before = "";
+        if (folder == "jsonl")
+            state.WriteJsonLines(good + good);
         else if (folder == "damaged")
-            before = good + damaged + "\n" + good;
+            state.WriteJsonLines(good + damaged + "\n" + good);
         else if (folder == "cut off")
-            before = good + good.left(40);
-        if (folder != "missing" && folder != "unwritable")
-            state.Write(before);
+            state.WriteJsonLines(good + good.left(40));
+        const QByteArray path = QFile::encodeName(state.File());
+        if (folder == "fifo" || folder == "zero" || folder == "folder" || folder == "other")
+            QVERIFY(QDir().mkpath(state.Folder()));
+        if (folder == "fifo")
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else if (folder == "zero")
+            QVERIFY(QFile::link("/dev/zero", state.File()));
+        else if (folder == "folder")
+            QVERIFY(QDir().mkdir(state.File()));
+        else if (folder == "other")
+            state.Put(state.File(), "my notes\n");
         if (folder == "unwritable") {
             // Root writes to any folder: a file where the folder should be stops root too.
             if (::geteuid() == 0) {
@@ -213,38 +233,53 @@ private slots:
                 QVERIFY(::chmod(QFile::encodeName(state.Folder()).constData(), 0500) == 0);
             }
         }
+        // What lies there, to see that it is left as it is.
+        const auto lying = [&] {
+            struct stat status {};
+            if (::lstat(path.constData(), &status) != 0)
+                return QString();
+            return QString("%1 %2 %3")
+                .arg(status.st_mode)
+                .arg(status.st_size)
+                .arg(QFileInfo(state.File()).symLinkTarget());
+        };
+        const QString before = lying();
 
         auto rig = std::make_unique<Rig>();
         ErrorBoxRecorder boxes(&rig->form);
         results::ResultsWindow* window = rig->PressCtrlR();
         QVERIFY(window);
+        auto* problem = window->findChild<QLabel*>("HistoryProblem");
+        QTRY_VERIFY(!problem->text().startsWith("Reading earlier results"));
         QTRY_COMPARE(window->Table()->rowCount(), rowsBefore);
         rig->ClickRunTest();
-        QCOMPARE(window->Table()->rowCount(), rowsBefore + 1);
-        QCOMPARE(Cell(*window, 0, kWrittenColumn), Grouped(16 * kBuffer));
-        QCOMPARE(Cell(*window, 0, kErrorColumn), QString());
-        auto* problem = window->findChild<QLabel*>("HistoryProblem");
+        QTRY_COMPARE(window->Table()->rowCount(), rowsBefore + 1);
+        QTRY_COMPARE(Cell(*window, 0, kWrittenColumn), Grouped(16 * kBuffer));
+        QTRY_COMPARE(Cell(*window, 0, kErrorColumn), QString());
         if (!kept) {
             // Said in the window, not in a box.
             QTRY_VERIFY(problem->isVisible());
             QVERIFY2(problem->text().contains(state.Folder()), qPrintable(problem->text()));
+        } else if (folder == "damaged" || folder == "cut off") {
+            QTRY_VERIFY(problem->isVisible());
+            QVERIFY2(problem->text().contains(state.JsonLines()), qPrintable(problem->text()));
+        } else {
+            QVERIFY2(!problem->isVisible(), qPrintable(problem->text()));
         }
         QVERIFY(boxes.seen.empty());
 
         rig.reset(); // the program ends
-        const QList<QByteArray> lines = state.Lines();
+        const std::vector<cycle_record::CycleRecord> cycles = state.Cycles();
         if (kept) {
-            const qsizetype linesBefore =
-                before.count('\n') + (before.isEmpty() || before.endsWith('\n') ? 0 : 1);
-            QCOMPARE(lines.size(), linesBefore + 1);
-            QVERIFY(before.startsWith(lines.mid(0, lines.size() - 1).join('\n')));
-            const auto record = cycle_record::RecordFromJsonLine(lines.back());
-            QVERIFY(record);
-            QCOMPARE(record->bytesWritten, 16 * kBuffer);
-            QCOMPARE(record->bytesRead, 16 * kBuffer);
-            QVERIFY(!record->writeProfile.empty() && !record->readProfile.empty());
+            QCOMPARE(cycles.size(), std::size_t(rowsBefore + 1));
+            QCOMPARE(cycles.front().bytesWritten, 16 * kBuffer);
+            QCOMPARE(cycles.front().bytesRead, 16 * kBuffer);
+            QVERIFY(!cycles.front().writeProfile.empty() && !cycles.front().readProfile.empty());
+            for (std::size_t older = 1; older < cycles.size(); ++older)
+                QCOMPARE(cycles[older].directory, QByteArray("/earlier"));
         } else {
-            QVERIFY(lines.isEmpty());
+            QVERIFY(cycles.empty());
+            QCOMPARE(lying(), before);
         }
 
         Rig again;
@@ -252,12 +287,11 @@ private slots:
         QVERIFY(window);
         QTRY_COMPARE(window->Table()->rowCount(), rowsBefore + (kept ? 1 : 0));
         if (kept) {
-            QCOMPARE(Cell(*window, 0, kWrittenColumn), Grouped(16 * kBuffer));
-            QVERIFY(window->Table()->item(0, 0)->isSelected()); // and its graph is drawn
-            QVERIFY(!window->Chart()->WriteSeries()->points().isEmpty());
+            QTRY_COMPARE(Cell(*window, 0, kWrittenColumn), Grouped(16 * kBuffer));
+            // Its row is picked and its graph drawn.
+            QVERIFY(window->Table()->selectionModel()->isRowSelected(0));
+            QTRY_VERIFY(!window->Chart()->WriteSeries()->points().isEmpty());
         }
-        if (folder == "damaged" || folder == "cut off")
-            QTRY_VERIFY(window->findChild<QLabel*>("HistoryProblem")->isVisible());
     }
 
     // A cycle run before the window first opens is in the file by the time the window reads
@@ -277,7 +311,7 @@ private slots:
             cycle_record::CycleRecord record;
             record.timestamp = QDateTime::currentDateTimeUtc().addDays(-1);
             record.directory = "/earlier";
-            state.Write(cycle_record::JsonLine(record));
+            state.WriteJsonLines(cycle_record::JsonLine(record));
         }
         Rig rig;
         QByteArray directory = QFile::encodeName(rig.dir.path());
@@ -292,15 +326,15 @@ private slots:
                 ::rmdir(directory.constData());
         });
         rig.ClickRunTest();
-        QTRY_COMPARE(state.Lines().size(), earlier ? 2 : 1);
-        QCOMPARE(cycle_record::RecordFromJsonLine(state.Lines().back())->directory, directory);
+        QTRY_COMPARE(state.CycleCount(), std::size_t(earlier ? 2 : 1));
+        QCOMPARE(state.Cycles().front().directory, directory);
 
         results::ResultsWindow* window = rig.PressCtrlR();
         QVERIFY(window);
         QTRY_VERIFY(!window->findChild<QLabel*>("HistoryProblem")->isVisible()); // read
-        QCOMPARE(window->Table()->rowCount(), earlier ? 2 : 1);
-        QCOMPARE(Cell(*window, 0, 1), QFile::decodeName(directory));
-        QCOMPARE(Cell(*window, 0, kWrittenColumn), Grouped(16 * kBuffer));
+        QTRY_COMPARE(window->Table()->rowCount(), earlier ? 2 : 1);
+        QTRY_COMPARE(Cell(*window, 0, 1), QFile::decodeName(directory));
+        QTRY_COMPARE(Cell(*window, 0, kWrittenColumn), Grouped(16 * kBuffer));
     }
 
     // Recorded with its message as the error box and the command line's JSON say it.
@@ -319,10 +353,10 @@ private slots:
         QCOMPARE(boxes.seen.size(), size_t(1));
         const QString message = "Could not create file: " + rig.FilePath() + ": File exists.";
         QCOMPARE(boxes.seen[0].text, message);
-        QCOMPARE(window.Table()->rowCount(), 1);
-        QCOMPARE(Cell(window, 0, kErrorColumn), message);
-        QTRY_COMPARE(state.Lines().size(), 1);
-        QCOMPARE(cycle_record::RecordFromJsonLine(state.Lines()[0])->error, message);
+        QTRY_COMPARE(window.Table()->rowCount(), 1);
+        QTRY_COMPARE(Cell(window, 0, kErrorColumn), message);
+        QTRY_COMPARE(state.CycleCount(), std::size_t(1));
+        QCOMPARE(state.Cycles()[0].error, message);
     }
 
     // One window, however it is asked for; named for a screen reader; closed with the main
@@ -470,7 +504,7 @@ private slots:
             QVERIFY2(AllFinite(*series), qPrintable(series->name()));
         QVERIFY(!chart.WriteSeries()->points().isEmpty());
         QVERIFY(std::isfinite(chart.RateAxis()->max()) && chart.RateAxis()->max() > 0);
-        QCOMPARE(Cell(window, 0, 10), "Write");
+        QTRY_COMPARE(Cell(window, 0, 10), "Write");
     }
 
     // Rows copied newest first, a tab between cells.
@@ -483,14 +517,16 @@ private slots:
         rig.ClickRunTest();
         rig.system.capacity = 8 * kBuffer;
         rig.ClickRunTest();
+        QTRY_COMPARE(window.Table()->rowCount(), 2);
         window.Table()->selectAll();
         window.Table()->setFocus();
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(window.Table(), Qt::Key_C, Qt::ControlModifier);
+        QTRY_VERIFY(!QGuiApplication::clipboard()->text().isEmpty());
         const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[2], QString());
-        QCOMPARE(lines[0].split('\t').size(), window.Table()->columnCount());
+        QCOMPARE(lines[0].split('\t').size(), window.Table()->Model()->columnCount());
         QCOMPARE(lines[0].split('\t')[kWrittenColumn], Grouped(8 * kBuffer));
         QCOMPARE(lines[1].split('\t')[kWrittenColumn], Grouped(16 * kBuffer));
     }
@@ -514,7 +550,7 @@ private slots:
         QVERIFY(shown);
         results::ResultsWindow& window = *shown;
         rig.ClickRunTest(); // a first row, for the menu's actions
-        QTRY_COMPARE(state.Lines().size(), 1);
+        QTRY_COMPARE(state.CycleCount(), std::size_t(1));
         QPointer<QWidget> up;
         auto hold = [&](QWidget* widget) {
             up = widget;
@@ -541,7 +577,7 @@ private slots:
                         window.Table()->AskToClear();
                         hold(newest(window.Table(), static_cast<QMessageBox*>(nullptr)));
                     } else if (raise == "csv") {
-                        window.Table()->AskWhereToSaveCsv();
+                        window.Table()->AskWhereToSaveCsv({{}, std::nullopt, true});
                         hold(newest(window.Table(), static_cast<QFileDialog*>(nullptr)));
                     } else if (raise == "png") {
                         window.Chart()->AskWhereToSavePicture();
@@ -560,13 +596,13 @@ private slots:
         QVERIFY(upAtWriteEnd);
         QCOMPARE(rig.form.TestState().BytesRead, 200 * kBuffer);
         QCOMPARE(window.Table()->rowCount(), 2);
-        QTRY_COMPARE(state.Lines().size(), 2);
+        QTRY_COMPARE(state.CycleCount(), std::size_t(2));
 
         const QString saved = state.dir.filePath(raise == "png" ? "graph.png" : "history.csv");
         if (raise == "clear") {
             qobject_cast<QMessageBox*>(up.data())->button(QMessageBox::Yes)->click();
             QCOMPARE(window.Table()->rowCount(), 0);
-            QTRY_COMPARE(QFileInfo(state.File()).size(), 0);
+            QTRY_COMPARE(state.CycleCount(), std::size_t(0));
         } else if (raise == "csv" || raise == "png") {
             auto* dialog = qobject_cast<QFileDialog*>(up.data());
             // A file there already is replaced once the person says so, in a box of ours:
@@ -585,7 +621,7 @@ private slots:
                 QVERIFY2(replace->text().contains("history.csv"), qPrintable(replace->text()));
                 replace->button(QMessageBox::Yes)->click();
             }
-            QVERIFY(QFileInfo::exists(saved));
+            QTRY_VERIFY(QFileInfo(saved).size() > 3);
         } else if (raise == "close") {
             QCOMPARE(rig.PressCtrlR(), &window);
             QVERIFY(window.isVisible());

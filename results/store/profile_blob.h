@@ -1,0 +1,20 @@
+#pragma once
+
+#include "test_cycle/rate_profile.h"
+
+#include <QByteArray>
+
+#include <optional>
+#include <vector>
+
+namespace results {
+
+// A rate profile as the history keeps it: exact, and compressed. Each point is stored as its
+// bytes' step from the point before and its seconds' bit pattern XORed with the one before,
+// so that the runs of equal and of zero bytes that neighbouring points give shrink well.
+QByteArray ProfileBlob(const std::vector<test_cycle::ProfilePoint>& points);
+
+// The points of a blob; an empty blob is an empty profile; nothing for a damaged one.
+std::optional<std::vector<test_cycle::ProfilePoint>> ProfileFromBlob(const QByteArray& blob);
+
+} // namespace results
