@@ -3,15 +3,20 @@
 // tool's spread and the most page cache its file held. As root also on a small tmpfs and on a
 // slow volume (about 2.5 MB/s), whose smaller file and fewer runs keep the time it takes sane.
 //
-// Then the history at scale: with --history, that alone.
+// On the tmpfs also what the compare of every byte read back costs the read phase; then the
+// history at scale.
 //
-//   testdiskspeed_bench [directory] [--runs N] [--size MiB] [--buffer KB]... [--history]
+//   testdiskspeed_bench [directory] [--runs N] [--size MiB] [--buffer KB]... [--read-check]
+//                       [--history]
+//
+// --read-check: only that, on the tmpfs. --history: only the history.
 
 #include "dd_run.h"
 #include "fio_run.h"
 #include "history_run.h"
 #include "loop_run.h"
 #include "measurement.h"
+#include "read_check_run.h"
 #include "tool_run.h"
 #include "volumes/slow_volume.h"
 #include "volumes/tmpfs.h"
@@ -168,6 +173,37 @@ void PrintResultsWindowCost(const Volume& volume, const std::vector<int>& buffer
     }
 }
 
+// The read phase with the compare of every byte and the same cycle without it, taking turns:
+// the ratio of the read rates, and the CPU time of each read phase per GiB.
+void PrintReadCheckCost(const Volume& volume) {
+    std::printf("\n%s (%s), file %lld MiB, read phase with the compare and without it, median of "
+                "%d runs\n",
+                volume.directory.c_str(), volume.kind.c_str(),
+                static_cast<long long>(volume.size >> 20), volume.runs);
+    std::printf("%7s | %11s %6s %11s %6s %6s | %9s %9s %9s\n", "buffer", "compared", "spread",
+                "not", "spread", "ratio", "CPU s/GiB", "not", "more");
+    for (const int buffer : {4 << 10, 64 << 10, 1 << 20}) {
+        std::vector<double> rate[2], cpu[2];
+        for (int run = 0; run < volume.runs; ++run)
+            for (const bool compare : {run % 2 == 0, run % 2 != 0}) {
+                const Measurement m = RunInChild(volume.size, [&] {
+                    return MeasureReadCheck(volume.directory, buffer, compare);
+                });
+                if (!m.ok)
+                    continue;
+                rate[compare].push_back(m.readRate);
+                cpu[compare].push_back(m.readCpuSeconds /
+                                       (static_cast<double>(m.bytes) / (1 << 30)));
+            }
+        const double with = Median(rate[1]), without = Median(rate[0]);
+        const double cpuWith = Median(cpu[1]), cpuWithout = Median(cpu[0]);
+        std::printf("%4d KB | %11.0f %5.1f%% %11.0f %5.1f%% %6s | %9.4f %9.4f %9.4f\n",
+                    buffer >> 10, with, Spread(rate[1]), without, Spread(rate[0]),
+                    Ratio(with, without).c_str(), cpuWith, cpuWithout, cpuWith - cpuWithout);
+        std::fflush(stdout);
+    }
+}
+
 // Set up only now, so that its server does not run while the other volumes are measured.
 void MeasureSlowVolume(std::int64_t size, int runs, bool fio, const std::vector<int>& buffers) {
     try {
@@ -192,6 +228,7 @@ int main(int argc, char** argv) {
     std::int64_t size = std::int64_t(128) << 20;
     std::vector<int> buffers;
     bool historyOnly = false;
+    bool readCheckOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
@@ -199,6 +236,8 @@ int main(int argc, char** argv) {
             size = std::max<std::int64_t>(1, std::atoll(argv[++i])) << 20;
         else if (!std::strcmp(argv[i], "--history"))
             historyOnly = true;
+        else if (!std::strcmp(argv[i], "--read-check"))
+            readCheckOnly = true;
         else if (!std::strcmp(argv[i], "--buffer") && i + 1 < argc)
             buffers.push_back(std::clamp(std::atoi(argv[++i]), 1, 1024) << 10);
         else
@@ -218,6 +257,16 @@ int main(int argc, char** argv) {
             ::rmdir(runtime);
         return 0;
     }
+    const std::optional<Tmpfs> tmpfs = VolumeOrNone<Tmpfs>(size + (std::int64_t(16) << 20));
+    if (readCheckOnly) {
+        if (tmpfs)
+            PrintReadCheckCost({tmpfs->Directory(), "tmpfs", size, runs});
+        else
+            std::printf("no tmpfs: the compare's cost is measured on one, which needs root\n");
+        if (ownRuntime)
+            ::rmdir(runtime);
+        return 0;
+    }
     std::printf("spread: range of the tool's runs in %% of their median; cache: the most MiB of "
                 "the tool's file in the page cache, in a further cycle\n");
     const bool fio = FioInstalled();
@@ -228,7 +277,6 @@ int main(int argc, char** argv) {
         {directory,
          QStorageInfo(QString::fromLocal8Bit(directory.c_str())).fileSystemType().toStdString(),
          size, runs}};
-    const std::optional<Tmpfs> tmpfs = VolumeOrNone<Tmpfs>(size + (std::int64_t(16) << 20));
     if (tmpfs)
         volumes.push_back({tmpfs->Directory(), "tmpfs", size, runs});
     const std::string slowMissing = SlowVolume::UnavailableReason();
@@ -238,6 +286,8 @@ int main(int argc, char** argv) {
         PrintTable(volume, fio, buffers);
         PrintMemory(volume);
         PrintResultsWindowCost(volume, buffers);
+        if (volume.kind == "tmpfs")
+            PrintReadCheckCost(volume);
     }
     if (slowMissing.empty())
         MeasureSlowVolume(std::min(size, kSlowVolumeSize), std::min(runs, kSlowVolumeRuns), fio,

@@ -11,8 +11,9 @@ struct Measurement {
     bool ok = false;
     double writeRate = 0;
     double readRate = 0;
-    std::int64_t bytes = 0; // the file's size
-    long peakMemoryKb = 0;  // of the process that did the work
+    std::int64_t bytes = 0;    // the file's size
+    long peakMemoryKb = 0;     // of the process that did the work
+    double readCpuSeconds = 0; // of the read phase, where measured
     // The most of the file the page cache held in each phase, in bytes (the tool only).
     std::int64_t peakWriteCache = 0;
     std::int64_t peakReadCache = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "test_cycle/rate_profile.h"
+#include "test_cycle/read_check.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -36,8 +37,9 @@ struct CycleRecord {
     bool readCancelled = false;
     std::vector<test_cycle::ProfilePoint> writeProfile;
     std::vector<test_cycle::ProfilePoint> readProfile;
-    // The failure's message as the user reads it; empty when the cycle ran to its end.
-    QString error;
+    // What the read phase's compare found; nothing checked where the phase was not reached.
+    test_cycle::ReadBackFigures readBack;
+    QString error; // the failure's message; empty when the cycle ran to its end
 
     bool WriteReported() const { return !writeProfile.empty(); }
     bool ReadReported() const { return !readProfile.empty(); }

@@ -41,6 +41,7 @@ void AddFigures(CycleRecord& record, const test_cycle::DiskTest& test, bool canc
     record.writeSeconds = record.WriteReported() ? Seconds(test.WriteTime) : 0;
     record.bytesRead = test.BytesRead;
     record.readSeconds = record.ReadReported() ? Seconds(test.ReadTime) : 0;
+    record.readBack = record.ReadReported() ? test.ReadBack : test_cycle::ReadBackFigures();
     record.writeLimited = test.WriteLimit > 0 && test.BytesWritten >= test.WriteLimit;
     // The cycle clears Cancelled after the write phase, so a cancel still set now was taken
     // while reading, unless the cycle failed before it read. One taken as a phase ended anyway

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <algorithm>
+
 namespace cycle_record {
 namespace {
 
@@ -76,6 +78,47 @@ std::optional<QByteArray> NameFrom(const QJsonObject& object, const QString& key
     return decoded.decoded;
 }
 
+// What the read phase's compare found, or nulls for a read phase not reached. An offset or an
+// estimate that there is none of is null.
+void AddReadBack(QJsonObject& object, bool reported, const test_cycle::ReadBackFigures& figures) {
+    const auto value = [reported](const QJsonValue& figure) {
+        return reported ? figure : QJsonValue(QJsonValue::Null);
+    };
+    const auto some = [&](qint64 figure, qint64 none) {
+        return value(figure == none ? QJsonValue() : QJsonValue(figure));
+    };
+    QJsonArray ranges;
+    for (const test_cycle::FileRange& range : figures.ranges.Ranges())
+        ranges.append(QJsonArray{static_cast<qint64>(range.start), static_cast<qint64>(range.end)});
+    object.insert("bytes_checked", value(static_cast<qint64>(figures.checked)));
+    object.insert("bytes_wrong", value(static_cast<qint64>(figures.Wrong())));
+    object.insert("bytes_misplaced", value(static_cast<qint64>(figures.misplaced)));
+    object.insert("bytes_damaged", value(static_cast<qint64>(figures.damaged)));
+    object.insert("first_wrong_byte", some(figures.firstWrong, -1));
+    object.insert("last_wrong_byte", some(figures.lastWrong, -1));
+    object.insert("kept_bytes_estimate", some(figures.keptEstimate, 0));
+    object.insert("wrong_ranges", value(ranges));
+}
+
+// The compare's figures of a line; none where it has none, as a line of a cycle that did not
+// read, or one written before every byte was compared.
+test_cycle::ReadBackFigures ReadBackFrom(const QJsonObject& object) {
+    test_cycle::ReadBackFigures figures;
+    figures.checked = std::max<qint64>(0, object["bytes_checked"].toInteger());
+    figures.misplaced = std::max<qint64>(0, object["bytes_misplaced"].toInteger());
+    figures.damaged = std::max<qint64>(0, object["bytes_damaged"].toInteger());
+    figures.firstWrong = object["first_wrong_byte"].toInteger(-1);
+    figures.lastWrong = object["last_wrong_byte"].toInteger(-1);
+    figures.keptEstimate = std::max<qint64>(0, object["kept_bytes_estimate"].toInteger());
+    for (const QJsonValue& entry : object["wrong_ranges"].toArray()) {
+        const QJsonArray pair = entry.toArray();
+        const qint64 start = pair[0].toInteger(-1), end = pair[1].toInteger(-1);
+        if (pair.size() == 2 && start >= 0 && end > start)
+            figures.ranges.Add(start, end);
+    }
+    return figures;
+}
+
 // A byte count, 0 for a phase not reached; nothing when it is neither.
 std::optional<qint64> BytesFrom(const QJsonValue& value) {
     if (value.isNull())
@@ -103,6 +146,7 @@ QByteArray JsonLine(const CycleRecord& record) {
              record.writeSeconds, record.writeCancelled, record.writeProfile);
     AddPhase(object, "read", "bytes_read", record.ReadReported(), record.bytesRead,
              record.readSeconds, record.readCancelled, record.readProfile);
+    AddReadBack(object, record.ReadReported(), record.readBack);
     if (!record.error.isEmpty())
         object.insert("error", record.error);
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
@@ -144,6 +188,7 @@ std::optional<CycleRecord> RecordFromJsonLine(const QByteArray& line) {
     record.writeLimited = object["write_limited"].toBool();
     record.readSeconds = object["read_seconds"].toDouble();
     record.readCancelled = object["read_cancelled"].toBool();
+    record.readBack = ReadBackFrom(object);
     record.error = object["error"].toString();
     return record;
 }

@@ -4,6 +4,7 @@
 #include "rate_series.h"
 #include "save_dialog.h"
 
+#include <QAreaSeries>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
@@ -22,6 +23,10 @@ namespace {
 // Mid-light colours with a contrast of at least 3:1 on white and on black.
 const QColor kWriteColour(0x2f, 0x7c, 0xf6);
 const QColor kReadColour(0xe0, 0x6c, 0x00);
+const QColor kWrongColour(0xd6, 0x27, 0x28);
+
+// The narrowest band that marks wrong data, in parts of the file axis: a few pixels.
+constexpr double kNarrowestMark = 1.0 / 300;
 
 // The rate of each segment as a step: flat over the bytes it moved.
 QList<QPointF> Steps(const std::vector<RateSegment>& segments, const AxisScale& file,
@@ -43,6 +48,23 @@ QList<QPointF> Level(const std::vector<test_cycle::ProfilePoint>& profile, const
         return {};
     const double y = *average / rate.divisor;
     return {{0, y}, {static_cast<double>(profile.back().bytes) / file.divisor, y}};
+}
+
+// Each range as a band up to the top of the graph.
+QList<QPointF> Bands(const std::vector<test_cycle::FileRange>& ranges, const AxisScale& file,
+                     const AxisScale& rate) {
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(ranges.size() * 4));
+    for (const test_cycle::FileRange& range : ranges) {
+        const double start = static_cast<double>(range.start) / file.divisor;
+        const double end = std::max(static_cast<double>(range.end) / file.divisor,
+                                    start + file.top * kNarrowestMark);
+        points.append({start, 0});
+        points.append({start, rate.top});
+        points.append({end, rate.top});
+        points.append({end, 0});
+    }
+    return points;
 }
 
 // A series or an axis left as it is costs no new layout: while a cycle runs, the graph is
@@ -77,6 +99,13 @@ RateChart::RateChart(QWidget* parent) : QChartView(parent) {
     read_ = AddSeries(tr("Read"), kReadColour, Qt::SolidLine);
     writeAverage_ = AddSeries(tr("Write average"), kWriteColour, Qt::DashLine);
     readAverage_ = AddSeries(tr("Read average"), kReadColour, Qt::DashLine);
+    wrong_ = new QAreaSeries(new QLineSeries(chart));
+    wrong_->setName(tr("Not as written"));
+    QColor band = kWrongColour;
+    band.setAlpha(64);
+    wrong_->setBrush(band);
+    wrong_->setPen(QPen(kWrongColour, 1));
+    chart->addSeries(wrong_);
     fileAxis_ = new QValueAxis(chart);
     rateAxis_ = new QValueAxis(chart);
     chart->addAxis(fileAxis_, Qt::AlignBottom);
@@ -104,7 +133,8 @@ QLineSeries* RateChart::AddSeries(const QString& name, const QColor& colour, Qt:
 }
 
 void RateChart::Show(const std::vector<test_cycle::ProfilePoint>& write,
-                     const std::vector<test_cycle::ProfilePoint>& read) {
+                     const std::vector<test_cycle::ProfilePoint>& read,
+                     const std::vector<test_cycle::FileRange>& wrong) {
     QElapsedTimer took;
     took.start();
     const std::vector<RateSegment> writeSegments = RateSegments(write);
@@ -123,6 +153,9 @@ void RateChart::Show(const std::vector<test_cycle::ProfilePoint>& write,
     Replace(*read_, Steps(readSegments, file, rate));
     Replace(*writeAverage_, Level(write, file, rate));
     Replace(*readAverage_, Level(read, file, rate));
+    Replace(*wrong_->upperSeries(), Bands(wrong, file, rate));
+    for (QLegendMarker* marker : chart()->legend()->markers(wrong_))
+        marker->setVisible(!wrong.empty());
     if (!(file == fileScale_)) {
         SetScale(*fileAxis_, file, tr("Position in file"));
         fileScale_ = file;

@@ -23,6 +23,18 @@ QString CancelledText(const cycle_record::CycleRecord& record) {
     return QStringLiteral("No");
 }
 
+// The bytes that did not come back as written; nothing where nothing was compared.
+QString LostText(const cycle_record::CycleRecord& record) {
+    if (record.readBack.checked <= 0)
+        return {};
+    return Grouping().toString(static_cast<qint64>(record.readBack.Wrong()));
+}
+
+// An offset or an estimate, empty where there is none.
+QString Optional(qint64 value, qint64 none) {
+    return value == none ? QString() : QString::number(value);
+}
+
 QString Figure(double value) {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
@@ -54,12 +66,13 @@ QString Boolean(bool value) {
 } // namespace
 
 QStringList TableTitles() {
-    return {"Date and time", "Directory", "Mount point",  "File system", "Device",    "Buffer",
-            "Written",       "Read",      "Write KB/sec", "Read KB/sec", "Cancelled", "Error"};
+    return {"Date and time", "Directory", "Mount point", "File system",  "Device",
+            "Buffer",        "Written",   "Read",        "Write KB/sec", "Read KB/sec",
+            "Lost",          "Cancelled", "Error"};
 }
 
 bool IsFigureColumn(int column) {
-    return column >= 5 && column <= 9;
+    return column >= 5 && column <= 10;
 }
 
 QString KilobytesPerSecondText(qint64 bytes, double seconds) {
@@ -80,19 +93,35 @@ QStringList TableTexts(const cycle_record::CycleRecord& record) {
             locale.toString(record.bytesRead),
             KilobytesPerSecondText(record.bytesWritten, record.writeSeconds),
             KilobytesPerSecondText(record.bytesRead, record.readSeconds),
+            LostText(record),
             CancelledText(record),
             record.error};
 }
 
 QByteArray CsvHeader() {
-    const QStringList header{"timestamp",       "cycle",
-                             "directory",       "mount_point",
-                             "filesystem",      "device",
-                             "buffer_bytes",    "bytes_written",
-                             "write_seconds",   "write_kb_per_sec",
-                             "write_cancelled", "bytes_read",
-                             "read_seconds",    "read_kb_per_sec",
-                             "read_cancelled",  "error"};
+    const QStringList header{"timestamp",
+                             "cycle",
+                             "directory",
+                             "mount_point",
+                             "filesystem",
+                             "device",
+                             "buffer_bytes",
+                             "bytes_written",
+                             "write_seconds",
+                             "write_kb_per_sec",
+                             "write_cancelled",
+                             "bytes_read",
+                             "read_seconds",
+                             "read_kb_per_sec",
+                             "read_cancelled",
+                             "bytes_checked",
+                             "bytes_wrong",
+                             "bytes_misplaced",
+                             "bytes_damaged",
+                             "first_wrong_byte",
+                             "last_wrong_byte",
+                             "kept_bytes_estimate",
+                             "error"};
     return (header.join(',') + "\r\n").toUtf8();
 }
 
@@ -112,6 +141,13 @@ QByteArray CsvLine(const cycle_record::CycleRecord& record) {
                              Figure(record.readSeconds),
                              CsvRate(record.bytesRead, record.readSeconds),
                              Boolean(record.readCancelled),
+                             QString::number(record.readBack.checked),
+                             QString::number(record.readBack.Wrong()),
+                             QString::number(record.readBack.misplaced),
+                             QString::number(record.readBack.damaged),
+                             Optional(record.readBack.firstWrong, -1),
+                             Optional(record.readBack.lastWrong, -1),
+                             Optional(record.readBack.keptEstimate, 0),
                              CsvText(record.error)};
     QStringList quoted;
     for (const QString& field : fields)

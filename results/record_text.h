@@ -10,7 +10,8 @@ namespace results {
 
 // The history table's column titles, and a cycle's texts in those columns: local date and
 // time, the directory and its volume, the buffer, bytes and KB/sec of each phase with their
-// digits grouped, whether a phase was cancelled, and the failure's message.
+// digits grouped, the bytes that did not come back as written, whether a phase was cancelled,
+// and the failure's message.
 QStringList TableTitles();
 QStringList TableTexts(const cycle_record::CycleRecord& record);
 // Columns of figures, aligned on their last digit.

@@ -137,7 +137,8 @@ void ResultsWindow::ShowRow(int row) {
     history_.Fetch({{row, 1}}, true, this, [this, asked](History::Records records) {
         if (asked != rowsAsked_ || following_ || records.empty())
             return;
-        chart_->Show(records.front().writeProfile, records.front().readProfile);
+        const cycle_record::CycleRecord& record = records.front();
+        chart_->Show(record.writeProfile, record.readProfile, record.readBack.ranges.Ranges());
     });
 }
 

@@ -13,6 +13,27 @@ std::uint64_t Mix(std::uint64_t value) {
     return value ^ (value >> 31);
 }
 
+// The multiplicative inverse of an odd number, modulo 2^64 (Newton's iteration).
+constexpr std::uint64_t Inverse(std::uint64_t odd) {
+    std::uint64_t inverse = odd;
+    for (int i = 0; i < 5; ++i)
+        inverse *= 2 - odd * inverse;
+    return inverse;
+}
+
+// Undoes value ^= value >> shift.
+std::uint64_t UnshiftXor(std::uint64_t value, int shift) {
+    for (int done = shift; done < 64; done *= 2)
+        value ^= value >> done;
+    return value;
+}
+
+std::uint64_t Unmix(std::uint64_t value) {
+    value = UnshiftXor(value, 31) * Inverse(0x94d049bb133111ebu);
+    value = UnshiftXor(value, 27) * Inverse(0xbf58476d1ce4e5b9u);
+    return UnshiftXor(value, 30);
+}
+
 // Calls visit(block, position in the transfer, position in the stamp, length) for each part
 // of a stamp that count bytes at offset cover.
 template <typename Visit> void ForEachStamp(std::size_t count, std::int64_t offset, Visit visit) {
@@ -29,12 +50,22 @@ template <typename Visit> void ForEachStamp(std::size_t count, std::int64_t offs
 
 } // namespace
 
-BlockStamps::Bytes BlockStamps::StampOf(std::int64_t block) const {
+BlockStamps::Words BlockStamps::WordsOf(std::int64_t block) const {
     const auto offset = static_cast<std::uint64_t>(block);
-    const std::uint64_t words[2] = {Mix(offset ^ key_[0]), Mix(offset + key_[1])};
+    return {Mix(offset ^ key_[0]), Mix(offset + key_[1])};
+}
+
+BlockStamps::Bytes BlockStamps::StampOf(std::int64_t block) const {
+    const Words words = WordsOf(block);
     Bytes stamp;
-    std::memcpy(stamp.data(), words, stamp.size());
+    std::memcpy(stamp.data(), words.data(), stamp.size());
     return stamp;
+}
+
+bool BlockStamps::IsStampOf(const std::uint8_t* bytes, std::int64_t block) const {
+    Words words;
+    std::memcpy(words.data(), bytes, sizeof words);
+    return words == WordsOf(block);
 }
 
 void BlockStamps::Stamp(std::uint8_t* buffer, std::size_t count, std::int64_t offset) {
@@ -59,15 +90,13 @@ void BlockStamps::Stamp(std::uint8_t* buffer, std::size_t count, std::int64_t of
                  });
 }
 
-std::int64_t BlockStamps::FirstWrong(const std::uint8_t* data, std::size_t count,
-                                     std::int64_t offset) const {
-    std::int64_t wrong = -1;
-    ForEachStamp(count, offset,
-                 [&](std::int64_t block, std::size_t at, std::size_t from, std::size_t n) {
-                     if (wrong < 0 && std::memcmp(data + at, StampOf(block).data() + from, n) != 0)
-                         wrong = block;
-                 });
-    return wrong;
+std::optional<std::int64_t> BlockStamps::BlockNamed(const Bytes& stamp) const {
+    Words words;
+    std::memcpy(words.data(), stamp.data(), sizeof words);
+    const auto block = static_cast<std::int64_t>(Unmix(words[0]) ^ key_[0]);
+    if (block < 0 || block % kBlock != 0 || WordsOf(block) != words)
+        return std::nullopt;
+    return block;
 }
 
 } // namespace test_cycle

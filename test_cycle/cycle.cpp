@@ -121,10 +121,14 @@ void DiskTest::RunDiskTest(const std::string& fileName) {
         throw std::invalid_argument("buffer size must be positive");
     WriteProfile.Clear();
     ReadProfile.Clear();
+    ReadBack = {};
     const auto size = static_cast<std::size_t>(BufferSize);
     Buffer = system_.Allocate(size);
     const BufferRelease release(Buffer);
     FillBuffer(size);
+    // What every write puts in the file but for the stamps: the read phase compares with it.
+    const platform::PageBuffer written = system_.Allocate(size);
+    std::memcpy(written.get(), Buffer.get(), size);
 
     messages_.Add(kSpacerLine);
     messages_.Add(kSpacerLine);
@@ -168,7 +172,7 @@ void DiskTest::RunDiskTest(const std::string& fileName) {
 
     messages_.Add(kSpacerLine);
     messages_.Add(kSpacerLine);
-    ReadPhase(file, size, fileName, stamps);
+    ReadPhase(file, size, fileName, stamps, written.get());
 }
 
 void DiskTest::FillBuffer(std::size_t size) {
@@ -225,28 +229,28 @@ void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::st
 }
 
 void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::string& fileName,
-                         const BlockStamps& stamps) {
+                         const BlockStamps& stamps, const std::uint8_t* written) {
     // The file was just written: without this it would be read back from memory.
     system_.DropCache(file.Handle(), 0, 0);
     if (const int error = system_.Rewind(file.Handle()))
         Fail("Could not open file: ", fileName, error);
     ReadAhead ahead(system_, file.Handle(), BytesWritten, static_cast<std::int64_t>(size),
                     writeWindow_);
+    ReadCheck check(stamps, written, size, BytesWritten);
     int error = 0;
-    std::int64_t wrong = -1; // the first block that did not come back as written
     StartTime = platform::MonotonicDays();
     WithEndSteps(
         [&] {
             const auto ended = [&] {
-                return error != 0 || wrong >= 0;
+                return error != 0;
             };
             RunPhase(BytesRead, size, 0, ReadProgressLine, ReadProfile, ended, [&] {
                 const ssize_t moved = system_.Read(file.Handle(), Buffer.get(), size);
                 if (moved < 0) {
                     error = errno;
                 } else {
-                    wrong =
-                        stamps.FirstWrong(Buffer.get(), static_cast<std::size_t>(moved), BytesRead);
+                    if (CheckReadBack)
+                        check.Check(Buffer.get(), static_cast<std::size_t>(moved), BytesRead);
                     ahead.Read(BytesRead + moved);
                 }
                 readWindow_ = ahead.Window();
@@ -257,13 +261,13 @@ void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::str
             // Stopped before the handle is closed: closing gives the file's space back, which
             // is the volume's bookkeeping, not reading.
             ReadTime = platform::MonotonicDays() - StartTime;
+            ReadBack = check.Figures();
             AddResults(ReadTime, BytesRead, ReadProfile);
         });
     if (error != 0)
         Fail("Could not read file: ", fileName, error);
-    if (wrong >= 0)
-        Fail("Could not read file: ", fileName,
-             "the data at byte " + std::to_string(wrong) + " is not what was written");
+    if (ReadBack.Wrong() > 0)
+        Fail("Could not read file: ", fileName, WrongDataReason(ReadBack));
     if (!Cancelled && BytesRead < BytesWritten)
         Fail("Could not read file: ", fileName,
              std::to_string(BytesRead) + " of " + std::to_string(BytesWritten) +

@@ -4,6 +4,7 @@
 #include "message_list.h"
 #include "platform/system.h"
 #include "rate_profile.h"
+#include "read_check.h"
 
 #include <cstdint>
 #include <memory>
@@ -33,8 +34,10 @@ public:
     // ends. Throws platform::Error when the file cannot be made, when its name cannot be
     // removed (nothing is written then), and after the results of a phase that the volume
     // failed: a write or flush error, a read error, a read-back that came up short or one whose
-    // data is not what was written where it was read (the first 16 bytes of every 4 KiB of the
-    // file carry a stamp of their offset and the cycle's key). Any other
+    // data is not what was written where it was read. Every byte read back is compared with
+    // what was written there (the first 16 bytes of every 4 KiB of the file carry a stamp of
+    // their offset and the cycle's key); a wrong block does not end the read phase, which goes
+    // on to the end of the file and then fails, saying how much came back wrong. Any other
     // exception passes through after the phase under way has reported its results.
     void RunDiskTest(const std::string& fileName);
 
@@ -55,6 +58,11 @@ public:
     // point of the phase's reported figures. The one under way grows as the cycle runs.
     RateProfile WriteProfile;
     RateProfile ReadProfile;
+    // What the last read phase found when it compared what came back with what was written.
+    ReadBackFigures ReadBack;
+    // Off only in the benchmark, which measures what the compare costs: the read phase then
+    // compares nothing. Nothing a user can reach turns it off.
+    bool CheckReadBack = true;
 
     // Bytes after which the write phase ends, as a cancel would end it, after the transfer
     // that reaches them; 0: the volume is filled. The read phase reads back all of it.
@@ -82,7 +90,7 @@ private:
     void WritePhase(const CycleFile& file, std::size_t size, const std::string& fileName,
                     BlockStamps& stamps);
     void ReadPhase(const CycleFile& file, std::size_t size, const std::string& fileName,
-                   const BlockStamps& stamps);
+                   const BlockStamps& stamps, const std::uint8_t* written);
     void AddResults(double elapsed, std::int64_t bytes, RateProfile& profile);
 
     MessageList& messages_;

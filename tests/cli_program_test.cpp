@@ -501,13 +501,35 @@ private slots:
         QList<QByteArray> lines = result.out.split('\n');
         lines.removeLast();
         QCOMPARE(lines.size(), cycles);
-        const QStringList keys{"buffer_bytes",    "bytes_read",       "bytes_written",
-                               "cycle",           "directory",        "read_bytes_per_sec",
-                               "read_cancelled",  "read_kb_per_sec",  "read_profile",
-                               "read_seconds",    "size_limit_bytes", "timestamp",
-                               "version",         "volume",           "write_bytes_per_sec",
-                               "write_cancelled", "write_kb_per_sec", "write_limited",
-                               "write_profile",   "write_seconds"};
+        QStringList keys{"buffer_bytes",
+                         "bytes_checked",
+                         "bytes_damaged",
+                         "bytes_misplaced",
+                         "bytes_read",
+                         "bytes_written",
+                         "bytes_wrong",
+                         "cycle",
+                         "directory",
+                         "first_wrong_byte",
+                         "kept_bytes_estimate",
+                         "last_wrong_byte",
+                         "read_bytes_per_sec",
+                         "read_cancelled",
+                         "read_kb_per_sec",
+                         "read_profile",
+                         "read_seconds",
+                         "size_limit_bytes",
+                         "timestamp",
+                         "version",
+                         "volume",
+                         "write_bytes_per_sec",
+                         "write_cancelled",
+                         "write_kb_per_sec",
+                         "write_limited",
+                         "write_profile",
+                         "write_seconds",
+                         "wrong_ranges"};
+        keys.sort();
         const QRegularExpression iso8601(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$)");
         QDateTime notBefore = before; // a cycle starts after the one before it has ended
         for (int cycle = 1; cycle <= cycles; ++cycle) {
@@ -528,6 +550,8 @@ private slots:
                 QCOMPARE(object["size_limit_bytes"].toInteger(), written);
             QCOMPARE(object["bytes_written"].toInteger(), written);
             QCOMPARE(object["bytes_read"].toInteger(), written);
+            QCOMPARE(object["bytes_checked"].toInteger(), written);
+            QCOMPARE(object["bytes_wrong"].toInteger(-1), 0);
             QCOMPARE(object["write_limited"].toBool(), limited);
             QCOMPARE(object["write_cancelled"].toBool(), false);
             QCOMPARE(object["read_cancelled"].toBool(), false);
@@ -670,8 +694,18 @@ private slots:
         const QString path = directory + "/" + kFileName;
         QVERIFY2(message.startsWith(failure + path + ": ") && message.endsWith('.'),
                  qPrintable(message));
-        if (volume == "counterfeit")
-            QVERIFY2(message.endsWith(" is not what was written."), qPrintable(message));
+        // Read on to the end, where it tells what the drive seems to keep.
+        if (volume == "counterfeit") {
+            QVERIFY2(message.contains(" bytes did not come back as written, the first at byte ") &&
+                         message.endsWith(" bytes."),
+                     qPrintable(message));
+            QCOMPARE(object["bytes_read"].toInteger(), object["bytes_written"].toInteger());
+            QVERIFY(object["bytes_misplaced"].toInteger() > 0);
+            QVERIFY2(message.endsWith("; the drive seems to keep only about " +
+                                      QString::number(object["kept_bytes_estimate"].toInteger()) +
+                                      " bytes."),
+                     qPrintable(message));
+        }
         QCOMPARE(object["cycle"].toInteger(), 1);
         QCOMPARE(object["volume"].toObject()["mount_point"].toString(),
                  volume == "missing"

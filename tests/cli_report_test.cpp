@@ -195,6 +195,7 @@ private slots:
         figures.bytesRead = 1048576;
         figures.readSeconds = 0; // no time: no rate
         figures.readProfile = {{0, 1048576}};
+        figures.readBack.checked = 1048576; // every byte as written
         const QByteArray line = cycle_record::JsonLine(figures);
         QVERIFY(line.endsWith('\n'));
         QCOMPARE(line.count('\n'), 1);
@@ -224,6 +225,14 @@ private slots:
             {"read_bytes_per_sec", QJsonValue()},
             {"read_cancelled", false},
             {"read_profile", QJsonArray{QJsonArray{0, 1048576}}},
+            {"bytes_checked", 1048576},
+            {"bytes_wrong", 0},
+            {"bytes_misplaced", 0},
+            {"bytes_damaged", 0},
+            {"first_wrong_byte", QJsonValue()},
+            {"last_wrong_byte", QJsonValue()},
+            {"kept_bytes_estimate", QJsonValue()},
+            {"wrong_ranges", QJsonArray()},
         };
         QCOMPARE(object, expected);
     }
@@ -256,8 +265,10 @@ private slots:
         QTest::newRow("a read fails")
             << "read" << QByteArray(": Input/output error.") << true << true;
         QTest::newRow("a block comes back wrong")
-            << "wrong" << QByteArray(": the data at byte 393216 is not what was written.") << true
-            << true;
+            << "wrong"
+            << QByteArray(": 1 of 1048576 bytes did not come back as written, the first at byte "
+                          "393216.")
+            << true << true;
     }
     void jsonFailedCycle() {
         QFETCH(QString, fault);
@@ -313,7 +324,18 @@ private slots:
         if (wrote)
             QCOMPARE(object["bytes_written"].toInteger(), fault == "write" ? 262144 : 1 << 20);
         if (read)
-            QCOMPARE(object["bytes_read"].toInteger(), fault == "read" ? 262144 : 458752);
+            QCOMPARE(object["bytes_read"].toInteger(), fault == "read" ? 262144 : 1 << 20);
+        // The wrong byte, in fields of its own; the read went on to the end.
+        if (fault == "wrong") {
+            QCOMPARE(object["bytes_checked"].toInteger(), 1 << 20);
+            QCOMPARE(object["bytes_wrong"].toInteger(), 1);
+            QCOMPARE(object["bytes_damaged"].toInteger(), 1);
+            QCOMPARE(object["bytes_misplaced"].toInteger(), 0);
+            QCOMPARE(object["first_wrong_byte"].toInteger(), 393216);
+            QCOMPARE(object["last_wrong_byte"].toInteger(), 393216);
+            QVERIFY(object["kept_bytes_estimate"].isNull());
+            QCOMPARE(object["wrong_ranges"].toArray(), (QJsonArray{QJsonArray{393216, 393217}}));
+        }
         for (const QString phase : {"write", "read"}) {
             const QJsonArray profile = object[phase + "_profile"].toArray();
             if (profile.isEmpty())

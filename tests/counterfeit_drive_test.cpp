@@ -21,8 +21,9 @@ const qint64 kKeptBytes = qint64(48) << 20;
 
 } // namespace
 
-// A drive that loses data fails the test, with the byte where it went wrong; an honest drive of
-// the same size passes. Both hold ext4 on a loop device, as a stick in a USB port would.
+// A drive that loses data fails the test, saying how much it lost and about how much it keeps;
+// an honest drive of the same size passes. Both hold ext4 on a loop device, as a stick in a USB
+// port would.
 class CounterfeitDriveTest : public QObject {
     Q_OBJECT
 
@@ -74,14 +75,25 @@ private slots:
             QCOMPARE(test.BytesRead, test.BytesWritten);
             return;
         }
-        const std::string prefix = "Could not read file: " + path + ": the data at byte ";
-        const std::string suffix = " is not what was written";
-        QVERIFY2(failure.rfind(prefix, 0) == 0 && failure.size() > prefix.size() + suffix.size() &&
-                     failure.compare(failure.size() - suffix.size(), suffix.size(), suffix) == 0,
-                 failure.c_str());
-        const qint64 block = std::stoll(
-            failure.substr(prefix.size(), failure.size() - prefix.size() - suffix.size()));
-        QVERIFY(block % 4096 == 0 && block < test.BytesRead);
+        // Read on to the end: how much did not come back, and about what the drive keeps, which
+        // is what came back as written: a little less than it keeps, where the file system has
+        // blocks of its own (here the journal's 4 MiB among them).
+        const ReadBackFigures& found = test.ReadBack;
+        QCOMPARE(test.BytesRead, test.BytesWritten);
+        QCOMPARE(found.checked, test.BytesRead);
+        QVERIFY(found.misplaced > 0 && found.firstWrong >= 0 && found.firstWrong < test.BytesRead);
+        QCOMPARE(found.keptEstimate, test.BytesRead - found.Wrong());
+        QVERIFY2(found.keptEstimate <= kKeptBytes && found.keptEstimate > kKeptBytes * 4 / 5,
+                 qPrintable(QString::number(found.keptEstimate)));
+        QCOMPARE(
+            QString::fromStdString(failure),
+            QString("Could not read file: %1: %2 of %3 bytes did not come back as written, the "
+                    "first at byte %4; the drive seems to keep only about %5 bytes")
+                .arg(QString::fromStdString(path))
+                .arg(found.Wrong())
+                .arg(test.BytesRead)
+                .arg(found.firstWrong)
+                .arg(found.keptEstimate));
 #endif
     }
 };

@@ -236,6 +236,9 @@ std::string MessageOfCycle(Rig& rig, const std::string& path, bool asNobody) {
 }
 
 constexpr qint64 kBlock = 4096, kStamp = 16;
+// Where a drive that wraps puts again what it is given past its real size: a distance that is
+// neither a power of two nor a whole number of buffers.
+constexpr qint64 kWrap = 5 * 65536 + 3 * kBlock;
 
 // All of an open file.
 QByteArray Contents(int handle) {
@@ -267,10 +270,53 @@ QString FailureOf(Rig& rig) {
     return "no failure";
 }
 
-QString ReadFailure(const std::string& path, qint64 block) {
-    return QString("Could not read file: %1: the data at byte %2 is not what was written")
-        .arg(QString::fromStdString(path))
-        .arg(block);
+QString ReadFailure(const std::string& path, qint64 wrong, qint64 checked, qint64 first,
+                    qint64 kept = 0) {
+    QString reason = QString("%1 of %2 bytes did not come back as written, the first at byte %3")
+                         .arg(wrong)
+                         .arg(checked)
+                         .arg(first);
+    if (kept > 0)
+        reason += QString("; the drive seems to keep only about %1 bytes").arg(kept);
+    return QString("Could not read file: %1: %2").arg(QString::fromStdString(path), reason);
+}
+
+// What the check of a read-back should find, worked out from the file as written and the bytes
+// that came back: a block whose first 16 bytes are those of another block of the file holds
+// that place's data and counts whole; elsewhere each byte that differs counts.
+struct ExpectedCheck {
+    qint64 misplaced = 0, damaged = 0, first = -1, last = -1, kept = 0;
+};
+
+ExpectedCheck ExpectedOf(const QByteArray& written, const QByteArray& served) {
+    QHash<QByteArray, qint64> places;
+    for (qint64 block = 0; block + kStamp <= written.size(); block += kBlock)
+        places.insert(written.mid(block, kStamp), block);
+    ExpectedCheck expected;
+    const auto wrong = [&](qint64 from, qint64 to) {
+        if (expected.first < 0)
+            expected.first = from;
+        expected.last = to - 1;
+    };
+    bool later = false, earlier = false;
+    for (qint64 block = 0; block < served.size(); block += kBlock) {
+        const qint64 end = std::min(block + kBlock, qint64(served.size()));
+        const QByteArray stamp = served.mid(block, kStamp);
+        const auto place = places.constFind(stamp);
+        if (stamp.size() == kStamp && place != places.constEnd() && *place != block) {
+            expected.misplaced += end - block;
+            wrong(block, end);
+            (*place > block ? later : earlier) = true;
+            continue;
+        }
+        for (qint64 at = block; at < end; ++at)
+            if (served[at] != written[at]) {
+                ++expected.damaged;
+                wrong(at, at + 1);
+            }
+    }
+    expected.kept = later && !earlier ? served.size() - expected.misplaced - expected.damaged : 0;
+    return expected;
 }
 
 // Runs a command line, for the tools that make volumes; true when it exits with 0.
@@ -1039,7 +1085,7 @@ private slots:
 
     // The file is the buffer repeated but for the first 16 bytes of every 4 KiB, where each
     // block's stamp goes: one of its own in every block and every cycle. A block moved from
-    // elsewhere fails the read-back at every size.
+    // elsewhere in the file fails the read-back at every size, counted whole.
     void stampsHoldAcrossBufferSizes_data() {
         QTest::addColumn<int>("size");
         for (int kb = 1; kb <= 1024; kb *= 2)
@@ -1068,60 +1114,188 @@ private slots:
         for (qint64 block = 0; block < length; block += kBlock)
             QVERIFY(!stamps.contains(contents.mid(block, kStamp)));
 
+        // This cycle's block before it, at the place of another: that block counts whole.
         const qint64 moved = 5 * kBlock;
+        QByteArray written;
+        rig.system.beforeFirstRead = [&] {
+            written = Contents(rig.system.createdHandle);
+        };
         rig.system.onRead = [&](std::uint8_t* data, std::size_t count, std::int64_t offset) {
             for (std::size_t i = 0; i < count; ++i)
                 if (offset + qint64(i) >= moved && offset + qint64(i) < moved + kBlock)
-                    data[i] = std::uint8_t(contents[offset + i - kBlock]);
+                    data[i] = std::uint8_t(written[offset + i - kBlock]);
         };
-        QCOMPARE(FailureOf(rig), ReadFailure(rig.path, moved));
+        QCOMPARE(FailureOf(rig), ReadFailure(rig.path, kBlock, length, moved));
     }
 
-    // A read-back with one block that is not what was written there fails after the read
-    // results, naming that block; what was read before it counts.
+    // A read-back that is not what was written goes on to the end of the file, then fails after
+    // the read results, saying how many bytes came back wrong, the first, and for blocks that
+    // hold data from further on in the file, as a drive that wraps gives, what the drive seems to
+    // keep: what came back right. Misplaced blocks count whole, even where only their stamps
+    // differ.
     void readBackNotAsWritten_data() {
         QTest::addColumn<QString>("fault");
+        QTest::addColumn<qint64>("length");
         QTest::addColumn<int>("size");
-        for (const char* fault : {"a block of zeros", "a block from another offset",
-                                  "a block of an earlier cycle", "one byte of a stamp flipped"})
+        QTest::addColumn<qint64>("misplaced"); // -1: none, but bytes differ
+        QTest::addColumn<bool>("wraps");
+        const qint64 mib = 1 << 20;
+        const struct {
+            const char* fault;
+            qint64 length, misplaced;
+            bool wraps;
+        } faults[] = {
+            {"a block of zeros", mib, -1, false},
+            {"a block from earlier in the file", mib, kBlock, false},
+            {"a block of an earlier cycle", mib, -1, false},
+            {"one byte of a stamp flipped", mib, -1, false},
+            {"one bit flipped deep inside a block", mib, -1, false},
+            {"two blocks swapped", mib, 2 * kBlock, false},
+            {"blocks from further on, as a drive that wraps", mib, mib - kWrap, true},
+            {"a wrap of whole buffers", mib, mib - 4 * 65536, true},
+            {"a block from 4 MiB earlier", 6 * mib, kBlock, false},
+            {"bytes 100-199 of a partial last block", mib + 300, -1, false},
+            {"the part of a stamp that ends the file", mib + 8, -1, false},
+        };
+        for (const auto& row : faults)
             for (const int size : {1024, 65536})
-                QTest::addRow("%s, %d KB buffers", fault, size / 1024) << fault << size;
+                QTest::addRow("%s, %d KB buffers", row.fault, size / 1024)
+                    << row.fault << row.length << size << row.misplaced << row.wraps;
     }
     void readBackNotAsWritten() {
         QFETCH(QString, fault);
+        QFETCH(qint64, length);
         QFETCH(int, size);
-        const qint64 length = 16 * 65536, bad = 21 * kBlock;
+        QFETCH(qint64, misplaced);
+        QFETCH(bool, wraps);
+        const qint64 bad =
+            fault == "a block from 4 MiB earlier" ? (4 << 20) + 5 * kBlock : 21 * kBlock;
+        const qint64 last = (length - 1) / kBlock * kBlock;
         Rig rig(size, length);
         QByteArray written = RunKeepingFile(rig);
         const QByteArray earlier = written;
         rig.list.lines.clear();
+        QByteArray served;
         rig.system.onRead = [&](std::uint8_t* data, std::size_t count, std::int64_t offset) {
             for (std::size_t i = 0; i < count; ++i) {
                 const qint64 at = offset + qint64(i);
-                if (at < bad || at >= bad + kBlock)
-                    continue;
-                if (fault == "a block of zeros")
+                const bool inBad = at >= bad && at < bad + kBlock;
+                if (fault == "a block of zeros" && inBad)
                     data[i] = 0;
-                else if (fault == "a block from another offset")
+                else if (fault == "a block from earlier in the file" && inBad)
                     data[i] = std::uint8_t(written[at - bad]);
-                else if (fault == "a block of an earlier cycle")
+                else if (fault == "a block of an earlier cycle" && inBad)
                     data[i] = std::uint8_t(earlier[at]);
-                else if (at == bad + 7)
+                else if (fault == "one byte of a stamp flipped" && at == bad + 7)
                     data[i] ^= 0x10;
+                else if (fault == "one bit flipped deep inside a block" && at == bad + 2000)
+                    data[i] ^= 0x10;
+                else if (fault == "two blocks swapped" && at >= bad && at < bad + 2 * kBlock)
+                    data[i] = std::uint8_t(written[inBad ? at + kBlock : at - kBlock]);
+                else if (fault.startsWith("blocks from further on") && at < length - kWrap)
+                    data[i] = std::uint8_t(written[at + kWrap]);
+                else if (fault == "a wrap of whole buffers" && at < length - 4 * 65536)
+                    data[i] = std::uint8_t(written[at + 4 * 65536]);
+                else if (fault == "a block from 4 MiB earlier" && inBad)
+                    data[i] = std::uint8_t(written[at - (4 << 20)]);
+                else if (fault.startsWith("bytes 100-199") && at >= last + 100 && at < last + 200)
+                    data[i] ^= 0xff;
+                else if (fault.startsWith("the part of a stamp") && at == last + 3)
+                    data[i] ^= 0x01;
             }
+            served.append(reinterpret_cast<const char*>(data), qsizetype(count));
         };
         // written is this cycle's file by the time it is read back: the close comes after.
         rig.system.beforeFirstRead = [&] {
             written = Contents(rig.system.createdHandle);
         };
-        QCOMPARE(FailureOf(rig), ReadFailure(rig.path, bad));
+        const QString failure = FailureOf(rig);
+        QCOMPARE(served.size(), length);
+        const ExpectedCheck expected = ExpectedOf(written, served);
+        QCOMPARE(expected.misplaced, std::max<qint64>(misplaced, 0));
+        const qint64 wrong = expected.misplaced + expected.damaged;
+        QVERIFY(wrong > 0);
+        const qint64 kept = wraps ? length - wrong : 0;
+        QCOMPARE(expected.kept, kept);
+
+        QCOMPARE(failure, ReadFailure(rig.path, wrong, length, expected.first, kept));
+        const ReadBackFigures& found = rig.test.ReadBack;
+        QCOMPARE(found.checked, length);
+        QCOMPARE(found.misplaced, expected.misplaced);
+        QCOMPARE(found.damaged, expected.damaged);
+        QCOMPARE(found.firstWrong, expected.first);
+        QCOMPARE(found.lastWrong, expected.last);
+        QCOMPARE(found.keptEstimate, kept);
+        const std::vector<FileRange>& ranges = found.ranges.Ranges();
+        QVERIFY(!ranges.empty());
+        QCOMPARE(ranges.front().start, expected.first);
+        QCOMPARE(ranges.back().end, expected.last + 1);
         QCOMPARE(rig.test.BytesWritten, length);
-        const qint64 readThrough = (bad / size + 1) * size;
-        QCOMPARE(rig.test.BytesRead, std::max(readThrough, qint64(size)));
-        QCOMPARE(rig.list.lines,
-                 rig.Expected(WriteProgressLine(length), ReadProgressLine(rig.test.BytesRead)));
+        QCOMPARE(rig.test.BytesRead, length);
+        const qint64 shown = length / 1024 * 1024;
+        QCOMPARE(rig.list.lines, rig.Expected(WriteProgressLine(shown), ReadProgressLine(shown)));
         QVERIFY(!rig.FileExists());
         QVERIFY(!rig.test.Buffer);
+    }
+
+    // Wrong data all over the file is marked in a bounded number of ranges, each wrong byte in
+    // one of them, and in order.
+    void wrongRangesStayFew() {
+        const qint64 length = 8 << 20, every = 2 * kBlock + 100;
+        Rig rig(65536, length);
+        rig.system.onRead = [&](std::uint8_t* data, std::size_t count, std::int64_t offset) {
+            for (std::size_t i = 0; i < count; ++i)
+                if ((offset + qint64(i)) % every == 50)
+                    data[i] ^= 0x01;
+        };
+        FailureOf(rig);
+        const ReadBackFigures& found = rig.test.ReadBack;
+        const qint64 flipped = (length - 50 + every - 1) / every;
+        QCOMPARE(found.damaged, flipped);
+        QVERIFY(flipped > qint64(WrongRanges::kMaxRanges));
+        const std::vector<FileRange>& ranges = found.ranges.Ranges();
+        QVERIFY(!ranges.empty() && ranges.size() <= WrongRanges::kMaxRanges);
+        for (std::size_t i = 1; i < ranges.size(); ++i)
+            QVERIFY(ranges[i - 1].end < ranges[i].start);
+        std::size_t range = 0;
+        for (qint64 at = 50; at < length; at += every) {
+            while (range < ranges.size() && ranges[range].end <= at)
+                ++range;
+            QVERIFY2(range < ranges.size() && ranges[range].start <= at,
+                     qPrintable(QString("byte %1 is in no range").arg(at)));
+        }
+        QCOMPARE(ranges.front().start, 50);
+        QCOMPARE(ranges.back().end, found.lastWrong + 1);
+    }
+
+    // Cancel and a read error still end a read-back that has found wrong data: a cancel fails
+    // with what the bytes read so far held, a read error with its own reason, while the figures
+    // keep what was found before it.
+    void wrongDataThenTheReadEnds_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("cancelled") << true;
+        QTest::newRow("a read error") << false;
+    }
+    void wrongDataThenTheReadEnds() {
+        QFETCH(bool, cancel);
+        const qint64 length = 1 << 20, bad = 3 * kBlock, end = 8 * 65536;
+        Rig rig(65536, length);
+        rig.system.onRead = [&](std::uint8_t* data, std::size_t count, std::int64_t offset) {
+            for (std::size_t i = 0; i < count; ++i)
+                if (offset + qint64(i) == bad + 100)
+                    data[i] ^= 0x40;
+            if (cancel && offset + qint64(count) >= end)
+                rig.test.Cancelled = true;
+        };
+        if (!cancel)
+            rig.system.readFailsAfter = end;
+        const QString failure = FailureOf(rig);
+        QCOMPARE(rig.test.BytesRead, end);
+        QCOMPARE(rig.test.ReadBack.checked, end);
+        QCOMPARE(rig.test.ReadBack.damaged, qint64(1));
+        QCOMPARE(failure, cancel ? ReadFailure(rig.path, 1, end, bad + 100)
+                                 : "Could not read file: " + QString::fromStdString(rig.path) +
+                                       ": " + std::strerror(EIO));
     }
 
     void bufferSizeChangeCountsFromNextCycle() {

@@ -36,6 +36,16 @@ CycleRecord Cycle(int number, qint64 bytes = 1 << 20) {
     record.readProfile = {{0.0625, bytes / 4}, {0.125, bytes / 2}};
     record.error =
         number % 2 ? QString() : QString("Could not read file: /mnt/usb/x: %1.").arg(number);
+    record.readBack.checked = bytes / 2;
+    if (number % 2 == 0) {
+        record.readBack.misplaced = 4096;
+        record.readBack.damaged = 10;
+        record.readBack.firstWrong = 8192 + number;
+        record.readBack.lastWrong = 6 * 4096 - 1;
+        record.readBack.keptEstimate = bytes / 3;
+        record.readBack.ranges.Add(8192 + number, 3 * 4096);
+        record.readBack.ranges.Add(5 * 4096, 6 * 4096);
+    }
     return record;
 }
 
@@ -56,9 +66,23 @@ void CompareRecords(const CycleRecord& got, const CycleRecord& expected, bool pr
     QCOMPARE(got.readSeconds, expected.readSeconds);
     QCOMPARE(got.readCancelled, expected.readCancelled);
     QCOMPARE(got.error, expected.error);
+    QCOMPARE(got.readBack.checked, expected.readBack.checked);
+    QCOMPARE(got.readBack.misplaced, expected.readBack.misplaced);
+    QCOMPARE(got.readBack.damaged, expected.readBack.damaged);
+    QCOMPARE(got.readBack.firstWrong, expected.readBack.firstWrong);
+    QCOMPARE(got.readBack.lastWrong, expected.readBack.lastWrong);
+    QCOMPARE(got.readBack.keptEstimate, expected.readBack.keptEstimate);
     if (!profiles) {
         QVERIFY(got.writeProfile.empty() && got.readProfile.empty());
+        QVERIFY(got.readBack.ranges.Ranges().empty());
         return;
+    }
+    const auto& ranges = got.readBack.ranges.Ranges();
+    const auto& expectedRanges = expected.readBack.ranges.Ranges();
+    QCOMPARE(ranges.size(), expectedRanges.size());
+    for (std::size_t range = 0; range < ranges.size(); ++range) {
+        QCOMPARE(ranges[range].start, expectedRanges[range].start);
+        QCOMPARE(ranges[range].end, expectedRanges[range].end);
     }
     for (const auto& [a, b] : {std::pair(&got.writeProfile, &expected.writeProfile),
                                std::pair(&got.readProfile, &expected.readProfile)}) {

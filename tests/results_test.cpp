@@ -3,6 +3,7 @@
 #include "results/rate_series.h"
 #include "results/record_text.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
@@ -31,6 +32,14 @@ cycle_record::CycleRecord SampleRecord() {
     record.readSeconds = 0;
     record.writeProfile = {{0.25, 1 << 20}, {12.5, 5'000'000'000}};
     record.readProfile = {{0, 4096}};
+    // Wrong data, then a read error that ended the phase.
+    record.readBack.checked = 4096;
+    record.readBack.misplaced = 0;
+    record.readBack.damaged = 3;
+    record.readBack.firstWrong = 100;
+    record.readBack.lastWrong = 300;
+    record.readBack.ranges.Add(100, 101);
+    record.readBack.ranges.Add(299, 301);
     record.error = "Could not read file: /mnt/usb/x: Input/output error";
     return record;
 }
@@ -169,6 +178,56 @@ private slots:
         QCOMPARE(back->writeProfile.back().bytes, record.writeProfile.back().bytes);
         QCOMPARE(back->writeProfile.front().seconds, record.writeProfile.front().seconds);
         QCOMPARE(back->readProfile.size(), record.readProfile.size());
+        QCOMPARE(back->readBack.checked, record.readBack.checked);
+        QCOMPARE(back->readBack.misplaced, record.readBack.misplaced);
+        QCOMPARE(back->readBack.damaged, record.readBack.damaged);
+        QCOMPARE(back->readBack.firstWrong, record.readBack.firstWrong);
+        QCOMPARE(back->readBack.lastWrong, record.readBack.lastWrong);
+        QCOMPARE(back->readBack.keptEstimate, record.readBack.keptEstimate);
+        const auto& ranges = back->readBack.ranges.Ranges();
+        QCOMPARE(ranges.size(), std::size_t(2));
+        QCOMPARE(ranges[1].start, 299);
+        QCOMPARE(ranges[1].end, 301);
+    }
+
+    // The compare's figures as fields of their own; no estimate and no wrong byte are nulls, and
+    // a line written before every byte was compared reads back as a cycle that compared nothing.
+    void readBackFields() {
+        cycle_record::CycleRecord record = SampleRecord();
+        record.readBack.misplaced = 8192;
+        record.readBack.keptEstimate = 20983808;
+        QJsonObject object = QJsonDocument::fromJson(cycle_record::JsonLine(record)).object();
+        QCOMPARE(object["bytes_checked"].toInteger(), 4096);
+        QCOMPARE(object["bytes_wrong"].toInteger(), 8195);
+        QCOMPARE(object["bytes_misplaced"].toInteger(), 8192);
+        QCOMPARE(object["bytes_damaged"].toInteger(), 3);
+        QCOMPARE(object["first_wrong_byte"].toInteger(), 100);
+        QCOMPARE(object["last_wrong_byte"].toInteger(), 300);
+        QCOMPARE(object["kept_bytes_estimate"].toInteger(), 20983808);
+        QCOMPARE(object["wrong_ranges"].toArray()[0].toArray(), (QJsonArray{100, 101}));
+        QCOMPARE(
+            cycle_record::RecordFromJsonLine(cycle_record::JsonLine(record))->readBack.keptEstimate,
+            20983808);
+
+        record.readBack = {};
+        record.readBack.checked = 4096;
+        object = QJsonDocument::fromJson(cycle_record::JsonLine(record)).object();
+        QCOMPARE(object["bytes_wrong"].toInteger(-1), 0);
+        for (const char* name : {"first_wrong_byte", "last_wrong_byte", "kept_bytes_estimate"})
+            QVERIFY2(object[name].isNull(), name);
+        QCOMPARE(object["wrong_ranges"].toArray().size(), 0);
+        QCOMPARE(results::TableTexts(record)[10], "0");
+
+        for (const char* name :
+             {"bytes_checked", "bytes_wrong", "bytes_misplaced", "bytes_damaged",
+              "first_wrong_byte", "last_wrong_byte", "kept_bytes_estimate", "wrong_ranges"})
+            object.remove(name);
+        const auto earlier = cycle_record::RecordFromJsonLine(QJsonDocument(object).toJson());
+        QVERIFY(earlier);
+        QCOMPARE(earlier->readBack.checked, 0);
+        QCOMPARE(earlier->readBack.firstWrong, -1);
+        QVERIFY(earlier->readBack.ranges.Ranges().empty());
+        QCOMPARE(results::TableTexts(*earlier)[10], QString());
     }
 
     // A name is readable text; one that is not UTF-8 also has its bytes beside it, in base64,
@@ -221,6 +280,7 @@ private slots:
         record.bytesRead = 0;
         const QByteArray line = cycle_record::JsonLine(record);
         QVERIFY(QJsonDocument::fromJson(line).object()["bytes_read"].isNull());
+        QVERIFY(QJsonDocument::fromJson(line).object()["bytes_checked"].isNull());
         const auto back = cycle_record::RecordFromJsonLine(line);
         QVERIFY(back);
         QVERIFY(back->WriteReported());
@@ -232,11 +292,33 @@ private slots:
     void lineUsesTheCommandLineNames() {
         const QJsonObject object =
             QJsonDocument::fromJson(cycle_record::JsonLine(SampleRecord())).object();
-        for (const char* name :
-             {"version", "timestamp", "cycle", "volume", "directory", "buffer_bytes",
-              "bytes_written", "write_seconds", "write_kb_per_sec", "write_bytes_per_sec",
-              "write_cancelled", "bytes_read", "read_seconds", "read_kb_per_sec",
-              "read_bytes_per_sec", "read_cancelled", "write_profile", "read_profile", "error"})
+        for (const char* name : {"version",
+                                 "timestamp",
+                                 "cycle",
+                                 "volume",
+                                 "directory",
+                                 "buffer_bytes",
+                                 "bytes_written",
+                                 "write_seconds",
+                                 "write_kb_per_sec",
+                                 "write_bytes_per_sec",
+                                 "write_cancelled",
+                                 "bytes_read",
+                                 "read_seconds",
+                                 "read_kb_per_sec",
+                                 "read_bytes_per_sec",
+                                 "read_cancelled",
+                                 "write_profile",
+                                 "read_profile",
+                                 "bytes_checked",
+                                 "bytes_wrong",
+                                 "bytes_misplaced",
+                                 "bytes_damaged",
+                                 "first_wrong_byte",
+                                 "last_wrong_byte",
+                                 "kept_bytes_estimate",
+                                 "wrong_ranges",
+                                 "error"})
             QVERIFY2(object.contains(name), name);
         QCOMPARE(object["timestamp"].toString(), "2024-05-06T07:08:09.123Z");
         QCOMPARE(object["volume"].toObject()["filesystem"].toString(), "vfat");
@@ -280,7 +362,8 @@ private slots:
         QCOMPARE(results::CsvLine(SampleRecord()),
                  QByteArray("2024-05-06T07:08:09.123Z,3,\"/mnt/usb/a, \"\"quoted\"\" dir\","
                             "/mnt/usb,vfat,/dev/sdb1,524288,5000000000,12.5,390625,true,4096,"
-                            "0,,false,Could not read file: /mnt/usb/x: Input/output error\r\n"));
+                            "0,,false,4096,3,0,3,100,300,,"
+                            "Could not read file: /mnt/usb/x: Input/output error\r\n"));
     }
 
     // A text that a spreadsheet would take for a formula is written to be read as text: a
@@ -308,7 +391,8 @@ private slots:
         record.error = text;
         const QByteArray line = results::CsvLine(record);
         QCOMPARE(line.count(field), 5);
-        QVERIFY(line.contains(",524288,5000000000,12.5,390625,true,4096,0,,false,"));
+        QVERIFY(line.contains(
+            ",524288,5000000000,12.5,390625,true,4096,0,,false,4096,3,0,3,100,300,,"));
     }
 
     void tableTexts() {
@@ -321,8 +405,9 @@ private slots:
         QCOMPARE(texts[6].size(), 13);
         QCOMPARE(texts[8].right(2), QLocale().decimalPoint() + "0");
         QCOMPARE(texts[9], QString()); // no time: no rate
-        QCOMPARE(texts[10], "Write");
-        QCOMPARE(texts[11], SampleRecord().error);
+        QCOMPARE(texts[10], "3");
+        QCOMPARE(texts[11], "Write");
+        QCOMPARE(texts[12], SampleRecord().error);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "support/faulty_system.h"
 
 #include <QAccessible>
+#include <QAreaSeries>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -163,7 +164,16 @@ QString AccessibleName(QWidget* widget) {
     return accessible ? accessible->text(QAccessible::Name) : QString();
 }
 
-constexpr int kErrorColumn = 11;
+// A cycle on real files, bounded by the write limit: 4 MiB in 64 KB buffers.
+void FourMebibytes(Rig& rig) {
+    rig.system.capacity = -1;
+    rig.form.TestState().WriteLimit = 4 << 20;
+    rig.form.findChild<QSlider*>("MemorySize")->setValue(6);
+}
+
+constexpr int kErrorColumn = 12;
+constexpr int kLostColumn = 10;
+constexpr int kCancelledColumn = 11;
 constexpr int kWrittenColumn = 6;
 
 // How long a box, menu or dialog held up during a cycle stays up unless taken down when the
@@ -409,9 +419,7 @@ private slots:
     void graphOfACycle() {
         StateFolder state;
         Rig rig(-1, FastStorage());
-        rig.system.capacity = -1;
-        rig.form.TestState().WriteLimit = 4 << 20;
-        rig.form.findChild<QSlider*>("MemorySize")->setValue(6); // 64 KB
+        FourMebibytes(rig);
         results::ResultsWindow* shown = rig.PressCtrlR();
         QVERIFY(shown);
         results::ResultsWindow& window = *shown;
@@ -436,6 +444,47 @@ private slots:
         QCOMPARE(chart.WriteAverage()->points().size(), 2);
         QVERIFY(qFuzzyCompare(chart.WriteAverage()->points()[0].y(), reported));
         QVERIFY(chart.RateAxis()->max() >= reported);
+    }
+
+    // A read-back that is not what was written: the row shows the bytes lost, and the graph a
+    // band where in the file they lie, in the legend under a name of its own, up to the top of
+    // the graph and a few pixels wide however few the bytes are. An honest cycle has none.
+    void wrongDataIsMarked() {
+        StateFolder state;
+        Rig rig(-1, FastStorage());
+        FourMebibytes(rig);
+        const qint64 bad = 3 << 20;
+        rig.system.onRead = [&](std::uint8_t* data, std::size_t count, std::int64_t offset) {
+            for (std::size_t i = 0; i < count; ++i)
+                if (offset + qint64(i) >= bad + 100 && offset + qint64(i) < bad + 110)
+                    data[i] ^= 0xff;
+        };
+        ErrorBoxRecorder boxes(&rig.form);
+        results::ResultsWindow* shown = rig.PressCtrlR();
+        QVERIFY(shown);
+        results::ResultsWindow& window = *shown;
+        rig.ClickRunTest();
+        QCOMPARE(boxes.seen.size(), size_t(1));
+        QTRY_COMPARE(Cell(window, 0, kLostColumn), "10");
+        QVERIFY(Cell(window, 0, kErrorColumn)
+                    .endsWith("the first at byte " + QString::number(bad + 100) + "."));
+        const results::RateChart& chart = *window.Chart();
+        QTRY_COMPARE(LegendNames(chart), QStringList({"Write", "Read", "Not as written"}));
+        const QList<QPointF> band = chart.WrongData()->upperSeries()->points();
+        QCOMPARE(band.size(), 4);
+        const double start = double(bad + 100) / (1 << 20);
+        QCOMPARE(band[0], QPointF(start, 0));
+        QCOMPARE(band[1], QPointF(start, chart.RateAxis()->max()));
+        QVERIFY(band[2].x() >= start + chart.FileAxis()->max() / 400);
+        QVERIFY(band[2].x() < start + chart.FileAxis()->max() / 50);
+
+        rig.system.onRead = nullptr;
+        boxes.seen.clear();
+        rig.ClickRunTest();
+        QVERIFY(boxes.seen.empty());
+        QTRY_COMPARE(Cell(window, 0, kLostColumn), "0");
+        QTRY_VERIFY(chart.WrongData()->upperSeries()->points().isEmpty());
+        QTRY_COMPARE(LegendNames(chart), QStringList({"Write", "Read"}));
     }
 
     // While a cycle runs, the graph grows with it: whether the window was up before the cycle
@@ -504,7 +553,7 @@ private slots:
             QVERIFY2(AllFinite(*series), qPrintable(series->name()));
         QVERIFY(!chart.WriteSeries()->points().isEmpty());
         QVERIFY(std::isfinite(chart.RateAxis()->max()) && chart.RateAxis()->max() > 0);
-        QTRY_COMPARE(Cell(window, 0, 10), "Write");
+        QTRY_COMPARE(Cell(window, 0, kCancelledColumn), "Write");
     }
 
     // Rows copied newest first, a tab between cells.

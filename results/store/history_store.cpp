@@ -124,7 +124,7 @@ void CreateSchema(const QSqlDatabase& database, const QString& path) {
     Run(database, path, "CREATE INDEX IF NOT EXISTS cycles_by_start ON cycles (started_ms, id)");
     Run(database, path,
         "CREATE TABLE IF NOT EXISTS profiles (cycle_id INTEGER PRIMARY KEY, write_profile BLOB, "
-        "read_profile BLOB)");
+        "read_profile BLOB, wrong_ranges BLOB)");
 }
 
 std::vector<test_cycle::ProfilePoint> Profile(const QVariant& blob) {
@@ -269,7 +269,8 @@ void HistoryStore::Prepare() {
             .arg(columns, QString("?, ").repeated(SummaryColumnCount() - 1) + "?"));
     insertProfiles_ = std::make_unique<QSqlQuery>(database_);
     insertProfiles_->prepare(
-        "INSERT INTO profiles (cycle_id, write_profile, read_profile) VALUES (?, ?, ?)");
+        "INSERT INTO profiles (cycle_id, write_profile, read_profile, wrong_ranges) VALUES (?, ?, "
+        "?, ?)");
 }
 
 void HistoryStore::Check() const {
@@ -288,6 +289,7 @@ void HistoryStore::Insert(const cycle_record::CycleRecord& record) {
     insertProfiles_->addBindValue(insertCycle_->lastInsertId());
     insertProfiles_->addBindValue(ProfileBlob(record.writeProfile));
     insertProfiles_->addBindValue(ProfileBlob(record.readProfile));
+    insertProfiles_->addBindValue(RangesBlob(record.readBack.ranges.Ranges()));
     run(*insertProfiles_);
 }
 
@@ -325,7 +327,8 @@ std::vector<cycle_record::CycleRecord> HistoryStore::Newest(qint64 offset, qint6
                 "BY started_ms DESC, id DESC LIMIT ? OFFSET ?) ORDER BY started_ms "
                 "DESC, id DESC")
             .arg(SummaryColumns(),
-                 profiles ? QStringLiteral(", write_profile, read_profile") : QString(),
+                 profiles ? QStringLiteral(", write_profile, read_profile, wrong_ranges")
+                          : QString(),
                  profiles ? QStringLiteral("LEFT JOIN profiles ON cycle_id = id") : QString()));
     query.addBindValue(count);
     query.addBindValue(offset);
@@ -336,6 +339,7 @@ std::vector<cycle_record::CycleRecord> HistoryStore::Newest(qint64 offset, qint6
         if (profiles) {
             records.back().writeProfile = Profile(query.value(columns));
             records.back().readProfile = Profile(query.value(columns + 1));
+            records.back().readBack.ranges = RangesFromBlob(query.value(columns + 2).toByteArray());
         }
     }
     return records;

@@ -59,4 +59,27 @@ std::optional<std::vector<test_cycle::ProfilePoint>> ProfileFromBlob(const QByte
     return points;
 }
 
+QByteArray RangesBlob(const std::vector<test_cycle::FileRange>& ranges) {
+    QByteArray blob(static_cast<qsizetype>(ranges.size() * 16), Qt::Uninitialized);
+    uchar* out = reinterpret_cast<uchar*>(blob.data());
+    for (const test_cycle::FileRange& range : ranges) {
+        qToLittleEndian(static_cast<std::uint64_t>(range.start), out);
+        qToLittleEndian(static_cast<std::uint64_t>(range.end), out + 8);
+        out += 16;
+    }
+    return blob;
+}
+
+test_cycle::WrongRanges RangesFromBlob(const QByteArray& blob) {
+    test_cycle::WrongRanges ranges;
+    const uchar* in = reinterpret_cast<const uchar*>(blob.constData());
+    for (qsizetype at = 0; at + 16 <= blob.size(); at += 16, in += 16) {
+        const auto start = static_cast<std::int64_t>(qFromLittleEndian<std::uint64_t>(in));
+        const auto end = static_cast<std::int64_t>(qFromLittleEndian<std::uint64_t>(in + 8));
+        if (start >= 0 && end > start)
+            ranges.Add(start, end);
+    }
+    return ranges;
+}
+
 } // namespace results

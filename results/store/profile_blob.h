@@ -1,6 +1,7 @@
 #pragma once
 
 #include "test_cycle/rate_profile.h"
+#include "test_cycle/wrong_ranges.h"
 
 #include <QByteArray>
 
@@ -16,5 +17,10 @@ QByteArray ProfileBlob(const std::vector<test_cycle::ProfilePoint>& points);
 
 // The points of a blob; an empty blob is an empty profile; nothing for a damaged one.
 std::optional<std::vector<test_cycle::ProfilePoint>> ProfileFromBlob(const QByteArray& blob);
+
+// Where the data read back was wrong, as the history keeps it beside the profiles: a few
+// ranges at most, as they are.
+QByteArray RangesBlob(const std::vector<test_cycle::FileRange>& ranges);
+test_cycle::WrongRanges RangesFromBlob(const QByteArray& blob);
 
 } // namespace results

@@ -24,6 +24,9 @@ constexpr Column kColumns[] = {
     {"write_cancelled", "INTEGER NOT NULL"}, {"write_limited", "INTEGER NOT NULL"},
     {"bytes_read", "INTEGER NOT NULL"},      {"read_seconds", "REAL NOT NULL"},
     {"read_cancelled", "INTEGER NOT NULL"},  {"error", "TEXT NOT NULL"},
+    {"bytes_checked", "INTEGER NOT NULL"},   {"bytes_misplaced", "INTEGER NOT NULL"},
+    {"bytes_damaged", "INTEGER NOT NULL"},   {"first_wrong_byte", "INTEGER NOT NULL"},
+    {"last_wrong_byte", "INTEGER NOT NULL"}, {"kept_bytes_estimate", "INTEGER NOT NULL"},
 };
 
 // A byte string as SQLite keeps it: an empty one is a blob, not a null.
@@ -68,6 +71,13 @@ void BindSummary(QSqlQuery& query, const cycle_record::CycleRecord& record) {
     query.addBindValue(record.readSeconds);
     query.addBindValue(record.readCancelled);
     query.addBindValue(record.error.isNull() ? QString("") : record.error);
+    const test_cycle::ReadBackFigures& readBack = record.readBack;
+    query.addBindValue(qint64(readBack.checked));
+    query.addBindValue(qint64(readBack.misplaced));
+    query.addBindValue(qint64(readBack.damaged));
+    query.addBindValue(qint64(readBack.firstWrong));
+    query.addBindValue(qint64(readBack.lastWrong));
+    query.addBindValue(qint64(readBack.keptEstimate));
 }
 
 cycle_record::CycleRecord SummaryAt(const QSqlQuery& query, int first) {
@@ -92,6 +102,13 @@ cycle_record::CycleRecord SummaryAt(const QSqlQuery& query, int first) {
     record.readSeconds = next().toDouble();
     record.readCancelled = next().toBool();
     record.error = next().toString();
+    test_cycle::ReadBackFigures& readBack = record.readBack;
+    readBack.checked = next().toLongLong();
+    readBack.misplaced = next().toLongLong();
+    readBack.damaged = next().toLongLong();
+    readBack.firstWrong = next().toLongLong();
+    readBack.lastWrong = next().toLongLong();
+    readBack.keptEstimate = next().toLongLong();
     return record;
 }
 

@@ -17,7 +17,8 @@ QString SummaryColumnDefinitions();
 // Binds a record's summary, in that order, as the query's next values.
 void BindSummary(QSqlQuery& query, const cycle_record::CycleRecord& record);
 
-// The summary of the row the query is on, from its column first on; no profiles.
+// The summary of the row the query is on, from its column first on; no profiles, nor where
+// the wrong data lies.
 cycle_record::CycleRecord SummaryAt(const QSqlQuery& query, int first);
 
 } // namespace results

@@ -25,6 +25,8 @@ int FaultySystem::CreateNameless(const std::string& path) {
     createdPaths.push_back(path);
     stored = delivered = 0;
     heads_.clear();
+    repeat_.clear();
+    unknownCount_ = 0;
     if (namelessError)
         return FailWith(namelessError);
     createdHandle = System::CreateNameless(path);
@@ -35,6 +37,8 @@ int FaultySystem::CreateNew(const std::string& path) {
     calls.push_back("CreateNew");
     stored = delivered = 0;
     heads_.clear();
+    repeat_.clear();
+    unknownCount_ = 0;
     createdHandle = System::CreateNew(path);
     const int error = errno;
     if (afterCreate)
@@ -73,6 +77,13 @@ ssize_t FaultySystem::Read(int handle, void* buffer, std::size_t count) {
     auto* data = static_cast<std::uint8_t*>(buffer);
     if (countOnly) {
         moved = static_cast<ssize_t>(std::min<std::int64_t>(wanted, stored - delivered));
+        for (ssize_t done = 0; done < moved;) {
+            const std::size_t at = static_cast<std::size_t>(delivered + done) % repeat_.size();
+            const std::size_t length =
+                std::min(static_cast<std::size_t>(moved - done), repeat_.size() - at);
+            std::copy_n(repeat_.data() + at, length, data + done);
+            done += static_cast<ssize_t>(length);
+        }
         CopyHeads(data, static_cast<std::size_t>(std::max<ssize_t>(moved, 0)), delivered, false);
     } else {
         moved = System::Read(handle, buffer, static_cast<std::size_t>(wanted));
@@ -96,12 +107,30 @@ ssize_t FaultySystem::Write(int handle, const void* buffer, std::size_t count) {
     if (accepted <= 0)
         return FailWith(fullError);
     if (countOnly)
+        KeepRepeat(static_cast<const std::uint8_t*>(buffer), static_cast<std::size_t>(accepted));
+    if (countOnly)
         CopyHeads(static_cast<std::uint8_t*>(const_cast<void*>(buffer)),
                   static_cast<std::size_t>(accepted), stored, true);
     const ssize_t moved = countOnly ? accepted : System::Write(handle, buffer, accepted);
     if (moved > 0)
         stored += moved;
     return moved;
+}
+
+// Every write repeats the buffer but for the stamps: what a write holds outside them is the
+// buffer's byte, until every byte of it is known.
+void FaultySystem::KeepRepeat(const std::uint8_t* data, std::size_t count) {
+    if (repeat_.empty()) {
+        repeat_.resize(count);
+        unknown_.assign(count, true);
+        unknownCount_ = count;
+    }
+    for (std::size_t i = 0; i < count && i < repeat_.size() && unknownCount_ > 0; ++i)
+        if (unknown_[i] && (stored + static_cast<std::int64_t>(i)) % 4096 >= 16) {
+            repeat_[i] = data[i];
+            unknown_[i] = false;
+            --unknownCount_;
+        }
 }
 
 void FaultySystem::CopyHeads(std::uint8_t* data, std::size_t count, std::int64_t offset,

@@ -10,8 +10,9 @@
 
 // The real file routines, with faults a test can switch on: a volume that takes only so many
 // bytes, transfers, flushes or write-backs that fail with a chosen error, a file that ends
-// early, transfers that are counted but not stored (all but the first 16 bytes of every 4 KiB,
-// where the cycle's stamps go), and hooks that run at chosen points of a cycle.
+// early, transfers that are counted but not stored (but for the first write, which every later
+// write of a cycle repeats, and the first 16 bytes of every 4 KiB, where the cycle's stamps go),
+// and hooks that run at chosen points of a cycle.
 class FaultySystem : public platform::System {
 public:
     int CreateNameless(const std::string& path) override;
@@ -66,7 +67,11 @@ public:
 private:
     void Transfer();
     // Copies the stamp bytes of count bytes at offset between data and heads_.
+    void KeepRepeat(const std::uint8_t* data, std::size_t count);
     void CopyHeads(std::uint8_t* data, std::size_t count, std::int64_t offset, bool store);
 
-    std::vector<std::uint8_t> heads_; // what a count-only volume keeps
+    std::vector<std::uint8_t> heads_;  // what a count-only volume keeps: the stamps,
+    std::vector<std::uint8_t> repeat_; // and the buffer that every write repeats
+    std::vector<bool> unknown_;        // bytes of repeat_ no write has shown yet
+    std::size_t unknownCount_ = 0;
 };

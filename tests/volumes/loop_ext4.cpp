@@ -77,11 +77,15 @@ std::string AttachLoop(Teardown& teardown, const std::string& backingFile) {
     return device;
 }
 
-void MountExt4(Teardown& teardown, const std::string& device, const std::string& mountPoint) {
+void MountExt4(Teardown& teardown, const std::string& device, const std::string& mountPoint,
+               const std::vector<std::string>& options) {
     // Inode tables and journal are written now, not by a background thread that would take
     // its share of a slow volume's rate during a test; nothing is discarded.
-    RunProgram(
-        {"mkfs.ext4", "-q", "-E", "lazy_itable_init=0,lazy_journal_init=0,nodiscard", device});
+    std::vector<std::string> mkfs{"mkfs.ext4", "-q", "-E",
+                                  "lazy_itable_init=0,lazy_journal_init=0,nodiscard"};
+    mkfs.insert(mkfs.end(), options.begin(), options.end());
+    mkfs.push_back(device);
+    RunProgram(mkfs);
     if (::mkdir(mountPoint.c_str(), 0700) != 0)
         throw std::runtime_error("cannot make " + mountPoint + ": " + std::strerror(errno));
     teardown.Add(Teardown::Kind::RemoveDirectory, mountPoint,

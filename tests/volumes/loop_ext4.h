@@ -23,9 +23,10 @@ void Unmount(const std::string& mountPoint);
 // returns it, such as "/dev/loop3"; its detach is added to teardown.
 std::string AttachLoop(Teardown& teardown, const std::string& backingFile);
 
-// Makes ext4 on device and mounts it on mountPoint; every step is added to teardown as it is
-// done.
-void MountExt4(Teardown& teardown, const std::string& device, const std::string& mountPoint);
+// Makes ext4 on device, with mkfs.ext4's further options, and mounts it on mountPoint; every
+// step is added to teardown as it is done.
+void MountExt4(Teardown& teardown, const std::string& device, const std::string& mountPoint,
+               const std::vector<std::string>& options = {});
 
 // Both: ext4 on a new loop device over backingFile. Returns the loop device.
 std::string MountExt4OnLoop(Teardown& teardown, const std::string& backingFile,

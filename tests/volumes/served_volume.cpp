@@ -9,14 +9,15 @@ std::string ServedVolume::UnavailableReason() {
     return missing.empty() ? missing : "a served volume " + missing;
 }
 
-ServedVolume::ServedVolume(const std::vector<std::string>& server) {
+ServedVolume::ServedVolume(const std::vector<std::string>& server,
+                           const std::vector<std::string>& mkfs) {
     const std::string directory = MakeTemporaryDirectory(teardown_, "served-volume");
 
     const std::string fuse = ServeThroughFuse(teardown_, directory, server, server_, fuse_);
     mountPoint_ = directory + "/ext4";
     device_ = AttachLoop(teardown_, fuse + "/disk");
     writtenBefore_ = BytesWrittenTo(device_);
-    MountExt4(teardown_, device_, mountPoint_);
+    MountExt4(teardown_, device_, mountPoint_, mkfs);
 }
 
 std::int64_t ServedVolume::BytesWrittenToDevice() const {

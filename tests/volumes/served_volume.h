@@ -17,10 +17,11 @@ public:
     // Why such a volume cannot be had here, empty when it can.
     static std::string UnavailableReason();
 
-    // server: nbdkit's plugin and its parameters, e.g. {"memory", "64M"}. Throws
-    // std::runtime_error with a one-line reason when it cannot be set up, after undoing what
-    // was done.
-    explicit ServedVolume(const std::vector<std::string>& server);
+    // server: nbdkit's plugin and its parameters, e.g. {"memory", "64M"}; mkfs: further options
+    // of mkfs.ext4. Throws std::runtime_error with a one-line reason when it cannot be set up,
+    // after undoing what was done.
+    explicit ServedVolume(const std::vector<std::string>& server,
+                          const std::vector<std::string>& mkfs = {});
     ServedVolume(const ServedVolume&) = delete;
     ServedVolume& operator=(const ServedVolume&) = delete;
     ~ServedVolume() = default;

@@ -1,0 +1,167 @@
+#include "read_check.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace test_cycle {
+namespace {
+
+constexpr std::int64_t kBlock = BlockStamps::kBlock;
+constexpr std::int64_t kStampBytes = BlockStamps::kStampBytes;
+
+} // namespace
+
+std::string WrongDataReason(const ReadBackFigures& figures) {
+    std::string reason = std::to_string(figures.Wrong()) + " of " +
+                         std::to_string(figures.checked) +
+                         " bytes did not come back as written, the first at byte " +
+                         std::to_string(figures.firstWrong);
+    if (figures.keptEstimate > 0)
+        reason += "; the drive seems to keep only about " + std::to_string(figures.keptEstimate) +
+                  " bytes";
+    return reason;
+}
+
+ReadCheck::ReadCheck(const BlockStamps& stamps, const std::uint8_t* written, std::size_t size,
+                     std::int64_t fileSize)
+    : stamps_(stamps), written_(written), size_(static_cast<std::int64_t>(size)),
+      fileSize_(fileSize) {}
+
+void ReadCheck::Check(const std::uint8_t* data, std::size_t count, std::int64_t offset) {
+    figures_.checked += static_cast<std::int64_t>(count);
+    if (AsWritten(data, count, offset))
+        return;
+    const std::int64_t end = offset + static_cast<std::int64_t>(count);
+    for (std::int64_t block = offset / kBlock * kBlock; block < end; block += kBlock) {
+        const std::int64_t from = std::max(block, offset);
+        const std::int64_t to = std::min(block + kBlock, end);
+        const std::uint8_t* piece = data + (from - offset);
+        if (from < block + kStampBytes)
+            ReadStamp(piece, from, to, block);
+        const Kind kind = current_.block == block ? current_.kind : Kind::Own;
+        if (kind == Kind::Misplaced) {
+            figures_.misplaced += to - from;
+            Note(from, to);
+            continue;
+        }
+        // The stamp's bytes were compared as it was read; the rest is the buffer's.
+        const std::int64_t rest = std::min(std::max(from, block + kStampBytes), to);
+        if (kind == Kind::Own && SameAsWritten(piece + (rest - from), rest, to))
+            continue;
+        CountDamaged(piece, from, to, block);
+    }
+}
+
+// The way nearly every transfer goes: whole stamps, each this block's own, and between them the
+// buffer's bytes, one compare a block. False when a transfer is not quite that, whatever the
+// reason; the block by block way then tells what it is.
+bool ReadCheck::AsWritten(const std::uint8_t* data, std::size_t count, std::int64_t offset) {
+    const std::int64_t end = offset + static_cast<std::int64_t>(count);
+    const std::int64_t at = offset % size_;
+    const bool carried = current_.kind != Kind::Own && current_.block + kBlock > offset;
+    if (carried || at + static_cast<std::int64_t>(count) > size_)
+        return false;
+    const std::int64_t within = offset % kBlock;
+    if (within > 0 && within < kStampBytes)
+        return false;
+    const std::uint8_t* expected = written_ + at;
+    std::int64_t position = offset; // compared up to here
+    std::int64_t block = (offset + kBlock - 1) / kBlock * kBlock;
+    for (; block < end; block += kBlock) {
+        if (block + kStampBytes > end ||
+            std::memcmp(data + (position - offset), expected + (position - offset),
+                        static_cast<std::size_t>(block - position)) != 0 ||
+            !stamps_.IsStampOf(data + (block - offset), block))
+            return false;
+        position = block + kStampBytes;
+    }
+    if (std::memcmp(data + (position - offset), expected + (position - offset),
+                    static_cast<std::size_t>(end - position)) != 0)
+        return false;
+    if (block > offset)
+        current_ = {block - kBlock, Kind::Own, {}};
+    return true;
+}
+
+// A stamp's kind is known once all of it that the file holds has come: in a whole stamp of
+// another place, that place; a part that differs from this block's own is damage.
+void ReadCheck::ReadStamp(const std::uint8_t* piece, std::int64_t from, std::int64_t to,
+                          std::int64_t block) {
+    if (current_.block != block)
+        current_ = {block, Kind::Own, {}};
+    const std::int64_t end = std::min(block + kStampBytes, to);
+    std::memcpy(current_.seen.data() + (from - block), piece, static_cast<std::size_t>(end - from));
+    if (current_.kind != Kind::Own)
+        return;
+    const BlockStamps::Bytes own = stamps_.StampOf(block);
+    if (std::memcmp(current_.seen.data(), own.data(), static_cast<std::size_t>(end - block)) == 0)
+        return;
+    current_.kind = Kind::Damaged;
+    if (end - block < kStampBytes)
+        return;
+    const std::optional<std::int64_t> named = stamps_.BlockNamed(current_.seen);
+    if (!named || *named >= fileSize_)
+        return;
+    current_.kind = Kind::Misplaced;
+    (*named > block ? namesLater_ : namesEarlier_) = true;
+}
+
+// Byte position p of the file holds the buffer's byte p % size, but for the stamps.
+bool ReadCheck::SameAsWritten(const std::uint8_t* data, std::int64_t from, std::int64_t to) const {
+    while (from < to) {
+        const std::int64_t at = from % size_;
+        const std::int64_t length = std::min(to - from, size_ - at);
+        if (std::memcmp(data, written_ + at, static_cast<std::size_t>(length)) != 0)
+            return false;
+        data += length;
+        from += length;
+    }
+    return true;
+}
+
+void ReadCheck::CountDamaged(const std::uint8_t* piece, std::int64_t from, std::int64_t to,
+                             std::int64_t block) {
+    std::int64_t count = 0, first = -1, last = -1;
+    // Runs of the file against what was written there: the stamp, then the buffer's bytes.
+    const auto compare = [&](std::int64_t start, std::int64_t end, const std::uint8_t* expected) {
+        for (std::int64_t at = start; at < end; ++at) {
+            if (piece[at - from] == expected[at - start])
+                continue;
+            ++count;
+            if (first < 0)
+                first = at;
+            last = at;
+        }
+    };
+    const std::int64_t rest = std::min(std::max(from, block + kStampBytes), to);
+    if (from < rest) {
+        const BlockStamps::Bytes own = stamps_.StampOf(block);
+        compare(from, rest, own.data() + (from - block));
+    }
+    for (std::int64_t start = rest; start < to;) {
+        const std::int64_t at = start % size_;
+        const std::int64_t end = std::min(to, start + size_ - at);
+        compare(start, end, written_ + at);
+        start = end;
+    }
+    if (count == 0)
+        return;
+    figures_.damaged += count;
+    Note(first, last + 1);
+}
+
+void ReadCheck::Note(std::int64_t first, std::int64_t end) {
+    if (figures_.firstWrong < 0)
+        figures_.firstWrong = first;
+    figures_.lastWrong = end - 1;
+    figures_.ranges.Add(first, end);
+}
+
+ReadBackFigures ReadCheck::Figures() const {
+    ReadBackFigures figures = figures_;
+    if (namesLater_ && !namesEarlier_)
+        figures.keptEstimate = figures.checked - figures.Wrong();
+    return figures;
+}
+
+} // namespace test_cycle

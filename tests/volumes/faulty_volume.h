@@ -1,0 +1,56 @@
+#pragma once
+
+#include "served_volume.h"
+#include "teardown.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A block that the faulty drive served other than as it was last written, as its log tells:
+// device offsets of the block, of the block whose data it gave (its own unless misplaced), and
+// the ranges [start, end) of its bytes that differ from what was written there.
+struct ServedWrong {
+    std::int64_t block = 0;
+    std::int64_t origin = 0;
+    std::vector<std::pair<std::int64_t, std::int64_t>> differ;
+};
+
+// Where a stretch of a file lies on its device.
+struct FileExtent {
+    std::int64_t file = 0;
+    std::int64_t device = 0;
+    std::int64_t length = 0;
+};
+
+// The extents of an open file, its data on the device first (FIEMAP). Throws
+// std::runtime_error when the file system does not tell.
+std::vector<FileExtent> FileExtents(int handle);
+
+// A real ext4 volume with 4 KiB blocks, so that each block of the test file is one block of the
+// drive, on a drive that serves data wrong on purpose once told which way (faulty_drive.c has
+// the faults), served and torn down as the other volumes. Faults come after mkfs and mount, so
+// the file system's own blocks stay sound.
+class FaultyVolume {
+public:
+    // Why the volume cannot be had here, empty when it can.
+    static std::string UnavailableReason();
+
+    // A drive of size bytes. Throws std::runtime_error with a one-line reason when it cannot be
+    // set up, after undoing what was done.
+    explicit FaultyVolume(std::int64_t size);
+
+    // The mounted file system's root.
+    const std::string& Directory() const { return volume_.Directory(); }
+    // Switches the drive's fault on, as the control file's line, e.g. "torn 10 512"; from its
+    // next request on.
+    void SwitchOn(const std::string& fault) const;
+    // Every block served wrong since the fault came, in the order served.
+    std::vector<ServedWrong> ServedWrongly() const;
+
+private:
+    Teardown teardown_; // the control file and the log, after the volume has gone
+    std::string control_;
+    std::string log_;
+    ServedVolume volume_;
+};
