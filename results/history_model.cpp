@@ -3,8 +3,8 @@
 #include "history.h"
 #include "record_text.h"
 
-#include <QColor>
-#include <QPalette>
+#include <QApplication>
+#include <QStyle>
 
 #include <cstdlib>
 #include <limits>
@@ -140,11 +140,18 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const QString& text = row->texts.value(index.column());
+    const QString& error = row->record.error;
     switch (role) {
     case Qt::DisplayRole:
         return text;
+    case Qt::DecorationRole:
+        if (index.column() == kStartColumn && !error.isEmpty())
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
+        return {};
     case Qt::ToolTipRole:
-        // A long path or message, cut off in its column.
+        // A failure's message whole, anywhere on its row; a long path cut off in its column.
+        if (!error.isEmpty())
+            return error;
         return IsFigureColumn(index.column()) || text.isEmpty() ? QVariant() : QVariant(text);
     case Qt::TextAlignmentRole:
         return IsFigureColumn(index.column()) ? QVariant(Qt::AlignRight | Qt::AlignVCenter)

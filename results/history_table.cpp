@@ -76,7 +76,7 @@ History::Rows HistoryTable::SelectedRows() const {
 void HistoryTable::FitColumns() {
     resizeColumnsToContents();
     const int widest = fontMetrics().averageCharWidth() * 24;
-    for (const int column : {1, 2})
+    for (const int column : {kMountPointColumn, kDirectoryColumn})
         setColumnWidth(column, std::min(columnWidth(column), widest));
 }
 

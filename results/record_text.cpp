@@ -66,35 +66,41 @@ QString Boolean(bool value) {
 } // namespace
 
 QStringList TableTitles() {
-    return {"Date and time", "Directory", "Mount point", "File system",  "Device",
-            "Buffer",        "Written",   "Read",        "Write KB/sec", "Read KB/sec",
-            "Lost",          "Cancelled", "Error"};
+    return {"Date and time", "Buffer", "Write MB/sec", "Read MB/sec", "Written",
+            "Read",          "Lost",   "Cancelled",    "Mount point", "Directory",
+            "File system",   "Device", "Error"};
 }
 
 bool IsFigureColumn(int column) {
-    return column >= 5 && column <= 10;
+    return column >= kBufferColumn && column <= kLostColumn;
 }
 
-QString KilobytesPerSecondText(qint64 bytes, double seconds) {
+QString MegabytesPerSecondText(qint64 bytes, double seconds) {
     if (!(seconds > 0))
         return {};
-    return Grouping().toString(static_cast<double>(bytes) / 1024 / seconds, 'f', 1);
+    const double rate = static_cast<double>(bytes) / (1024 * 1024) / seconds;
+    // Three figures at least, however slow the volume.
+    return Grouping().toString(rate, 'f', rate >= 100 ? 1 : rate >= 1 ? 2 : 3);
 }
 
 QStringList TableTexts(const cycle_record::CycleRecord& record) {
     const QLocale locale = Grouping();
+    // A failed cycle's rates are no result.
+    const bool failed = !record.error.isEmpty();
     return {record.timestamp.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-            QFile::decodeName(record.directory),
-            QFile::decodeName(record.volume.mountPoint),
-            record.volume.fileSystem,
-            record.volume.device,
             locale.toString(record.bufferBytes / 1024) + " KB",
+            failed ? QStringLiteral("Failed")
+                   : MegabytesPerSecondText(record.bytesWritten, record.writeSeconds),
+            failed ? QStringLiteral("Failed")
+                   : MegabytesPerSecondText(record.bytesRead, record.readSeconds),
             locale.toString(record.bytesWritten),
             locale.toString(record.bytesRead),
-            KilobytesPerSecondText(record.bytesWritten, record.writeSeconds),
-            KilobytesPerSecondText(record.bytesRead, record.readSeconds),
             LostText(record),
             CancelledText(record),
+            QFile::decodeName(record.volume.mountPoint),
+            QFile::decodeName(record.directory),
+            record.volume.fileSystem,
+            record.volume.device,
             record.error};
 }
 

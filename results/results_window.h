@@ -13,10 +13,11 @@ class History;
 class HistoryTable;
 class RateChart;
 
-// The rate graph of a cycle above the table of the history. While a cycle runs the graph
+// The rate graph of cycles above the table of the history. While a cycle runs the graph
 // follows it, from the profiles the cycle grows, redrawn at most once a frame; otherwise, and
-// once the user picks a row, it shows the selected row's cycle. Closing the window only hides
-// it: nothing of a running cycle waits on it.
+// once the user picks rows (Ctrl and Shift pick several), it shows the selected rows' cycles,
+// up to RateChart::kMostRuns, and under it the message of each one that failed. Escape and
+// Ctrl+W close it; closing only hides it: nothing of a running cycle waits on it.
 class ResultsWindow : public QWidget {
     Q_OBJECT
 
@@ -41,7 +42,8 @@ protected:
 private:
     void Redraw();
     void RedrawIfGrown();
-    void ShowRow(int row);
+    void ShowSelected();
+    void ShowFailures(const QStringList& failed);
     void HistoryLoaded();
     void CycleAdded();
     void HistoryCleared();
@@ -52,6 +54,7 @@ private:
     const test_cycle::RateProfile& read_;
     RateChart* chart_;
     HistoryTable* table_;
+    QLabel* failures_; // of the runs drawn
     QLabel* problem_;
     QTimer frame_;
     bool following_ = false;

@@ -120,13 +120,11 @@ private slots:
         QTest::addColumn<int>("ticks");
         QTest::addColumn<int>("decimals");
         constexpr double KiB = 1024, MiB = KiB * KiB, GiB = MiB * KiB;
-        QTest::newRow("rate: nothing") << "rate" << 0.0 << "KB/sec" << 1.0 << 5 << 2;
-        QTest::newRow("rate: 2.5 MB/s") << "rate" << 2560 * KiB << "KB/sec" << 3000.0 << 4 << 0;
-        QTest::newRow("rate: just under the switch")
-            << "rate" << 9999 * KiB << "KB/sec" << 10000.0 << 6 << 0;
-        QTest::newRow("rate: at the switch") << "rate" << 10000 * KiB << "MB/sec" << 10.0 << 6 << 0;
+        QTest::newRow("rate: nothing") << "rate" << 0.0 << "MB/sec" << 1.0 << 5 << 2;
+        QTest::newRow("rate: 2.5 MB/s") << "rate" << 2.5 * MiB << "MB/sec" << 2.5 << 6 << 1;
+        QTest::newRow("rate: 370 MB/s") << "rate" << 370 * MiB << "MB/sec" << 400.0 << 5 << 0;
         QTest::newRow("rate: 1.7 GB/s") << "rate" << 1740 * MiB << "MB/sec" << 2000.0 << 5 << 0;
-        QTest::newRow("rate: 0.3 KB/sec") << "rate" << 0.3 * KiB << "KB/sec" << 0.3 << 4 << 1;
+        QTest::newRow("rate: 0.3 KB/sec") << "rate" << 0.3 * KiB << "MB/sec" << 0.0003 << 4 << 4;
         QTest::newRow("file: 64 KiB") << "file" << 64 * KiB << "MiB" << 0.08 << 5 << 2;
         QTest::newRow("file: 4 MiB, a round figure") << "file" << 4 * MiB << "MiB" << 4.0 << 5 << 0;
         QTest::newRow("file: 700 MiB") << "file" << 700 * MiB << "MiB" << 800.0 << 5 << 0;
@@ -151,6 +149,35 @@ private slots:
         const double step = scale.top / (scale.ticks - 1);
         const double shown = std::pow(10.0, scale.decimals);
         QVERIFY(std::abs(step * shown - std::round(step * shown)) < 1e-6);
+    }
+
+    // The rate axis turns logarithmic where the rates drawn span more than ten times, from a
+    // power of ten below the slowest to one above the fastest: a drive that falls from
+    // 370 MB/s to 5 MB/s shows its slow part, not a line on the axis.
+    void logScale_data() {
+        QTest::addColumn<double>("slowest"); // MB/sec
+        QTest::addColumn<double>("fastest");
+        QTest::addColumn<bool>("wanted");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::newRow("a drive whose cache runs out") << 5.0 << 370.0 << true << 1.0 << 1000.0;
+        QTest::newRow("ten times: linear still") << 30.0 << 300.0 << false << 10.0 << 1000.0;
+        QTest::newRow("a steady drive") << 100.0 << 120.0 << false << 100.0 << 1000.0;
+        QTest::newRow("on powers of ten") << 1.0 << 100.0 << true << 1.0 << 100.0;
+        QTest::newRow("slow") << 0.02 << 2.5 << true << 0.01 << 10.0;
+        QTest::newRow("nothing moved") << 0.0 << 0.0 << false << 0.1 << 1000.0;
+    }
+    void logScale() {
+        QFETCH(double, slowest);
+        QFETCH(double, fastest);
+        QFETCH(bool, wanted);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        constexpr double MB = 1024.0 * 1024;
+        QCOMPARE(results::WantsLogScale(slowest * MB, fastest * MB), wanted);
+        const results::LogScale scale = results::LogRateScale(slowest * MB, fastest * MB);
+        QVERIFY(qFuzzyCompare(scale.low, low));
+        QVERIFY(qFuzzyCompare(scale.high, high));
     }
 
     void recordSurvivesItsLine() {
@@ -216,7 +243,7 @@ private slots:
         for (const char* name : {"first_wrong_byte", "last_wrong_byte", "kept_bytes_estimate"})
             QVERIFY2(object[name].isNull(), name);
         QCOMPARE(object["wrong_ranges"].toArray().size(), 0);
-        QCOMPARE(results::TableTexts(record)[10], "0");
+        QCOMPARE(results::TableTexts(record)[results::kLostColumn], "0");
 
         for (const char* name :
              {"bytes_checked", "bytes_wrong", "bytes_misplaced", "bytes_damaged",
@@ -227,7 +254,7 @@ private slots:
         QCOMPARE(earlier->readBack.checked, 0);
         QCOMPARE(earlier->readBack.firstWrong, -1);
         QVERIFY(earlier->readBack.ranges.Ranges().empty());
-        QCOMPARE(results::TableTexts(*earlier)[10], QString());
+        QCOMPARE(results::TableTexts(*earlier)[results::kLostColumn], QString());
     }
 
     // A name is readable text; one that is not UTF-8 also has its bytes beside it, in base64,
@@ -269,7 +296,7 @@ private slots:
         QCOMPARE(back->directory, directory);
         QCOMPARE(back->volume.mountPoint, mountPoint);
         // Shown with replacement characters.
-        QCOMPARE(results::TableTexts(*back)[1], directoryText);
+        QCOMPARE(results::TableTexts(*back)[results::kDirectoryColumn], directoryText);
     }
 
     // A cycle that failed before a phase reported writes that phase as nulls, as the command
@@ -396,18 +423,29 @@ private slots:
     }
 
     void tableTexts() {
-        const QStringList texts = results::TableTexts(SampleRecord());
-        QCOMPARE(texts.size(), results::TableTitles().size());
-        QCOMPARE(texts[5], "512 KB");
+        using namespace results;
+        cycle_record::CycleRecord ran = SampleRecord();
+        ran.error.clear();
+        const QStringList texts = TableTexts(ran);
+        QCOMPARE(texts.size(), TableTitles().size());
+        QCOMPARE(texts[kBufferColumn], "512 KB");
         // Digits grouped, whatever the locale.
-        QString digits = texts[6];
-        QVERIFY2(digits.remove(QLocale().groupSeparator()) == "5000000000", qPrintable(texts[6]));
-        QCOMPARE(texts[6].size(), 13);
-        QCOMPARE(texts[8].right(2), QLocale().decimalPoint() + "0");
-        QCOMPARE(texts[9], QString()); // no time: no rate
-        QCOMPARE(texts[10], "3");
-        QCOMPARE(texts[11], "Write");
-        QCOMPARE(texts[12], SampleRecord().error);
+        QString digits = texts[kWrittenColumn];
+        QVERIFY2(digits.remove(QLocale().groupSeparator()) == "5000000000",
+                 qPrintable(texts[kWrittenColumn]));
+        QCOMPARE(texts[kWrittenColumn].size(), 13);
+        // MB/sec, as the graph has it: 5e9 bytes in 12.5 s.
+        QCOMPARE(texts[kWriteRateColumn], QLocale().toString(381.5, 'f', 1));
+        QCOMPARE(texts[kReadRateColumn], QString()); // no time: no rate
+        QCOMPARE(texts[kLostColumn], "3");
+        QCOMPARE(texts[kCancelledColumn], "Write");
+        QCOMPARE(texts[kMountPointColumn], "/mnt/usb");
+        QCOMPARE(texts[kErrorColumn], QString());
+        // A failed cycle's rates are no result.
+        const QStringList failed = TableTexts(SampleRecord());
+        QCOMPARE(failed[kWriteRateColumn], "Failed");
+        QCOMPARE(failed[kReadRateColumn], "Failed");
+        QCOMPARE(failed[kErrorColumn], SampleRecord().error);
     }
 };
 

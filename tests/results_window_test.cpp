@@ -4,6 +4,7 @@
 #include "results/history_model.h"
 #include "results/history_table.h"
 #include "results/rate_chart.h"
+#include "results/record_text.h"
 #include "results/results_window.h"
 #include "results/store/history_store.h"
 #include "support/application_test_main.h"
@@ -171,10 +172,12 @@ void FourMebibytes(Rig& rig) {
     rig.form.findChild<QSlider*>("MemorySize")->setValue(6);
 }
 
-constexpr int kErrorColumn = 12;
-constexpr int kLostColumn = 10;
-constexpr int kCancelledColumn = 11;
-constexpr int kWrittenColumn = 6;
+using results::kCancelledColumn;
+using results::kDirectoryColumn;
+using results::kErrorColumn;
+using results::kLostColumn;
+using results::kWriteRateColumn;
+using results::kWrittenColumn;
 
 // How long a box, menu or dialog held up during a cycle stays up unless taken down when the
 // cycle has ended: longer than a loaded machine takes for the cycle under it.
@@ -343,7 +346,7 @@ private slots:
         QVERIFY(window);
         QTRY_VERIFY(!window->findChild<QLabel*>("HistoryProblem")->isVisible()); // read
         QTRY_COMPARE(window->Table()->rowCount(), earlier ? 2 : 1);
-        QTRY_COMPARE(Cell(*window, 0, 1), QFile::decodeName(directory));
+        QTRY_COMPARE(Cell(*window, 0, kDirectoryColumn), QFile::decodeName(directory));
         QTRY_COMPARE(Cell(*window, 0, kWrittenColumn), Grouped(16 * kBuffer));
     }
 
@@ -433,17 +436,18 @@ private slots:
         for (QLineSeries* series :
              {chart.WriteSeries(), chart.ReadSeries(), chart.WriteAverage(), chart.ReadAverage()})
             QVERIFY2(AllFinite(*series), qPrintable(series->name()));
-        QCOMPARE(chart.RateAxis()->min(), 0.0);
         QCOMPARE(chart.FileAxis()->min(), 0.0);
         QCOMPARE(chart.FileAxis()->titleText(), "Position in file (MiB)");
         QCOMPARE(chart.WriteSeries()->points().back().x(), 4.0);
-        // The dashed line is the reported rate, in the axis's unit.
-        const bool megabytes = chart.RateAxis()->titleText().endsWith("(MB/sec)");
-        QVERIFY(megabytes || chart.RateAxis()->titleText().endsWith("(KB/sec)"));
-        const double reported = (4 << 20) / (test.WriteTime * 86400) / (megabytes ? 1 << 20 : 1024);
+        // The dashed line is the reported rate, in MB/sec, as the table has it.
+        QCOMPARE(chart.RateAxisTitle(),
+                 chart.Logarithmic() ? "Rate (MB/sec, logarithmic)" : "Rate (MB/sec)");
+        const double reported = (4 << 20) / (test.WriteTime * 86400) / (1 << 20);
         QCOMPARE(chart.WriteAverage()->points().size(), 2);
         QVERIFY(qFuzzyCompare(chart.WriteAverage()->points()[0].y(), reported));
-        QVERIFY(chart.RateAxis()->max() >= reported);
+        QVERIFY(chart.RateAxisMax() >= reported);
+        QVERIFY(chart.Logarithmic() ? chart.RateAxisMin() > 0 && chart.RateAxisMin() <= reported
+                                    : chart.RateAxisMin() == 0);
     }
 
     // A read-back that is not what was written: the row shows the bytes lost, and the graph a
@@ -473,8 +477,8 @@ private slots:
         const QList<QPointF> band = chart.WrongData()->upperSeries()->points();
         QCOMPARE(band.size(), 4);
         const double start = double(bad + 100) / (1 << 20);
-        QCOMPARE(band[0], QPointF(start, 0));
-        QCOMPARE(band[1], QPointF(start, chart.RateAxis()->max()));
+        QCOMPARE(band[0], QPointF(start, chart.RateAxisMin()));
+        QCOMPARE(band[1], QPointF(start, chart.RateAxisMax()));
         QVERIFY(band[2].x() >= start + chart.FileAxis()->max() / 400);
         QVERIFY(band[2].x() < start + chart.FileAxis()->max() / 50);
 
@@ -485,6 +489,142 @@ private slots:
         QTRY_COMPARE(Cell(window, 0, kLostColumn), "0");
         QTRY_VERIFY(chart.WrongData()->upperSeries()->points().isEmpty());
         QTRY_COMPARE(LegendNames(chart), QStringList({"Write", "Read"}));
+    }
+
+    // Rows picked with Ctrl and Shift draw each run in a colour of its own, named in the legend
+    // by its time, volume and buffer, its write solid and its read dashed; eight at the most.
+    void compareRuns() {
+        StateFolder state;
+        Rig rig(-1, FastStorage());
+        rig.system.capacity = -1;
+        rig.form.TestState().WriteLimit = 256 << 10;
+        results::ResultsWindow* shown = rig.PressCtrlR();
+        QVERIFY(shown);
+        results::ResultsWindow& window = *shown;
+        results::HistoryTable& table = *window.Table();
+        constexpr int kCycles = 9;
+        for (int cycle = 0; cycle < kCycles; ++cycle) {
+            rig.form.findChild<QSlider*>("MemorySize")->setValue(2 + cycle % 3); // 4 to 16 KB
+            rig.ClickRunTest();
+        }
+        QTRY_COMPARE(table.rowCount(), kCycles);
+        QTRY_VERIFY(!Cell(window, kCycles - 1, 0).isEmpty());
+        const auto click = [&](int row, Qt::KeyboardModifiers keys) {
+            QTest::mouseClick(table.viewport(), Qt::LeftButton, keys,
+                              table.visualRect(table.Model()->index(row, 0)).center());
+        };
+        const results::RateChart& chart = *window.Chart();
+        click(0, Qt::NoModifier);
+        QTRY_COMPARE(chart.RunsDrawn(), 1);
+        QTRY_COMPARE(LegendNames(chart), QStringList({"Write", "Read"}));
+        click(2, Qt::ControlModifier);
+        QTRY_COMPARE(chart.RunsDrawn(), 2);
+        const QString mountPoint = Cell(window, 0, results::kMountPointColumn);
+        QTRY_COMPARE(LegendNames(chart),
+                     QStringList({Cell(window, 0, 0) + ", " + mountPoint + ", " +
+                                      Cell(window, 0, results::kBufferColumn),
+                                  Cell(window, 2, 0) + ", " + mountPoint + ", " +
+                                      Cell(window, 2, results::kBufferColumn)}));
+        for (int run = 0; run < 2; ++run) {
+            QVERIFY(!chart.WriteSeries(run)->points().isEmpty());
+            QVERIFY(!chart.ReadSeries(run)->points().isEmpty());
+            QCOMPARE(chart.WriteSeries(run)->pen().style(), Qt::SolidLine);
+            QCOMPARE(chart.ReadSeries(run)->pen().style(), Qt::DashLine);
+            QCOMPARE(chart.ReadSeries(run)->pen().color(), chart.WriteSeries(run)->pen().color());
+        }
+        QVERIFY(chart.WriteSeries(0)->pen().color() != chart.WriteSeries(1)->pen().color());
+        // Each run its own profile: 4 KB and 16 KB buffers move the same 256 KiB.
+        QCOMPARE(chart.WriteSeries(1)->points().back().x(), 0.25);
+        click(kCycles - 1, Qt::ShiftModifier);
+        QTRY_COMPARE(chart.RunsDrawn(), results::RateChart::kMostRuns);
+        QCOMPARE(LegendNames(chart).size(), results::RateChart::kMostRuns);
+        click(1, Qt::NoModifier);
+        QTRY_COMPARE(chart.RunsDrawn(), 1);
+        QTRY_COMPARE(LegendNames(chart), QStringList({"Write", "Read"}));
+    }
+
+    // A drive that falls from memory speed to a crawl: the rate axis turns logarithmic, so that
+    // the slow part stands above the axis; a steady one keeps the axis linear from 0.
+    void slowTailOnALogAxis_data() {
+        QTest::addColumn<bool>("slows");
+        QTest::newRow("a drive that slows") << true;
+        QTest::newRow("a steady drive") << false;
+    }
+    void slowTailOnALogAxis() {
+        QFETCH(bool, slows);
+        StateFolder state;
+        Rig rig(256, FastStorage());
+        rig.system.transferDelay = 1ms;
+        if (slows)
+            rig.system.onTransfer = [&] {
+                rig.system.transferDelay = rig.system.writeSizes.size() < 128 ? 0ms : 20ms;
+            };
+        results::ResultsWindow* shown = rig.PressCtrlR();
+        QVERIFY(shown);
+        rig.ClickRunTest();
+        const results::RateChart& chart = *shown->Chart();
+        QTRY_VERIFY(!chart.WriteSeries()->points().isEmpty());
+        QCOMPARE(chart.Logarithmic(), slows);
+        double slowest = 0;
+        for (const QPointF& point : chart.WriteSeries()->points())
+            slowest = slowest > 0 ? std::min(slowest, point.y()) : point.y();
+        QVERIFY(chart.RateAxisMin() <= slowest);
+        QVERIFY(slows ? chart.RateAxisMin() >= slowest / 10 : chart.RateAxisMin() == 0);
+    }
+
+    // A failed cycle's row says so, with an icon and in its rate columns, shows no rate, and
+    // has its message whole in its tool tip and, while its run is drawn, under the graph.
+    void failedRowIsMarked() {
+        StateFolder state;
+        Rig rig;
+        {
+            QFile existing(rig.FilePath());
+            QVERIFY(existing.open(QIODevice::WriteOnly));
+        }
+        ErrorBoxRecorder boxes(&rig.form);
+        results::ResultsWindow* shown = rig.PressCtrlR();
+        QVERIFY(shown);
+        results::ResultsWindow& window = *shown;
+        rig.ClickRunTest();
+        QFile::remove(rig.FilePath());
+        rig.ClickRunTest();
+        QTRY_COMPARE(window.Table()->rowCount(), 2);
+        const QString message = "Could not create file: " + rig.FilePath() + ": File exists.";
+        const QAbstractItemModel& model = *window.Table()->Model();
+        QTRY_COMPARE(Cell(window, 1, kErrorColumn), message);
+        QCOMPARE(Cell(window, 1, kWriteRateColumn), "Failed");
+        QCOMPARE(Cell(window, 1, results::kReadRateColumn), "Failed");
+        QVERIFY(!model.index(1, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+        for (int column = 0; column < model.columnCount(); ++column)
+            QCOMPARE(model.index(1, column).data(Qt::ToolTipRole).toString(), message);
+        QVERIFY(Cell(window, 0, kWriteRateColumn) != "Failed");
+        QVERIFY(model.index(0, 0).data(Qt::DecorationRole).isNull());
+        auto* failures = window.findChild<QLabel*>("DrawnFailures");
+        QVERIFY(failures);
+        window.Table()->selectRow(1);
+        QTRY_VERIFY(failures->isVisible());
+        QCOMPARE(failures->text(), "This test failed: " + message);
+        window.Table()->selectRow(0);
+        QTRY_VERIFY(!failures->isVisible());
+    }
+
+    // Escape and Ctrl+W close the window, as its menu would; Ctrl+R brings it back.
+    void keysClose_data() {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape);
+        QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W);
+    }
+    void keysClose() {
+        QFETCH(QKeySequence, keys);
+        StateFolder state;
+        Rig rig;
+        results::ResultsWindow* window = rig.PressCtrlR();
+        QVERIFY(window);
+        QApplication::setActiveWindow(window);
+        window->Table()->setFocus();
+        QTest::keySequence(window, keys);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(rig.PressCtrlR(), window);
     }
 
     // While a cycle runs, the graph grows with it: whether the window was up before the cycle
@@ -552,7 +692,7 @@ private slots:
              {chart.WriteSeries(), chart.ReadSeries(), chart.WriteAverage(), chart.ReadAverage()})
             QVERIFY2(AllFinite(*series), qPrintable(series->name()));
         QVERIFY(!chart.WriteSeries()->points().isEmpty());
-        QVERIFY(std::isfinite(chart.RateAxis()->max()) && chart.RateAxis()->max() > 0);
+        QVERIFY(std::isfinite(chart.RateAxisMax()) && chart.RateAxisMax() > 0);
         QTRY_COMPARE(Cell(window, 0, kCancelledColumn), "Write");
     }
 
