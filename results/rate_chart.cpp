@@ -31,6 +31,10 @@ const QColor kRunColours[RateChart::kMostRuns] = {
     {0x9a, 0x8a, 0x00}, {0x00, 0x9c, 0xc0}, {0xe0, 0x4a, 0x7a}, {0x8a, 0x8a, 0x8a},
 };
 
+// The share of the bytes drawn whose rate counts for the axis: a stretch this short (a first
+// transfer, a moment's stall) does not make it logarithmic.
+constexpr double kShareThatCounts = 0.05;
+
 // The narrowest band that marks wrong data, in parts of the file axis: a few pixels.
 constexpr double kNarrowestMark = 1.0 / 300;
 
@@ -126,6 +130,8 @@ RateChart::RateChart(QWidget* parent) : QChartView(parent) {
     logAxis_->setTitleText(tr("Rate (MB/sec, logarithmic)"));
     chart->addAxis(fileAxis_, Qt::AlignBottom);
     chart->addAxis(linearAxis_, Qt::AlignLeft);
+    chart->addAxis(logAxis_, Qt::AlignLeft);
+    logAxis_->setVisible(false);
     for (QAbstractSeries* series : chart->series()) {
         series->attachAxis(fileAxis_);
         series->attachAxis(linearAxis_);
@@ -181,19 +187,20 @@ void RateChart::Style(int runs) {
     chart()->setTitle(compared ? tr("Solid: write, dashed: read") : QString());
 }
 
+// Both axes stay in the chart, the one not in use hidden: an axis taken out of a chart
+// leaves pieces of its drawing behind.
 void RateChart::UseRateAxis(bool logarithmic) {
     if (logarithmic == logarithmic_)
         return;
     QAbstractAxis* from = RateAxis();
     logarithmic_ = logarithmic;
     QAbstractAxis* to = RateAxis();
-    chart()->addAxis(to, Qt::AlignLeft);
     for (QAbstractSeries* series : chart()->series()) {
         series->detachAxis(from);
         series->attachAxis(to);
     }
-    chart()->removeAxis(from);
-    UsePalette();
+    from->setVisible(false);
+    to->setVisible(true);
 }
 
 void RateChart::Show(const std::vector<test_cycle::ProfilePoint>& write,
@@ -224,7 +231,14 @@ void RateChart::Show(const std::vector<DrawnRun>& all) {
                 longest = std::max(longest, static_cast<double>(profile->back().bytes));
     }
     Style(static_cast<int>(runs.size()));
-    const bool logarithmic = WantsLogScale(slowest, fastest);
+    std::vector<const std::vector<RateSegment>*> phases;
+    for (const auto& run : segments)
+        for (const auto& phase : run)
+            phases.push_back(&phase);
+    // Whether to read the graph on a logarithmic axis is the rates' affair that most of the
+    // bytes moved at; its bounds hold every rate drawn.
+    const RateSpan span = SpanOf(phases, kShareThatCounts);
+    const bool logarithmic = WantsLogScale(span.slowest, span.fastest);
     UseRateAxis(logarithmic);
     const AxisScale file = FileScale(longest);
     const AxisScale rate = RateScale(fastest);

@@ -180,6 +180,33 @@ private slots:
         QVERIFY(qFuzzyCompare(scale.high, high));
     }
 
+    // The span of rates that decides the axis: the rates most of the bytes moved at, a short
+    // stretch at either end left out.
+    void rateSpan_data() {
+        QTest::addColumn<Profile>("profile");
+        QTest::addColumn<double>("slowest"); // bytes per second
+        QTest::addColumn<double>("fastest");
+        // 100 bytes a second for 96 bytes, a first transfer of 1 byte 10 times slower.
+        Profile blip{{0.1, 1}};
+        for (int point = 1; point <= 96; ++point)
+            blip.push_back({0.1 + point * 0.01, 1 + point});
+        QTest::newRow("a slow first transfer does not count") << blip << 100.0 << 100.0;
+        QTest::newRow("a slow tail of a third counts")
+            << Profile{{1, 1000}, {2, 2000}, {102, 3000}} << 10.0 << 1000.0;
+        QTest::newRow("nothing moved") << Profile{} << 0.0 << 0.0;
+    }
+    void rateSpan() {
+        QFETCH(Profile, profile);
+        QFETCH(double, slowest);
+        QFETCH(double, fastest);
+        const auto segments = results::RateSegments(profile);
+        const results::RateSpan span = results::SpanOf({&segments}, 0.05);
+        QVERIFY2(qFuzzyCompare(1 + span.slowest, 1 + slowest),
+                 qPrintable(QString::number(span.slowest)));
+        QVERIFY2(qFuzzyCompare(1 + span.fastest, 1 + fastest),
+                 qPrintable(QString::number(span.fastest)));
+    }
+
     void recordSurvivesItsLine() {
         const cycle_record::CycleRecord record = SampleRecord();
         const QByteArray line = cycle_record::JsonLine(record);
