@@ -309,6 +309,9 @@ ExpectedCheck ExpectedOf(const QByteArray& written, const QByteArray& served) {
             (*place > block ? later : earlier) = true;
             continue;
         }
+        if (std::memcmp(served.constData() + block, written.constData() + block,
+                        std::size_t(end - block)) == 0)
+            continue;
         for (qint64 at = block; at < end; ++at)
             if (served[at] != written[at]) {
                 ++expected.damaged;
@@ -1175,34 +1178,63 @@ private slots:
         QByteArray written = RunKeepingFile(rig);
         const QByteArray earlier = written;
         rig.list.lines.clear();
+        // The bytes the fault changes, from and up to, and what each becomes.
+        qint64 from = bad, to = bad + kBlock;
+        std::function<std::uint8_t(qint64 at, std::uint8_t byte)> change;
+        const auto elsewhere = [&](qint64 distance) {
+            return [&written, distance](qint64 at, std::uint8_t) {
+                return std::uint8_t(written[at + distance]);
+            };
+        };
+        if (fault == "a block of zeros") {
+            change = [](qint64, std::uint8_t) {
+                return std::uint8_t(0);
+            };
+        } else if (fault == "a block from earlier in the file") {
+            change = elsewhere(-bad);
+        } else if (fault == "a block of an earlier cycle") {
+            change = [&earlier](qint64 at, std::uint8_t) {
+                return std::uint8_t(earlier[at]);
+            };
+        } else if (fault == "one byte of a stamp flipped") {
+            from = bad + 7, to = from + 1;
+            change = [](qint64, std::uint8_t byte) {
+                return std::uint8_t(byte ^ 0x10);
+            };
+        } else if (fault == "one bit flipped deep inside a block") {
+            from = bad + 2000, to = from + 1;
+            change = [](qint64, std::uint8_t byte) {
+                return std::uint8_t(byte ^ 0x10);
+            };
+        } else if (fault == "two blocks swapped") {
+            to = bad + 2 * kBlock;
+            change = [&written, bad](qint64 at, std::uint8_t) {
+                return std::uint8_t(written[at < bad + kBlock ? at + kBlock : at - kBlock]);
+            };
+        } else if (fault.startsWith("blocks from further on")) {
+            from = 0, to = length - kWrap;
+            change = elsewhere(kWrap);
+        } else if (fault == "a wrap of whole buffers") {
+            from = 0, to = length - 4 * 65536;
+            change = elsewhere(4 * 65536);
+        } else if (fault == "a block from 4 MiB earlier") {
+            change = elsewhere(-(4 << 20));
+        } else if (fault.startsWith("bytes 100-199")) {
+            from = last + 100, to = last + 200;
+            change = [](qint64, std::uint8_t byte) {
+                return std::uint8_t(byte ^ 0xff);
+            };
+        } else {
+            from = last + 3, to = from + 1;
+            change = [](qint64, std::uint8_t byte) {
+                return std::uint8_t(byte ^ 0x01);
+            };
+        }
         QByteArray served;
         rig.system.onRead = [&](std::uint8_t* data, std::size_t count, std::int64_t offset) {
-            for (std::size_t i = 0; i < count; ++i) {
-                const qint64 at = offset + qint64(i);
-                const bool inBad = at >= bad && at < bad + kBlock;
-                if (fault == "a block of zeros" && inBad)
-                    data[i] = 0;
-                else if (fault == "a block from earlier in the file" && inBad)
-                    data[i] = std::uint8_t(written[at - bad]);
-                else if (fault == "a block of an earlier cycle" && inBad)
-                    data[i] = std::uint8_t(earlier[at]);
-                else if (fault == "one byte of a stamp flipped" && at == bad + 7)
-                    data[i] ^= 0x10;
-                else if (fault == "one bit flipped deep inside a block" && at == bad + 2000)
-                    data[i] ^= 0x10;
-                else if (fault == "two blocks swapped" && at >= bad && at < bad + 2 * kBlock)
-                    data[i] = std::uint8_t(written[inBad ? at + kBlock : at - kBlock]);
-                else if (fault.startsWith("blocks from further on") && at < length - kWrap)
-                    data[i] = std::uint8_t(written[at + kWrap]);
-                else if (fault == "a wrap of whole buffers" && at < length - 4 * 65536)
-                    data[i] = std::uint8_t(written[at + 4 * 65536]);
-                else if (fault == "a block from 4 MiB earlier" && inBad)
-                    data[i] = std::uint8_t(written[at - (4 << 20)]);
-                else if (fault.startsWith("bytes 100-199") && at >= last + 100 && at < last + 200)
-                    data[i] ^= 0xff;
-                else if (fault.startsWith("the part of a stamp") && at == last + 3)
-                    data[i] ^= 0x01;
-            }
+            for (qint64 at = std::max(qint64(offset), from);
+                 at < std::min(offset + qint64(count), to); ++at)
+                data[at - offset] = change(at, data[at - offset]);
             served.append(reinterpret_cast<const char*>(data), qsizetype(count));
         };
         // written is this cycle's file by the time it is read back: the close comes after.
