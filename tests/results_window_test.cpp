@@ -350,7 +350,8 @@ private slots:
         QTRY_COMPARE(Cell(*window, 0, kWrittenColumn), Grouped(16 * kBuffer));
     }
 
-    // Recorded with its message as the error box and the command line's JSON say it.
+    // Recorded with its message as the error box and the command line's JSON say it, and
+    // marked as failed.
     void failedCycleKeepsItsMessage() {
         StateFolder state;
         Rig rig;
@@ -370,6 +371,29 @@ private slots:
         QTRY_COMPARE(Cell(window, 0, kErrorColumn), message);
         QTRY_COMPARE(state.CycleCount(), std::size_t(1));
         QCOMPARE(state.Cycles()[0].error, message);
+
+        // Below a cycle that ran, its row says it failed, with an icon and in its rate
+        // columns, shows no rate, and has its message whole in its tool tip and, while its run
+        // is drawn, under the graph.
+        QFile::remove(rig.FilePath());
+        rig.ClickRunTest();
+        QTRY_COMPARE(window.Table()->rowCount(), 2);
+        const QAbstractItemModel& model = *window.Table()->Model();
+        QTRY_COMPARE(Cell(window, 1, kErrorColumn), message);
+        QCOMPARE(Cell(window, 1, kWriteRateColumn), "Failed");
+        QCOMPARE(Cell(window, 1, results::kReadRateColumn), "Failed");
+        QVERIFY(!model.index(1, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+        for (int column = 0; column < model.columnCount(); ++column)
+            QCOMPARE(model.index(1, column).data(Qt::ToolTipRole).toString(), message);
+        QVERIFY(Cell(window, 0, kWriteRateColumn) != "Failed");
+        QVERIFY(model.index(0, 0).data(Qt::DecorationRole).isNull());
+        auto* failures = window.findChild<QLabel*>("DrawnFailures");
+        QVERIFY(failures);
+        window.Table()->selectRow(1);
+        QTRY_VERIFY(failures->isVisible());
+        QCOMPARE(failures->text(), "This test failed: " + message);
+        window.Table()->selectRow(0);
+        QTRY_VERIFY(!failures->isVisible());
     }
 
     // One window, however it is asked for; named for a screen reader; closed with the main
@@ -570,42 +594,6 @@ private slots:
             slowest = slowest > 0 ? std::min(slowest, point.y()) : point.y();
         QVERIFY(chart.RateAxisMin() <= slowest);
         QVERIFY(slows ? chart.RateAxisMin() >= slowest / 10 : chart.RateAxisMin() == 0);
-    }
-
-    // A failed cycle's row says so, with an icon and in its rate columns, shows no rate, and
-    // has its message whole in its tool tip and, while its run is drawn, under the graph.
-    void failedRowIsMarked() {
-        StateFolder state;
-        Rig rig;
-        {
-            QFile existing(rig.FilePath());
-            QVERIFY(existing.open(QIODevice::WriteOnly));
-        }
-        ErrorBoxRecorder boxes(&rig.form);
-        results::ResultsWindow* shown = rig.PressCtrlR();
-        QVERIFY(shown);
-        results::ResultsWindow& window = *shown;
-        rig.ClickRunTest();
-        QFile::remove(rig.FilePath());
-        rig.ClickRunTest();
-        QTRY_COMPARE(window.Table()->rowCount(), 2);
-        const QString message = "Could not create file: " + rig.FilePath() + ": File exists.";
-        const QAbstractItemModel& model = *window.Table()->Model();
-        QTRY_COMPARE(Cell(window, 1, kErrorColumn), message);
-        QCOMPARE(Cell(window, 1, kWriteRateColumn), "Failed");
-        QCOMPARE(Cell(window, 1, results::kReadRateColumn), "Failed");
-        QVERIFY(!model.index(1, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
-        for (int column = 0; column < model.columnCount(); ++column)
-            QCOMPARE(model.index(1, column).data(Qt::ToolTipRole).toString(), message);
-        QVERIFY(Cell(window, 0, kWriteRateColumn) != "Failed");
-        QVERIFY(model.index(0, 0).data(Qt::DecorationRole).isNull());
-        auto* failures = window.findChild<QLabel*>("DrawnFailures");
-        QVERIFY(failures);
-        window.Table()->selectRow(1);
-        QTRY_VERIFY(failures->isVisible());
-        QCOMPARE(failures->text(), "This test failed: " + message);
-        window.Table()->selectRow(0);
-        QTRY_VERIFY(!failures->isVisible());
     }
 
     // Escape and Ctrl+W close the window, as its menu would; Ctrl+R brings it back.
