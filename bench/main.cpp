@@ -4,13 +4,16 @@
 // slow volume (about 2.5 MB/s), whose smaller file and fewer runs keep the time it takes sane.
 //
 // --window measures only what running the cycle from the window costs it. On the tmpfs also
-// what the compare of every byte read back costs the read phase; --read-check: only that.
+// what the compare of every byte read back costs the read phase; then the history at scale.
 //
 //   testdiskspeed_bench [directory] [--runs N] [--size MiB] [--buffer KB]... [--window]
-//                       [--read-check]
+//                       [--read-check] [--history]
+//
+// --read-check: only the compare's cost, on the tmpfs. --history: only the history.
 
 #include "dd_run.h"
 #include "fio_run.h"
+#include "history_run.h"
 #include "loop_run.h"
 #include "measurement.h"
 #include "read_check_run.h"
@@ -252,12 +255,15 @@ int main(int argc, char** argv) {
     std::int64_t size = std::int64_t(128) << 20;
     std::vector<int> buffers;
     bool windowOnly = false;
+    bool historyOnly = false;
     bool readCheckOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--size") && i + 1 < argc)
             size = std::max<std::int64_t>(1, std::atoll(argv[++i])) << 20;
+        else if (!std::strcmp(argv[i], "--history"))
+            historyOnly = true;
         else if (!std::strcmp(argv[i], "--read-check"))
             readCheckOnly = true;
         else if (!std::strcmp(argv[i], "--buffer") && i + 1 < argc)
@@ -275,6 +281,12 @@ int main(int argc, char** argv) {
     if (ownRuntime)
         ::setenv("XDG_RUNTIME_DIR", runtime, 1);
 
+    if (historyOnly) {
+        PrintHistoryBenchmark(directory);
+        if (ownRuntime)
+            ::rmdir(runtime);
+        return 0;
+    }
     const std::optional<Tmpfs> tmpfs = VolumeOrNone<Tmpfs>(size + (std::int64_t(16) << 20));
     if (readCheckOnly) {
         if (tmpfs)
@@ -315,6 +327,8 @@ int main(int argc, char** argv) {
     if (slowMissing.empty())
         MeasureSlowVolume(std::min(size, kSlowVolumeSize), std::min(runs, kSlowVolumeRuns), fio,
                           buffers, windowOnly);
+    if (!windowOnly)
+        PrintHistoryBenchmark(directory);
     if (ownRuntime)
         ::rmdir(runtime);
     return 0;

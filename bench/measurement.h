@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 // One write phase and one read phase of the same file, as rates in KB per second.
 struct Measurement {
@@ -18,7 +20,26 @@ struct Measurement {
 };
 
 // Runs work in a child process whose files may grow to fileSizeLimit bytes at most, so that
-// the write phase ends at a genuine short write, and returns what it measured.
+// the write phase ends at a genuine short write, and returns the bytes it gave back; empty
+// when the child did not give them.
+std::string RunInChildForBytes(std::int64_t fileSizeLimit,
+                               const std::function<std::string()>& work);
+
+// The same for figures that are plain bytes; a default-made value when the child failed.
+template <typename Figures>
+Figures RunInChildFor(std::int64_t fileSizeLimit, const std::function<Figures()>& work) {
+    static_assert(std::is_trivially_copyable_v<Figures>);
+    const std::string bytes = RunInChildForBytes(fileSizeLimit, [&] {
+        const Figures figures = work();
+        return std::string(reinterpret_cast<const char*>(&figures), sizeof figures);
+    });
+    Figures figures{};
+    if (bytes.size() == sizeof figures)
+        std::memcpy(&figures, bytes.data(), sizeof figures);
+    return figures;
+}
+
+// What it measured, with the child's peak memory.
 Measurement RunInChild(std::int64_t fileSizeLimit, const std::function<Measurement()>& work);
 
 // KB per second.

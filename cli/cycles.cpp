@@ -9,6 +9,8 @@
 #include "platform/system.h"
 #include "printed_message_list.h"
 #include "report_output.h"
+#include "results/store/history_path.h"
+#include "results/store/history_store.h"
 #include "silent_message_list.h"
 #include "test_cycle/cycle.h"
 #include "test_cycle/report_lines.h"
@@ -71,6 +73,16 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
         test.BufferSize = options.bufferKilobytes * 1024;
         test.WriteLimit = options.sizeLimit;
 
+        // Opened before the first cycle, so that a history that cannot be kept costs no
+        // measurement.
+        std::optional<results::HistoryStore> history;
+        if (options.history) {
+            history.emplace(results::DefaultHistoryPath());
+            if (!history->Opening().kept)
+                throw platform::Error("Results cannot be kept: " +
+                                      history->Opening().problem.toStdString());
+        }
+
         for (int cycle = 0; options.continuous || cycle < options.cycles; ++cycle) {
             // An interrupt taken, or one that came after the last cycle looked, ends the run
             // here; one that came before the first cycle cancels that cycle's first transfer.
@@ -85,10 +97,15 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
             messages.Clear();
             messages.Add(test_cycle::kStartLine);
             const auto report = [&](const char* failure) {
+                if (!options.json && !history)
+                    return;
                 cycle_record::AddFigures(record, test, pump.Taken() && !takenBefore);
                 if (failure != nullptr)
                     cycle_record::AddFailure(record, failure);
-                WriteReport(out, cycle_record::JsonLine(record).toStdString());
+                if (history)
+                    history->Append(record);
+                if (options.json)
+                    WriteReport(out, cycle_record::JsonLine(record).toStdString());
             };
             try {
                 test.RunDiskTest(path);
@@ -97,8 +114,7 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
                 // run with its message.
                 if (printed)
                     printed->Finish();
-                if (options.json)
-                    report(error.what());
+                report(error.what());
                 throw;
             } catch (...) {
                 if (printed)
@@ -107,8 +123,7 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
             }
             if (printed)
                 printed->Finish();
-            if (options.json)
-                report(nullptr);
+            report(nullptr);
         }
         return 0;
     } catch (const std::bad_alloc&) {

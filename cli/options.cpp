@@ -83,7 +83,7 @@ std::optional<std::int64_t> ParseSize(const std::string& text) {
 
 std::string UsageText() {
     return "Usage: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]\n"
-           "                         [--size SIZE] [--json] [DIRECTORY]\n";
+           "                         [--size SIZE] [--json] [--history] [DIRECTORY]\n";
 }
 
 std::string HelpText() {
@@ -102,6 +102,7 @@ std::string HelpText() {
            "  --size SIZE     end the write phase once SIZE bytes are written; K, M, G, T\n"
            "                  count in 1024s (default: fill the volume)\n"
            "  --json          report each cycle as one JSON object on a line (JSON Lines)\n"
+           "  --history       also keep each cycle in the history that the window shows\n"
            "  -h, --help      show this help and exit\n"
            "  --version       show the version and exit\n"
            "\n"
@@ -117,9 +118,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     const QCommandLineOption continuous("continuous");
     const QCommandLineOption size("size", QString(), "SIZE");
     const QCommandLineOption json("json");
+    const QCommandLineOption history("history");
     const QCommandLineOption help(QStringList{"h", "help"});
     const QCommandLineOption version("version");
-    parser.addOptions({buffer, cycles, continuous, size, json, help, version});
+    parser.addOptions({buffer, cycles, continuous, size, json, history, help, version});
 
     QStringList texts{"testdiskspeed-cli"};
     for (const std::string& argument : arguments)
@@ -168,6 +170,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         options.sizeLimit = *bytes;
     }
     options.json = parser.isSet(json);
+    options.history = parser.isSet(history);
 
     const QStringList directories = parser.positionalArguments();
     if (directories.size() > 1)

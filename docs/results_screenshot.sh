@@ -46,8 +46,8 @@ xvfb-run -a -s "-screen 0 1920x1200x24" bash -euo pipefail -c '
     # Run Test is the fourth in the tab order, after the volume, directory and file lists.
     xdotool windowfocus --sync "$window" key Tab Tab Tab space
 
-    # The window adds a cycle to its history file once the cycle has ended.
-    history=$XDG_STATE_HOME/testdiskspeed/results.jsonl
+    # The window makes its history, and adds the cycle to it, once the cycle has ended.
+    history=$XDG_STATE_HOME/testdiskspeed/history.sqlite
     for _ in $(seq 6000); do
         [ -s "$history" ] && break
         sleep 0.1

@@ -6,8 +6,8 @@
 #include "cycle_record/cycle_record_of.h"
 #include "platform/error.h"
 #include "platform/paths.h"
-#include "results/history_file.h"
 #include "results/results_window.h"
+#include "results/store/history_path.h"
 #include "test_cycle/report_lines.h"
 
 #include <QApplication>

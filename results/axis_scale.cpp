@@ -18,10 +18,25 @@ AxisScale RoundScale(double maxUnits, QString unit, double divisor) {
     return {std::move(unit), divisor, steps * step, static_cast<int>(steps) + 1, decimals};
 }
 
+constexpr double kMegabyte = 1024.0 * 1024;
+
 AxisScale RateScale(double bytesPerSecond) {
-    if (bytesPerSecond >= 10000.0 * 1024)
-        return RoundScale(bytesPerSecond / (1024.0 * 1024), "MB/sec", 1024.0 * 1024);
-    return RoundScale(bytesPerSecond / 1024, "KB/sec", 1024);
+    return RoundScale(bytesPerSecond / kMegabyte, "MB/sec", kMegabyte);
+}
+
+LogScale LogRateScale(double slowestBytesPerSecond, double fastestBytesPerSecond) {
+    const double slowest = slowestBytesPerSecond / kMegabyte;
+    const double fastest = fastestBytesPerSecond / kMegabyte;
+    if (!(slowest > 0) || !(fastest >= slowest) || !std::isfinite(fastest))
+        return {0.1, 1000};
+    // A rate a rounding error past a power of ten still has it as its bound.
+    const double low = std::pow(10.0, std::floor(std::log10(slowest) + 1e-9));
+    const double high = std::pow(10.0, std::ceil(std::log10(fastest) - 1e-9));
+    return {low, std::max(high, low * 10)};
+}
+
+bool WantsLogScale(double slowestBytesPerSecond, double fastestBytesPerSecond) {
+    return slowestBytesPerSecond > 0 && fastestBytesPerSecond > 10 * slowestBytesPerSecond;
 }
 
 AxisScale FileScale(double bytes) {

@@ -1,91 +1,219 @@
 #include "history.h"
 
-#include "cycle_record/record_json.h"
-#include "history_file.h"
+#include "platform/error.h"
+#include "record_text.h"
+#include "store/history_store.h"
+
+#include <QSaveFile>
 
 #include <algorithm>
-#include <memory>
+#include <iterator>
 
 namespace results {
 namespace {
 
-// The same cycle, as the file gives it back.
-bool SameCycle(const cycle_record::CycleRecord& a, const cycle_record::CycleRecord& b) {
-    return a.timestamp == b.timestamp && a.cycle == b.cycle && a.directory == b.directory;
+// Rows read at a time for a file: memory stays flat however many are saved.
+constexpr qint64 kRowsAtATime = 1000;
+
+QString Problem(const platform::Error& error) {
+    return QString::fromStdString(error.what());
+}
+
+void WriteCsv(HistoryStore& store, const QString& path, const CycleChoice& choice) {
+    QSaveFile file(path);
+    const auto failed = [&] {
+        throw platform::Error(
+            QString("Could not save file: %1: %2").arg(path, file.errorString()).toStdString());
+    };
+    if (!file.open(QIODevice::WriteOnly) || file.write(CsvHeader()) < 0)
+        failed();
+    const auto write = [&](const cycle_record::CycleRecord& record) {
+        if (file.write(CsvLine(record)) < 0)
+            failed();
+    };
+    if (choice.all || choice.mountPoint) {
+        store.ForEachOldest(choice.all ? std::nullopt : choice.mountPoint, write);
+    } else {
+        std::vector<std::pair<qint64, qint64>> rows = choice.rows;
+        std::sort(rows.begin(), rows.end(), std::greater<>());
+        for (const auto& [offset, count] : rows) {
+            for (qint64 end = offset + count; end > offset;) {
+                const qint64 some = std::min(kRowsAtATime, end - offset);
+                const std::vector<cycle_record::CycleRecord> records =
+                    store.Newest(end - some, some, false);
+                std::for_each(records.rbegin(), records.rend(), write);
+                end -= some;
+            }
+        }
+    }
+    if (!file.commit())
+        failed();
 }
 
 } // namespace
 
-History::History(QString path, QObject* parent)
-    : QObject(parent), path_(std::move(path)), worker_(this) {}
+struct History::Store {
+    QString path;
+    std::unique_ptr<HistoryStore> store;
+};
 
-void History::Load() {
-    if (loading_ || loaded_)
-        return;
-    loading_ = true;
-    worker_.Post([this, path = path_, clears = clears_] {
-        auto contents = std::make_shared<HistoryContents>(ReadHistory(path));
-        return [this, contents, clears] {
-            // Emptied since: what was read is gone from the file.
-            if (clears != clears_)
-                *contents = {};
-            Merge(std::move(contents->records));
-            damagedLines_ = contents->damagedLines;
-            readProblem_ = contents->problem;
-            loading_ = false;
-            loaded_ = true;
-            emit ProblemChanged();
-            emit Loaded();
+History::History(QString path, QObject* parent)
+    : QObject(parent), path_(std::move(path)), store_(std::make_shared<Store>()), worker_(this) {
+    store_->path = path_;
+}
+
+History::~History() {
+    // The connection belongs to the worker's thread: it is closed there.
+    worker_.Post([store = std::move(store_)] {
+        store->store.reset();
+        return std::function<void()>();
+    });
+}
+
+void History::Post(Work work) {
+    worker_.Post([this, store = store_, work = std::move(work)]() -> std::function<void()> {
+        std::optional<HistoryOpening> opened;
+        if (!store->store) {
+            store->store = std::make_unique<HistoryStore>(store->path);
+            opened = store->store->Opening();
+        }
+        std::function<void()> then = work(*store->store);
+        return [this, opened = std::move(opened), then = std::move(then)] {
+            if (opened) {
+                kept_ = opened->kept;
+                openProblem_ = opened->problem;
+                imported_ = opened->imported;
+                emit ProblemChanged();
+            }
+            if (then)
+                then();
         };
     });
 }
 
-// The file holds what this session added before it was read, unless the write failed; a cycle
-// is kept once.
-void History::Merge(std::vector<cycle_record::CycleRecord> file) {
-    const auto fromFile = static_cast<std::ptrdiff_t>(file.size());
-    for (cycle_record::CycleRecord& record : records_)
-        if (std::none_of(
-                file.begin(), file.begin() + fromFile,
-                [&](const cycle_record::CycleRecord& kept) { return SameCycle(kept, record); }))
-            file.push_back(std::move(record));
-    std::stable_sort(file.begin(), file.end(),
-                     [](const cycle_record::CycleRecord& a, const cycle_record::CycleRecord& b) {
-                         return a.timestamp < b.timestamp;
-                     });
-    records_ = std::move(file);
+void History::Load() {
+    if (!loading_)
+        Recount();
+}
+
+// The cycles added after the count was asked for are not in it; they are in count_ already.
+void History::Recount() {
+    loading_ = true;
+    const qint64 addsBefore = addsPosted_;
+    Post([this, addsBefore](HistoryStore& store) -> std::function<void()> {
+        qint64 count = 0;
+        QString problem;
+        try {
+            count = store.Count();
+        } catch (const platform::Error& error) {
+            problem = Problem(error);
+        }
+        return [this, count, problem, addsBefore] {
+            loading_ = false;
+            SetProblem(readProblem_, problem);
+            const qint64 now = count + (addsPosted_ - addsBefore);
+            if (!loaded_) {
+                loaded_ = true;
+                count_ = now;
+                emit Loaded();
+                emit ProblemChanged();
+            } else if (now != count_) {
+                count_ = now;
+                ++generation_;
+                emit Reset();
+            }
+        };
+    });
 }
 
 void History::Add(cycle_record::CycleRecord record) {
-    worker_.Post([this, path = path_, line = cycle_record::JsonLine(record)] {
-        const QString problem = AppendToHistory(path, line);
-        return [this, problem] {
-            SetProblems(readProblem_, problem);
-        };
+    ++addsPosted_;
+    const bool counted = loaded_ || loading_;
+    cycle_record::CycleRecord summary = record;
+    summary.writeProfile.clear();
+    summary.readProfile.clear();
+    Post([this, record = std::move(record), counted](HistoryStore& store) {
+        QString problem;
+        try {
+            store.Append(record);
+        } catch (const platform::Error& error) {
+            problem = Problem(error);
+        }
+        return std::function<void()>([this, problem, counted] {
+            SetProblem(writeProblem_, problem);
+            // Row 0 is not in the history after all: the rows are numbered anew.
+            if (!problem.isEmpty() && counted && loaded_ && count_ > 0) {
+                --count_;
+                ++generation_;
+                emit Reset();
+            }
+        });
     });
-    records_.push_back(std::move(record));
-    emit Added();
+    if (loaded_) {
+        ++count_;
+        emit Added(summary);
+    }
 }
 
 void History::Clear() {
-    records_.clear();
-    damagedLines_ = 0;
-    ++clears_;
-    worker_.Post([this, path = path_] {
-        const QString problem = ClearHistory(path);
-        return [this, problem] {
-            SetProblems(problem.isEmpty() ? QString() : readProblem_, problem);
-        };
+    count_ = 0;
+    ++generation_;
+    Post([this](HistoryStore& store) {
+        QString problem;
+        try {
+            store.Clear();
+        } catch (const platform::Error& error) {
+            problem = Problem(error);
+        }
+        return std::function<void()>([this, problem] { SetProblem(writeProblem_, problem); });
     });
     emit Cleared();
-    emit ProblemChanged();
 }
 
-void History::SetProblems(const QString& reading, const QString& writing) {
-    if (reading == readProblem_ && writing == writeProblem_)
+void History::Fetch(Rows rows, bool profiles, QObject* receiver,
+                    std::function<void(Records)> done) {
+    const QPointer<QObject> to(receiver);
+    const qint64 generation = generation_;
+    Post([=, rows = std::move(rows), done = std::move(done)](HistoryStore& store) {
+        auto records = std::make_shared<Records>();
+        QString problem;
+        try {
+            for (const auto& [offset, count] : rows) {
+                Records some = store.Newest(offset, count, profiles);
+                std::move(some.begin(), some.end(), std::back_inserter(*records));
+            }
+        } catch (const platform::Error& error) {
+            problem = Problem(error);
+        }
+        return std::function<void()>([this, to, generation, records, problem, done] {
+            SetProblem(readProblem_, problem);
+            if (to && generation == generation_)
+                done(std::move(*records));
+        });
+    });
+}
+
+void History::SaveCsv(const QString& path, CycleChoice choice, QObject* receiver,
+                      std::function<void(QString)> done) {
+    const QPointer<QObject> to(receiver);
+    Post([=, choice = std::move(choice), done = std::move(done)](HistoryStore& store) {
+        QString problem;
+        try {
+            WriteCsv(store, path, choice);
+        } catch (const platform::Error& error) {
+            problem = Problem(error);
+        }
+        return std::function<void()>([to, problem, done] {
+            if (to)
+                done(problem);
+        });
+    });
+}
+
+void History::SetProblem(QString& problem, const QString& text) {
+    if (problem == text)
         return;
-    readProblem_ = reading;
-    writeProblem_ = writing;
+    problem = text;
     emit ProblemChanged();
 }
 

@@ -2,63 +2,104 @@
 
 #include "cycle_record/cycle_record.h"
 #include "file_worker.h"
+#include "store/jsonl_import.h"
 
+#include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace results {
 
-// The cycles run, kept across launches in a JSON Lines file. Each cycle added is appended to
-// the file at once, whether or not anything shows the history; the file is read only once its
-// records are asked for. The file is read and written off the window's thread, in order, so
-// that a state folder that does not answer holds nothing. A file that cannot be read or
-// written costs only the keeping: this session's cycles are still there, and ReadProblem()
-// and WriteProblem() say what went wrong.
+class HistoryStore;
+
+// Which cycles to save: rows of the table (offset and count, newest first as numbered now),
+// those of one volume, or all.
+struct CycleChoice {
+    std::vector<std::pair<qint64, qint64>> rows; // offset and count
+    std::optional<QByteArray> mountPoint;
+    bool all = false;
+};
+
+// The cycles run, kept across launches in the history database (see HistoryStore), which is
+// read and written on a thread of its own, in order, so that a state folder that does not
+// answer holds nothing. Nothing is held here but how many cycles there are: rows are read as
+// they are asked for. A history that cannot be kept costs only the keeping: this session's
+// cycles are still there, and the problems say what went wrong.
+//
+// Rows are numbered newest first, as this object knows the history: a cycle added is row 0
+// at once, and the calls made after it find it there.
 class History : public QObject {
     Q_OBJECT
 
 public:
     explicit History(QString path, QObject* parent = nullptr);
+    ~History() override;
 
     const QString& Path() const { return path_; }
 
-    // Starts reading the file, once; Loaded() says when it has been read.
+    // Counts the cycles, once; Loaded() says when. Later calls count again, for the cycles
+    // that other programs have added meanwhile, and Reset() says when that changed the count.
     void Load();
     bool IsLoaded() const { return loaded_; }
+    qint64 Count() const { return count_; }
 
-    // Oldest first: this session's cycles, and once loaded the file's.
-    const std::vector<cycle_record::CycleRecord>& Records() const { return records_; }
     void Add(cycle_record::CycleRecord record);
-    // Empties the file and the records.
+    // Empties the history.
     void Clear();
 
-    // Why the file could not be read, and why the last write to it failed, each one line;
-    // empty when nothing did.
+    using Records = std::vector<cycle_record::CycleRecord>;
+    using Rows = std::vector<std::pair<qint64, qint64>>; // offset and count, numbered as now
+    // Reads the rows, in the order given, with their profiles when asked; done gets them on
+    // this object's thread, unless receiver has gone, or the history was emptied or counted
+    // anew since.
+    void Fetch(Rows rows, bool profiles, QObject* receiver, std::function<void(Records)> done);
+    // Writes the cycles chosen to a CSV file at path, oldest first; done gets why it could not,
+    // or an empty text.
+    void SaveCsv(const QString& path, CycleChoice choice, QObject* receiver,
+                 std::function<void(QString)> done);
+
+    // On disk, across launches; otherwise OpenProblem() says why not.
+    bool Kept() const { return kept_; }
+    const QString& OpenProblem() const { return openProblem_; }
+    // Why the last read failed, and the last write; each one line, empty when it did not.
     const QString& ReadProblem() const { return readProblem_; }
     const QString& WriteProblem() const { return writeProblem_; }
-    // Lines of the file that hold no cycle: skipped, and left in the file.
-    int DamagedLines() const { return damagedLines_; }
+    // What the import of an earlier version's file found, when this session made the history.
+    const JsonLinesImport& Imported() const { return imported_; }
 
 signals:
     void Loaded();
-    void Added(); // at the end of Records()
+    void Added(const cycle_record::CycleRecord& summary); // row 0 now; without its profiles
     void Cleared();
+    void Reset(); // rows numbered anew
     void ProblemChanged();
 
 private:
-    void Merge(std::vector<cycle_record::CycleRecord> file);
-    void SetProblems(const QString& reading, const QString& writing);
+    struct Store;
+    using Work = std::function<std::function<void()>(HistoryStore&)>;
+    void Post(Work work);
+    void Recount();
+    void SetProblem(QString& problem, const QString& text);
 
     QString path_;
     bool loading_ = false;
     bool loaded_ = false;
-    std::vector<cycle_record::CycleRecord> records_;
+    qint64 count_ = 0;
+    qint64 addsPosted_ = 0; // cycles added so far
+    qint64 generation_ = 0; // times emptied or counted anew: a read from before is not shown
+    bool kept_ = true;
+    QString openProblem_;
     QString readProblem_;
     QString writeProblem_;
-    int damagedLines_ = 0;
-    int clears_ = 0; // times emptied, so that a read from before is not shown after
+    JsonLinesImport imported_;
+    std::shared_ptr<Store> store_; // used on the worker's thread only
     // Last, so that it goes first: its jobs' results come to this object.
     FileWorker worker_;
 };

@@ -1,39 +1,34 @@
 #include "history_table.h"
 
 #include "failure_box.h"
-#include "history.h"
+#include "history_model.h"
 #include "record_text.h"
 #include "save_dialog.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
-#include <QSaveFile>
 
 #include <algorithm>
 
 namespace results {
 namespace {
 
-constexpr int kIndexRole = Qt::UserRole; // the record's place in the history
-
-// Columns of figures, aligned on their last digit.
-bool IsFigure(int column) {
-    return column >= 5 && column <= 10;
-}
+// Rows looked at for a column's width: all of the first page read.
+constexpr int kRowsMeasured = 100;
 
 } // namespace
 
 HistoryTable::HistoryTable(History& history, QWidget* parent)
-    : QTableWidget(parent), history_(history) {
+    : QTableView(parent), history_(history), model_(new HistoryModel(history, this)) {
     setAccessibleName(tr("Results history"));
-    setColumnCount(static_cast<int>(TableTitles().size()));
-    setHorizontalHeaderLabels(TableTitles());
+    setModel(model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -41,37 +36,39 @@ HistoryTable::HistoryTable(History& history, QWidget* parent)
     setTextElideMode(Qt::ElideMiddle);
     setAlternatingRowColors(true);
     verticalHeader()->hide();
+    // Every row one line high: the view need not ask a row's size before it shows it.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setHighlightSections(false);
-    Fill();
+    horizontalHeader()->setResizeContentsPrecision(kRowsMeasured);
+    connect(model_, &HistoryModel::FirstRowsRead, this, &HistoryTable::FitColumns);
+}
+
+int HistoryTable::rowCount() const {
+    return model_->rowCount();
+}
+
+QString HistoryTable::Text(int row, int column) const {
+    return model_->index(row, column).data().toString();
 }
 
 const cycle_record::CycleRecord* HistoryTable::RecordAt(int row) const {
-    const QTableWidgetItem* cell = item(row, 0);
-    if (cell == nullptr)
-        return nullptr;
-    const auto index = cell->data(kIndexRole).toULongLong();
-    const std::vector<cycle_record::CycleRecord>& records = history_.Records();
-    return index < records.size() ? &records[index] : nullptr;
+    return model_->RecordAt(row);
 }
 
-void HistoryTable::Fill() {
-    const std::size_t count = history_.Records().size();
-    setRowCount(0);
-    setRowCount(static_cast<int>(count));
-    for (std::size_t index = 0; index < count; ++index)
-        SetRow(static_cast<int>(count - 1 - index), index);
-    FitColumns();
-}
-
-void HistoryTable::AddNewest() {
-    const std::size_t count = history_.Records().size();
-    if (count == 0)
-        return;
-    insertRow(0);
-    SetRow(0, count - 1);
-    if (count == 1)
-        FitColumns();
+History::Rows HistoryTable::SelectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    History::Rows ranges;
+    for (const int row : rows) {
+        if (!ranges.empty() && ranges.back().first + ranges.back().second == row)
+            ++ranges.back().second;
+        else
+            ranges.push_back({row, 1});
+    }
+    return ranges;
 }
 
 // Long paths would push the figures out of sight: a path column is kept to a width of its
@@ -79,61 +76,43 @@ void HistoryTable::AddNewest() {
 void HistoryTable::FitColumns() {
     resizeColumnsToContents();
     const int widest = fontMetrics().averageCharWidth() * 24;
-    for (const int column : {1, 2})
+    for (const int column : {kMountPointColumn, kDirectoryColumn})
         setColumnWidth(column, std::min(columnWidth(column), widest));
 }
 
-void HistoryTable::SetRow(int row, std::size_t index) {
-    const QStringList texts = TableTexts(history_.Records()[index]);
-    for (int column = 0; column < texts.size(); ++column) {
-        auto* cell = new QTableWidgetItem(texts[column]);
-        if (IsFigure(column))
-            cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        else if (!texts[column].isEmpty())
-            cell->setToolTip(texts[column]); // a long path or message, cut off in its column
-        setItem(row, column, cell);
-    }
-    item(row, 0)->setData(kIndexRole, static_cast<qulonglong>(index));
+// Rows not yet read are read for it, so the clipboard gets them when they have come.
+void HistoryTable::CopySelected() {
+    const History::Rows rows = SelectedRows();
+    if (rows.empty())
+        return;
+    history_.Fetch(rows, false, this, [this](History::Records records) {
+        QString text;
+        for (const cycle_record::CycleRecord& record : records)
+            text += TableTexts(record).join('\t') + '\n';
+        QGuiApplication::clipboard()->setText(text);
+        emit Copied();
+    });
 }
 
-QString HistoryTable::SelectedText() const {
-    QList<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedRows())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    QString text;
-    for (int row : rows) {
-        QStringList cells;
-        for (int column = 0; column < columnCount(); ++column)
-            cells << (item(row, column) ? item(row, column)->text() : QString());
-        text += cells.join('\t') + '\n';
-    }
-    return text;
-}
-
-void HistoryTable::CopySelected() const {
-    QGuiApplication::clipboard()->setText(SelectedText());
-}
-
-void HistoryTable::AskWhereToSaveCsv() {
+void HistoryTable::AskWhereToSaveCsv(CycleChoice choice) {
     AskWhereToSave(this, tr("Save History"), tr("CSV files (*.csv)"), QStringLiteral("csv"),
                    QStringLiteral("disk-speed-history.csv"),
-                   [this](const QString& path) { SaveCsv(path); });
+                   [this, choice](const QString& path) { SaveCsv(path, choice); });
 }
 
-void HistoryTable::SaveCsv(const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(HistoryCsv(history_.Records())) < 0 ||
-        !file.commit())
-        ShowFailure(this, tr("Could not save file: %1: %2").arg(path, file.errorString()));
+void HistoryTable::SaveCsv(const QString& path, CycleChoice choice) {
+    history_.SaveCsv(path, std::move(choice), this, [this](const QString& problem) {
+        if (!problem.isEmpty())
+            ShowFailure(this, problem);
+    });
 }
 
 // The box runs no event loop of its own, so a cycle under way goes on while it is up.
 void HistoryTable::AskToClear() {
-    const std::size_t count = history_.Records().size();
-    const QString question = count == 1 ? tr("Remove the one result from the history?")
-                                        : tr("Remove all %1 results from the history?")
-                                              .arg(QLocale().toString(qulonglong(count)));
+    const qint64 count = history_.Count();
+    const QString question =
+        count == 1 ? tr("Remove the one result from the history?")
+                   : tr("Remove all %1 results from the history?").arg(QLocale().toString(count));
     auto* box = new QMessageBox(QMessageBox::Question, tr("Clear History"), question,
                                 QMessageBox::Yes | QMessageBox::Cancel, this);
     box->setDefaultButton(QMessageBox::Cancel);
@@ -149,16 +128,34 @@ void HistoryTable::keyPressEvent(QKeyEvent* event) {
     if (event == QKeySequence::Copy)
         CopySelected();
     else
-        QTableWidget::keyPressEvent(event);
+        QTableView::keyPressEvent(event);
 }
 
 void HistoryTable::contextMenuEvent(QContextMenuEvent* event) {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool selected = selectionModel()->hasSelection();
     QAction* copy = menu->addAction(tr("Copy"), this, &HistoryTable::CopySelected);
     copy->setShortcut(QKeySequence::Copy);
-    copy->setEnabled(!selectionModel()->selectedRows().isEmpty());
-    menu->addAction(tr("Save as CSV..."), this, &HistoryTable::AskWhereToSaveCsv)
+    copy->setEnabled(selected);
+    menu->addAction(tr("Save Selected as CSV..."), this,
+                    [this] {
+                        AskWhereToSaveCsv({SelectedRows(), std::nullopt, false});
+                    })
+        ->setEnabled(selected);
+    const cycle_record::CycleRecord* current = RecordAt(currentIndex().row());
+    const QString volume = current ? QFile::decodeName(current->volume.mountPoint) : QString();
+    menu->addAction(current ? tr("Save All of %1 as CSV...").arg(volume)
+                            : tr("Save All of a Volume as CSV..."),
+                    this,
+                    [this, mountPoint = current ? current->volume.mountPoint : QByteArray()] {
+                        AskWhereToSaveCsv({{}, mountPoint, false});
+                    })
+        ->setEnabled(current != nullptr);
+    menu->addAction(tr("Save All as CSV..."), this,
+                    [this] {
+                        AskWhereToSaveCsv({{}, std::nullopt, true});
+                    })
         ->setEnabled(rowCount() > 0);
     menu->addSeparator();
     menu->addAction(tr("Clear History..."), this, &HistoryTable::AskToClear)

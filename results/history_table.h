@@ -1,35 +1,42 @@
 #pragma once
 
 #include "cycle_record/cycle_record.h"
+#include "history.h"
 
-#include <QTableWidget>
+#include <QTableView>
 
 namespace results {
 
-class History;
+class HistoryModel;
 
-// The cycles of the history, newest first, one a row. Ctrl+C and the context menu copy the
-// selected rows as tab-separated text; the menu also saves the whole history as CSV and
-// clears it, after asking.
-class HistoryTable : public QTableWidget {
+// The cycles of the history, newest first, one a row, read as they come into view. Ctrl+C
+// and the context menu copy the selected rows as tab-separated text; the menu also saves the
+// selected rows, those of the current row's volume, or all as CSV, and clears the history,
+// after asking.
+class HistoryTable : public QTableView {
     Q_OBJECT
 
 public:
     explicit HistoryTable(History& history, QWidget* parent = nullptr);
 
-    // The record of a row; nullptr for none.
+    HistoryModel* Model() const { return model_; }
+    int rowCount() const;
+    // A cell's text; empty while its row is being read.
+    QString Text(int row, int column) const;
+    // The summary of a row once read; nullptr for none.
     const cycle_record::CycleRecord* RecordAt(int row) const;
-    // Rows again from the history's records.
-    void Fill();
-    // The history's newest record, added at the top.
-    void AddNewest();
+    // The selected rows as offset and count, top first.
+    History::Rows SelectedRows() const;
 
-    QString SelectedText() const;
-    void CopySelected() const;
-    void AskWhereToSaveCsv();
+    void CopySelected();
+    void AskWhereToSaveCsv(CycleChoice choice);
     // Says in a box when it cannot.
-    void SaveCsv(const QString& path);
+    void SaveCsv(const QString& path, CycleChoice choice);
     void AskToClear();
+
+signals:
+    // The selected rows have been put on the clipboard.
+    void Copied();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -37,9 +44,9 @@ protected:
 
 private:
     void FitColumns();
-    void SetRow(int row, std::size_t index);
 
     History& history_;
+    HistoryModel* model_;
 };
 
 } // namespace results

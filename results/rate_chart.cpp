@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QLogValueAxis>
 #include <QMenu>
 #include <QValueAxis>
 
@@ -24,13 +25,29 @@ namespace {
 const QColor kWriteColour(0x2f, 0x7c, 0xf6);
 const QColor kReadColour(0xe0, 0x6c, 0x00);
 const QColor kWrongColour(0xd6, 0x27, 0x28);
+// One for each run compared, told apart also by those who do not see every hue.
+const QColor kRunColours[RateChart::kMostRuns] = {
+    {0x2f, 0x7c, 0xf6}, {0xe0, 0x6c, 0x00}, {0x1b, 0xa3, 0x6f}, {0xc0, 0x4c, 0xc8},
+    {0x9a, 0x8a, 0x00}, {0x00, 0x9c, 0xc0}, {0xe0, 0x4a, 0x7a}, {0x8a, 0x8a, 0x8a},
+};
+
+// The share of the bytes drawn whose rate counts for the axis: a stretch this short (a first
+// transfer, a moment's stall) does not make it logarithmic.
+constexpr double kShareThatCounts = 0.05;
 
 // The narrowest band that marks wrong data, in parts of the file axis: a few pixels.
 constexpr double kNarrowestMark = 1.0 / 300;
 
+// How the rates are placed on the axis: divided into its unit.
+struct RatePlace {
+    double divisor;
+    double bottom; // of the band that marks wrong data
+    double top;
+};
+
 // The rate of each segment as a step: flat over the bytes it moved.
 QList<QPointF> Steps(const std::vector<RateSegment>& segments, const AxisScale& file,
-                     const AxisScale& rate) {
+                     const RatePlace& rate) {
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(segments.size() * 2));
     for (const RateSegment& segment : segments) {
@@ -42,7 +59,7 @@ QList<QPointF> Steps(const std::vector<RateSegment>& segments, const AxisScale& 
 }
 
 QList<QPointF> Level(const std::vector<test_cycle::ProfilePoint>& profile, const AxisScale& file,
-                     const AxisScale& rate) {
+                     const RatePlace& rate) {
     const auto average = AverageBytesPerSecond(profile);
     if (!average)
         return {};
@@ -50,20 +67,20 @@ QList<QPointF> Level(const std::vector<test_cycle::ProfilePoint>& profile, const
     return {{0, y}, {static_cast<double>(profile.back().bytes) / file.divisor, y}};
 }
 
-// Each range as a band up to the top of the graph.
-QList<QPointF> Bands(const std::vector<test_cycle::FileRange>& ranges, const AxisScale& file,
-                     const AxisScale& rate) {
+// Each range as a band up the whole graph.
+QList<QPointF> Bands(const std::vector<DrawnRun>& runs, const AxisScale& file,
+                     const RatePlace& rate) {
     QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(ranges.size() * 4));
-    for (const test_cycle::FileRange& range : ranges) {
-        const double start = static_cast<double>(range.start) / file.divisor;
-        const double end = std::max(static_cast<double>(range.end) / file.divisor,
-                                    start + file.top * kNarrowestMark);
-        points.append({start, 0});
-        points.append({start, rate.top});
-        points.append({end, rate.top});
-        points.append({end, 0});
-    }
+    for (const DrawnRun& run : runs)
+        for (const test_cycle::FileRange& range : run.wrong) {
+            const double start = static_cast<double>(range.start) / file.divisor;
+            const double end = std::max(static_cast<double>(range.end) / file.divisor,
+                                        start + file.top * kNarrowestMark);
+            points.append({start, rate.bottom});
+            points.append({start, rate.top});
+            points.append({end, rate.top});
+            points.append({end, rate.bottom});
+        }
     return points;
 }
 
@@ -95,10 +112,8 @@ RateChart::RateChart(QWidget* parent) : QChartView(parent) {
     QChart* chart = this->chart();
     chart->setBackgroundRoundness(0);
     chart->layout()->setContentsMargins(0, 0, 0, 0);
-    write_ = AddSeries(tr("Write"), kWriteColour, Qt::SolidLine);
-    read_ = AddSeries(tr("Read"), kReadColour, Qt::SolidLine);
-    writeAverage_ = AddSeries(tr("Write average"), kWriteColour, Qt::DashLine);
-    readAverage_ = AddSeries(tr("Read average"), kReadColour, Qt::DashLine);
+    for (RunSeries& run : runs_)
+        run = {AddSeries(), AddSeries(), AddSeries(), AddSeries()};
     wrong_ = new QAreaSeries(new QLineSeries(chart));
     wrong_->setName(tr("Not as written"));
     QColor band = kWrongColour;
@@ -107,63 +122,168 @@ RateChart::RateChart(QWidget* parent) : QChartView(parent) {
     wrong_->setPen(QPen(kWrongColour, 1));
     chart->addSeries(wrong_);
     fileAxis_ = new QValueAxis(chart);
-    rateAxis_ = new QValueAxis(chart);
+    linearAxis_ = new QValueAxis(chart);
+    logAxis_ = new QLogValueAxis(chart);
+    logAxis_->setBase(10);
+    logAxis_->setLabelFormat("%g");
+    logAxis_->setMinorTickCount(8);
+    logAxis_->setTitleText(tr("Rate (MB/sec, logarithmic)"));
     chart->addAxis(fileAxis_, Qt::AlignBottom);
-    chart->addAxis(rateAxis_, Qt::AlignLeft);
+    chart->addAxis(linearAxis_, Qt::AlignLeft);
+    chart->addAxis(logAxis_, Qt::AlignLeft);
+    logAxis_->setVisible(false);
     for (QAbstractSeries* series : chart->series()) {
         series->attachAxis(fileAxis_);
-        series->attachAxis(rateAxis_);
+        series->attachAxis(linearAxis_);
     }
-    // The legend names the phases; a dashed line of a phase's colour is its average.
-    for (QLineSeries* average : {writeAverage_, readAverage_})
-        for (QLegendMarker* marker : chart->legend()->markers(average))
-            marker->setVisible(false);
     chart->legend()->setAlignment(Qt::AlignTop);
     UsePalette();
     Show({}, {});
 }
 
-QLineSeries* RateChart::AddSeries(const QString& name, const QColor& colour, Qt::PenStyle style) {
+QLineSeries* RateChart::AddSeries() {
     auto* series = new QLineSeries(chart());
-    series->setName(name);
-    // Two pixels wide at any scale: a cosmetic pen would thin to a hairline at 2x.
-    series->setPen(QPen(colour, 2, style));
     chart()->addSeries(series);
     return series;
+}
+
+QAbstractAxis* RateChart::RateAxis() const {
+    return logarithmic_ ? static_cast<QAbstractAxis*>(logAxis_) : linearAxis_;
+}
+
+double RateChart::RateAxisMin() const {
+    return logarithmic_ ? logAxis_->min() : linearAxis_->min();
+}
+
+double RateChart::RateAxisMax() const {
+    return logarithmic_ ? logAxis_->max() : linearAxis_->max();
+}
+
+QString RateChart::RateAxisTitle() const {
+    return RateAxis()->titleText();
+}
+
+// One run: a colour for each phase, its average dashed, the phases named. Several: a colour
+// for each run, read dashed, the runs named by the caller, no averages.
+void RateChart::Style(int runs) {
+    const bool compared = runs > 1;
+    if (styledFor_ >= 0 && (styledFor_ > 1) == compared)
+        return;
+    styledFor_ = runs;
+    for (int at = 0; at < kMostRuns; ++at) {
+        const RunSeries& run = runs_[static_cast<std::size_t>(at)];
+        const QColor write = compared ? kRunColours[at] : kWriteColour;
+        const QColor read = compared ? kRunColours[at] : kReadColour;
+        // Two pixels wide at any scale: a cosmetic pen would thin to a hairline at 2x.
+        run.write->setPen(QPen(write, 2, Qt::SolidLine));
+        run.read->setPen(QPen(read, 2, compared ? Qt::DashLine : Qt::SolidLine));
+        run.writeAverage->setPen(QPen(write, 2, Qt::DashLine));
+        run.readAverage->setPen(QPen(read, 2, Qt::DashLine));
+        if (!compared) {
+            run.write->setName(tr("Write"));
+            run.read->setName(tr("Read"));
+        }
+    }
+    chart()->setTitle(compared ? tr("Solid: write, dashed: read") : QString());
+}
+
+// Both axes stay in the chart, the one not in use hidden: an axis taken out of a chart
+// leaves pieces of its drawing behind.
+void RateChart::UseRateAxis(bool logarithmic) {
+    if (logarithmic == logarithmic_)
+        return;
+    QAbstractAxis* from = RateAxis();
+    logarithmic_ = logarithmic;
+    QAbstractAxis* to = RateAxis();
+    for (QAbstractSeries* series : chart()->series()) {
+        series->detachAxis(from);
+        series->attachAxis(to);
+    }
+    from->setVisible(false);
+    to->setVisible(true);
 }
 
 void RateChart::Show(const std::vector<test_cycle::ProfilePoint>& write,
                      const std::vector<test_cycle::ProfilePoint>& read,
                      const std::vector<test_cycle::FileRange>& wrong) {
+    Show(std::vector<DrawnRun>{{QString(), write, read, wrong}});
+}
+
+void RateChart::Show(const std::vector<DrawnRun>& all) {
     QElapsedTimer took;
     took.start();
-    const std::vector<RateSegment> writeSegments = RateSegments(write);
-    const std::vector<RateSegment> readSegments = RateSegments(read);
+    const std::vector<DrawnRun> runs(all.begin(),
+                                     all.begin() + std::min<std::size_t>(all.size(), kMostRuns));
+    std::vector<std::array<std::vector<RateSegment>, 2>> segments;
     double fastest = 0;
-    for (const auto* segments : {&writeSegments, &readSegments})
-        for (const RateSegment& segment : *segments)
-            fastest = std::max(fastest, segment.BytesPerSecond());
+    double slowest = 0;
     double longest = 0;
-    for (const auto* profile : {&write, &read})
-        if (!profile->empty())
-            longest = std::max(longest, static_cast<double>(profile->back().bytes));
+    for (const DrawnRun& run : runs) {
+        segments.push_back({RateSegments(run.write), RateSegments(run.read)});
+        for (const auto& phase : segments.back())
+            for (const RateSegment& segment : phase) {
+                const double rate = segment.BytesPerSecond();
+                fastest = std::max(fastest, rate);
+                slowest = slowest > 0 ? std::min(slowest, rate) : rate;
+            }
+        for (const auto* profile : {&run.write, &run.read})
+            if (!profile->empty())
+                longest = std::max(longest, static_cast<double>(profile->back().bytes));
+    }
+    Style(static_cast<int>(runs.size()));
+    std::vector<const std::vector<RateSegment>*> phases;
+    for (const auto& run : segments)
+        for (const auto& phase : run)
+            phases.push_back(&phase);
+    // Whether to read the graph on a logarithmic axis is the rates' affair that most of the
+    // bytes moved at; its bounds hold every rate drawn.
+    const RateSpan span = SpanOf(phases, kShareThatCounts);
+    const bool logarithmic = WantsLogScale(span.slowest, span.fastest);
+    UseRateAxis(logarithmic);
     const AxisScale file = FileScale(longest);
     const AxisScale rate = RateScale(fastest);
-    Replace(*write_, Steps(writeSegments, file, rate));
-    Replace(*read_, Steps(readSegments, file, rate));
-    Replace(*writeAverage_, Level(write, file, rate));
-    Replace(*readAverage_, Level(read, file, rate));
-    Replace(*wrong_->upperSeries(), Bands(wrong, file, rate));
+    const LogScale log = LogRateScale(slowest, fastest);
+    const RatePlace place = logarithmic ? RatePlace{rate.divisor, log.low, log.high}
+                                        : RatePlace{rate.divisor, 0, rate.top};
+    const bool compared = runs.size() > 1;
+    for (std::size_t at = 0; at < runs_.size(); ++at) {
+        const RunSeries& series = runs_[at];
+        const bool drawn = at < runs.size();
+        Replace(*series.write, drawn ? Steps(segments[at][0], file, place) : QList<QPointF>());
+        Replace(*series.read, drawn ? Steps(segments[at][1], file, place) : QList<QPointF>());
+        Replace(*series.writeAverage,
+                drawn && !compared ? Level(runs[at].write, file, place) : QList<QPointF>());
+        Replace(*series.readAverage,
+                drawn && !compared ? Level(runs[at].read, file, place) : QList<QPointF>());
+        if (compared && drawn)
+            series.write->setName(runs[at].name);
+        // The legend names what is drawn: the phases of one run, or each run once.
+        const auto mark = [&](QLineSeries* line, bool visible) {
+            for (QLegendMarker* marker : chart()->legend()->markers(line))
+                marker->setVisible(visible);
+        };
+        mark(series.write, at == 0 || (compared && drawn));
+        mark(series.read, at == 0 && !compared);
+        mark(series.writeAverage, false);
+        mark(series.readAverage, false);
+    }
+    const QList<QPointF> bands = Bands(runs, file, place);
+    Replace(*wrong_->upperSeries(), bands);
     for (QLegendMarker* marker : chart()->legend()->markers(wrong_))
-        marker->setVisible(!wrong.empty());
+        marker->setVisible(!bands.isEmpty());
     if (!(file == fileScale_)) {
         SetScale(*fileAxis_, file, tr("Position in file"));
         fileScale_ = file;
     }
-    if (!(rate == rateScale_)) {
-        SetScale(*rateAxis_, rate, tr("Rate"));
+    if (!logarithmic && !(rate == rateScale_)) {
+        SetScale(*linearAxis_, rate, tr("Rate"));
         rateScale_ = rate;
     }
+    if (logarithmic && (log.low != logScale_.low || log.high != logScale_.high)) {
+        logAxis_->setRange(log.low, log.high);
+        logScale_ = log;
+    }
+    runsDrawn_ = static_cast<int>(runs.size());
     showCost_ = took.nsecsElapsed();
 }
 
@@ -187,7 +307,8 @@ void RateChart::UsePalette() {
     chart()->setPlotAreaBackgroundVisible(false);
     chart()->setTitleBrush(text);
     chart()->legend()->setLabelColor(text);
-    for (QValueAxis* axis : {fileAxis_, rateAxis_}) {
+    for (QAbstractAxis* axis :
+         std::initializer_list<QAbstractAxis*>{fileAxis_, linearAxis_, logAxis_}) {
         axis->setLabelsColor(text);
         axis->setTitleBrush(text);
         axis->setLinePenColor(text);

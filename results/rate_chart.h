@@ -5,37 +5,61 @@
 #include "test_cycle/wrong_ranges.h"
 
 #include <QChartView>
+#include <QString>
 
+#include <array>
 #include <vector>
 
 class QAreaSeries;
 class QLineSeries;
+class QLogValueAxis;
 class QValueAxis;
 
 namespace results {
 
-// The rate of a cycle's write and read phases against the position in the file: each phase a
-// line of its own colour, its average dashed. Text and axes take the palette's colours; the
-// two lines read on a light and on a dark base alike. Where data read back was not what was
-// written, a band of a third colour marks the stretch of the file, at least a few pixels wide.
-// Its context menu copies the picture or saves it as PNG.
+// One run of the graph: its phases' profiles and where its data read back was wrong.
+struct DrawnRun {
+    QString name; // for the legend when several are drawn: its time, volume and buffer
+    std::vector<test_cycle::ProfilePoint> write;
+    std::vector<test_cycle::ProfilePoint> read;
+    std::vector<test_cycle::FileRange> wrong;
+};
+
+// The rate of cycles' write and read phases against the position in the file. One run: each
+// phase a line of its own colour, its average dashed. Several (up to kMostRuns): each run a
+// colour of its own, named in the legend, its write solid and its read dashed. The rate axis
+// is in MB/sec, linear from 0, or logarithmic where the rates drawn span more than ten times.
+// Text and axes take the palette's colours; the lines read on a light and on a dark base
+// alike. Where data read back was not what was written, a band of a colour of its own marks
+// the stretch of the file, at least a few pixels wide. Its context menu copies the picture or
+// saves it as PNG.
 class RateChart : public QChartView {
     Q_OBJECT
 
 public:
+    static constexpr int kMostRuns = 8;
+
     explicit RateChart(QWidget* parent = nullptr);
 
+    // The first kMostRuns runs.
+    void Show(const std::vector<DrawnRun>& runs);
     void Show(const std::vector<test_cycle::ProfilePoint>& write,
               const std::vector<test_cycle::ProfilePoint>& read,
               const std::vector<test_cycle::FileRange>& wrong = {});
 
-    QLineSeries* WriteSeries() const { return write_; }
-    QLineSeries* ReadSeries() const { return read_; }
-    QLineSeries* WriteAverage() const { return writeAverage_; }
-    QLineSeries* ReadAverage() const { return readAverage_; }
+    int RunsDrawn() const { return runsDrawn_; }
+    QLineSeries* WriteSeries(int run = 0) const { return runs_[run].write; }
+    QLineSeries* ReadSeries(int run = 0) const { return runs_[run].read; }
+    QLineSeries* WriteAverage(int run = 0) const { return runs_[run].writeAverage; }
+    QLineSeries* ReadAverage(int run = 0) const { return runs_[run].readAverage; }
     QAreaSeries* WrongData() const { return wrong_; }
     QValueAxis* FileAxis() const { return fileAxis_; }
-    QValueAxis* RateAxis() const { return rateAxis_; }
+    // The rate axis shown, and its bounds and title.
+    bool Logarithmic() const { return logarithmic_; }
+    QAbstractAxis* RateAxis() const;
+    double RateAxisMin() const;
+    double RateAxisMax() const;
+    QString RateAxisTitle() const;
 
     // How long the last Show() and the paint after it took, in nanoseconds.
     qint64 DrawingCost() const { return showCost_ + paintCost_; }
@@ -52,18 +76,29 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QLineSeries* AddSeries(const QString& name, const QColor& colour, Qt::PenStyle style);
+    struct RunSeries {
+        QLineSeries* write = nullptr;
+        QLineSeries* read = nullptr;
+        QLineSeries* writeAverage = nullptr;
+        QLineSeries* readAverage = nullptr;
+    };
+
+    QLineSeries* AddSeries();
+    void Style(int runs);
+    void UseRateAxis(bool logarithmic);
     void UsePalette();
 
-    QLineSeries* write_;
-    QLineSeries* read_;
-    QLineSeries* writeAverage_;
-    QLineSeries* readAverage_;
+    std::array<RunSeries, kMostRuns> runs_;
     QAreaSeries* wrong_;
     QValueAxis* fileAxis_;
-    QValueAxis* rateAxis_;
+    QValueAxis* linearAxis_;
+    QLogValueAxis* logAxis_;
+    bool logarithmic_ = false;
+    int runsDrawn_ = 0;
+    int styledFor_ = -1;    // runs the lines are coloured and named for
     AxisScale fileScale_{}; // what the axes show now
     AxisScale rateScale_{};
+    LogScale logScale_{};
     qint64 showCost_ = 0;
     qint64 paintCost_ = 0;
 };

@@ -1,5 +1,9 @@
 #include "rate_series.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace results {
 
 std::vector<RateSegment> RateSegments(const std::vector<test_cycle::ProfilePoint>& points) {
@@ -25,6 +29,31 @@ std::vector<RateSegment> RateSegments(const std::vector<test_cycle::ProfilePoint
     if (!points.empty() && points.back().bytes > from.bytes && !segments.empty())
         segments.back().end = points.back().bytes;
     return segments;
+}
+
+RateSpan SpanOf(const std::vector<const std::vector<RateSegment>*>& segments, double share) {
+    std::vector<std::pair<double, std::int64_t>> rates; // rate and the bytes moved at it
+    std::int64_t total = 0;
+    for (const std::vector<RateSegment>* phase : segments)
+        for (const RateSegment& segment : *phase) {
+            rates.emplace_back(segment.BytesPerSecond(), segment.end - segment.start);
+            total += segment.end - segment.start;
+        }
+    if (total <= 0)
+        return {};
+    std::sort(rates.begin(), rates.end());
+    // The rate below which the share of the bytes moved, from either end.
+    const auto at = [&](auto begin, auto end) {
+        const double wanted = share * static_cast<double>(total);
+        std::int64_t moved = 0;
+        for (auto rate = begin; rate != end; ++rate) {
+            moved += rate->second;
+            if (static_cast<double>(moved) >= wanted)
+                return rate->first;
+        }
+        return std::prev(end)->first;
+    };
+    return {at(rates.begin(), rates.end()), at(rates.rbegin(), rates.rend())};
 }
 
 std::optional<double> AverageBytesPerSecond(const std::vector<test_cycle::ProfilePoint>& points) {

@@ -24,6 +24,15 @@ struct RateSegment {
 // no time at all, has no segments.
 std::vector<RateSegment> RateSegments(const std::vector<test_cycle::ProfilePoint>& points);
 
+// The slowest and the fastest rate, bytes per second, at which a share of the bytes of the
+// segments moved: the rates they span, a stretch too short to read (a first transfer, a
+// moment's stall) left out. Nothing moved: 0 and 0.
+struct RateSpan {
+    double slowest = 0;
+    double fastest = 0;
+};
+RateSpan SpanOf(const std::vector<const std::vector<RateSegment>*>& segments, double share);
+
 // The phase's average, bytes per second, as its last point reports it; nothing when it
 // moved nothing or took no time.
 std::optional<double> AverageBytesPerSecond(const std::vector<test_cycle::ProfilePoint>& points);

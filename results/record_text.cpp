@@ -51,6 +51,14 @@ QString CsvField(const QString& text) {
     return '"' + quoted + '"';
 }
 
+// Text that a spreadsheet would take for a formula (or, after a tab or a carriage return, for
+// one after its blank) is given a leading apostrophe, so that it is read as the text it is.
+QString CsvText(const QString& text) {
+    if (!text.isEmpty() && QLatin1String("=+-@\t\r").contains(text.front()))
+        return '\'' + text;
+    return text;
+}
+
 QString Boolean(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
@@ -58,35 +66,45 @@ QString Boolean(bool value) {
 } // namespace
 
 QStringList TableTitles() {
-    return {"Date and time", "Directory", "Mount point", "File system",  "Device",
-            "Buffer",        "Written",   "Read",        "Write KB/sec", "Read KB/sec",
-            "Lost",          "Cancelled", "Error"};
+    return {"Date and time", "Buffer", "Write MB/sec", "Read MB/sec", "Written",
+            "Read",          "Lost",   "Cancelled",    "Mount point", "Directory",
+            "File system",   "Device", "Error"};
 }
 
-QString KilobytesPerSecondText(qint64 bytes, double seconds) {
+bool IsFigureColumn(int column) {
+    return column >= kBufferColumn && column <= kLostColumn;
+}
+
+QString MegabytesPerSecondText(qint64 bytes, double seconds) {
     if (!(seconds > 0))
         return {};
-    return Grouping().toString(static_cast<double>(bytes) / 1024 / seconds, 'f', 1);
+    const double rate = static_cast<double>(bytes) / (1024 * 1024) / seconds;
+    // Three figures at least, however slow the volume.
+    return Grouping().toString(rate, 'f', rate >= 100 ? 1 : rate >= 1 ? 2 : 3);
 }
 
 QStringList TableTexts(const cycle_record::CycleRecord& record) {
     const QLocale locale = Grouping();
+    // A failed cycle's rates are no result.
+    const bool failed = !record.error.isEmpty();
     return {record.timestamp.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-            QFile::decodeName(record.directory),
-            QFile::decodeName(record.volume.mountPoint),
-            record.volume.fileSystem,
-            record.volume.device,
             locale.toString(record.bufferBytes / 1024) + " KB",
+            failed ? QStringLiteral("Failed")
+                   : MegabytesPerSecondText(record.bytesWritten, record.writeSeconds),
+            failed ? QStringLiteral("Failed")
+                   : MegabytesPerSecondText(record.bytesRead, record.readSeconds),
             locale.toString(record.bytesWritten),
             locale.toString(record.bytesRead),
-            KilobytesPerSecondText(record.bytesWritten, record.writeSeconds),
-            KilobytesPerSecondText(record.bytesRead, record.readSeconds),
             LostText(record),
             CancelledText(record),
+            QFile::decodeName(record.volume.mountPoint),
+            QFile::decodeName(record.directory),
+            record.volume.fileSystem,
+            record.volume.device,
             record.error};
 }
 
-QByteArray HistoryCsv(const std::vector<cycle_record::CycleRecord>& records) {
+QByteArray CsvHeader() {
     const QStringList header{"timestamp",
                              "cycle",
                              "directory",
@@ -110,37 +128,37 @@ QByteArray HistoryCsv(const std::vector<cycle_record::CycleRecord>& records) {
                              "last_wrong_byte",
                              "kept_bytes_estimate",
                              "error"};
-    QString text = header.join(',') + "\r\n";
-    for (const cycle_record::CycleRecord& record : records) {
-        const QStringList fields{record.timestamp.toUTC().toString(Qt::ISODateWithMs),
-                                 QString::number(record.cycle),
-                                 QFile::decodeName(record.directory),
-                                 QFile::decodeName(record.volume.mountPoint),
-                                 record.volume.fileSystem,
-                                 record.volume.device,
-                                 QString::number(record.bufferBytes),
-                                 QString::number(record.bytesWritten),
-                                 Figure(record.writeSeconds),
-                                 CsvRate(record.bytesWritten, record.writeSeconds),
-                                 Boolean(record.writeCancelled),
-                                 QString::number(record.bytesRead),
-                                 Figure(record.readSeconds),
-                                 CsvRate(record.bytesRead, record.readSeconds),
-                                 Boolean(record.readCancelled),
-                                 QString::number(record.readBack.checked),
-                                 QString::number(record.readBack.Wrong()),
-                                 QString::number(record.readBack.misplaced),
-                                 QString::number(record.readBack.damaged),
-                                 Optional(record.readBack.firstWrong, -1),
-                                 Optional(record.readBack.lastWrong, -1),
-                                 Optional(record.readBack.keptEstimate, 0),
-                                 record.error};
-        QStringList quoted;
-        for (const QString& field : fields)
-            quoted << CsvField(field);
-        text += quoted.join(',') + "\r\n";
-    }
-    return text.toUtf8();
+    return (header.join(',') + "\r\n").toUtf8();
+}
+
+QByteArray CsvLine(const cycle_record::CycleRecord& record) {
+    const QStringList fields{record.timestamp.toUTC().toString(Qt::ISODateWithMs),
+                             QString::number(record.cycle),
+                             CsvText(QFile::decodeName(record.directory)),
+                             CsvText(QFile::decodeName(record.volume.mountPoint)),
+                             CsvText(record.volume.fileSystem),
+                             CsvText(record.volume.device),
+                             QString::number(record.bufferBytes),
+                             QString::number(record.bytesWritten),
+                             Figure(record.writeSeconds),
+                             CsvRate(record.bytesWritten, record.writeSeconds),
+                             Boolean(record.writeCancelled),
+                             QString::number(record.bytesRead),
+                             Figure(record.readSeconds),
+                             CsvRate(record.bytesRead, record.readSeconds),
+                             Boolean(record.readCancelled),
+                             QString::number(record.readBack.checked),
+                             QString::number(record.readBack.Wrong()),
+                             QString::number(record.readBack.misplaced),
+                             QString::number(record.readBack.damaged),
+                             Optional(record.readBack.firstWrong, -1),
+                             Optional(record.readBack.lastWrong, -1),
+                             Optional(record.readBack.keptEstimate, 0),
+                             CsvText(record.error)};
+    QStringList quoted;
+    for (const QString& field : fields)
+        quoted << CsvField(field);
+    return (quoted.join(',') + "\r\n").toUtf8();
 }
 
 } // namespace results

@@ -3,11 +3,14 @@
 #include "history.h"
 #include "history_table.h"
 #include "rate_chart.h"
+#include "store/history_path.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -23,12 +26,21 @@ constexpr qint64 kRedrawMilliseconds = 60;
 constexpr qint64 kCostShare = 50;
 constexpr qint64 kLongestRedrawMilliseconds = 1000;
 
+// A run as the legend names it: when it started, where, with what buffer.
+QString RunName(const cycle_record::CycleRecord& record) {
+    return QString("%1, %2, %3 KB")
+        .arg(record.timestamp.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+             QFile::decodeName(record.volume.mountPoint))
+        .arg(record.bufferBytes / 1024);
+}
+
 } // namespace
 
 ResultsWindow::ResultsWindow(History& history, const test_cycle::RateProfile& write,
                              const test_cycle::RateProfile& read, QWidget* parent)
     : QWidget(parent, Qt::Window), history_(history), write_(write), read_(read),
-      chart_(new RateChart), table_(new HistoryTable(history)), problem_(new QLabel) {
+      chart_(new RateChart), table_(new HistoryTable(history)), failures_(new QLabel),
+      problem_(new QLabel) {
     setWindowTitle(tr("Test Disk Speed Results"));
     setAccessibleName(tr("Results"));
     // Never larger than the screen, as at a large scale factor it would be.
@@ -45,6 +57,12 @@ ResultsWindow::ResultsWindow(History& history, const test_cycle::RateProfile& wr
     // The graph gets the room; a few rows of the table show below it.
     splitter->setSizes({460, 240});
     splitter->setChildrenCollapsible(false);
+    failures_->setObjectName(QStringLiteral("DrawnFailures"));
+    failures_->setWordWrap(true);
+    failures_->setTextFormat(Qt::PlainText);
+    failures_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    failures_->setAccessibleName(tr("Failures drawn"));
+    failures_->hide();
     problem_->setObjectName(QStringLiteral("HistoryProblem"));
     problem_->setWordWrap(true);
     problem_->setTextFormat(Qt::PlainText);
@@ -52,12 +70,17 @@ ResultsWindow::ResultsWindow(History& history, const test_cycle::RateProfile& wr
     problem_->setAccessibleName(tr("History file"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
+    layout->addWidget(failures_);
     layout->addWidget(problem_);
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
 
     frame_.setInterval(static_cast<int>(kRedrawMilliseconds));
     connect(&frame_, &QTimer::timeout, this, &ResultsWindow::RedrawIfGrown);
-    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { ShowRow(current.row()); });
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ResultsWindow::ShowSelected);
+    // After the table's model, which takes the history's news first.
     connect(&history_, &History::Loaded, this, &ResultsWindow::HistoryLoaded);
     connect(&history_, &History::Added, this, &ResultsWindow::CycleAdded);
     connect(&history_, &History::Cleared, this, &ResultsWindow::HistoryCleared);
@@ -66,14 +89,13 @@ ResultsWindow::ResultsWindow(History& history, const test_cycle::RateProfile& wr
     ShowProblem();
     if (history_.IsLoaded())
         HistoryLoaded();
-    else
-        history_.Load();
 }
 
 void ResultsWindow::FollowCycle(bool starting) {
     table_->clearSelection();
     table_->setCurrentIndex({});
     following_ = true;
+    ShowFailures({});
     // The profiles still hold the last cycle's until the new one clears them.
     if (starting) {
         chart_->Show({}, {});
@@ -88,7 +110,10 @@ void ResultsWindow::FollowCycle(bool starting) {
     frame_.start();
 }
 
+// The cycle followed is drawn whole, however short it was.
 void ResultsWindow::StopFollowing() {
+    if (following_ && isVisible())
+        Redraw();
     following_ = false;
     frame_.stop();
 }
@@ -116,58 +141,99 @@ void ResultsWindow::RedrawIfGrown() {
     Redraw();
 }
 
+// Each time it is shown, the history is counted (again): other programs may have added to it.
 void ResultsWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    history_.Load();
     if (following_)
         Redraw();
 }
 
-void ResultsWindow::ShowRow(int row) {
-    const cycle_record::CycleRecord* record = table_->RecordAt(row);
-    if (record == nullptr)
+// The selected rows' runs, the first RateChart::kMostRuns of them, newest first.
+void ResultsWindow::ShowSelected() {
+    History::Rows drawn;
+    qint64 rows = 0;
+    for (const auto& [offset, count] : table_->SelectedRows()) {
+        const qint64 some = std::min<qint64>(count, RateChart::kMostRuns - rows);
+        if (some <= 0)
+            break;
+        drawn.push_back({offset, some});
+        rows += some;
+    }
+    if (drawn.empty())
         return;
     // A row picked while a cycle runs is shown until the next cycle starts.
-    StopFollowing();
-    chart_->Show(record->writeProfile, record->readProfile, record->readBack.ranges.Ranges());
+    following_ = false;
+    frame_.stop();
+    const qint64 asked = ++rowsAsked_;
+    history_.Fetch(drawn, true, this, [this, asked](History::Records records) {
+        if (asked != rowsAsked_ || following_ || records.empty())
+            return;
+        std::vector<DrawnRun> runs;
+        QStringList failed;
+        for (cycle_record::CycleRecord& record : records) {
+            const QString name = RunName(record);
+            if (!record.error.isEmpty())
+                failed << (records.size() == 1 ? tr("This test failed: %1").arg(record.error)
+                                               : tr("%1 failed: %2").arg(name, record.error));
+            runs.push_back({name, std::move(record.writeProfile), std::move(record.readProfile),
+                            record.readBack.ranges.Ranges()});
+        }
+        chart_->Show(runs);
+        ShowFailures(failed);
+    });
 }
 
+void ResultsWindow::ShowFailures(const QStringList& failed) {
+    failures_->setText(failed.join('\n'));
+    failures_->setVisible(!failed.isEmpty());
+}
+
+// The cycle followed is drawn whole now, before its row is read back.
 void ResultsWindow::CycleAdded() {
-    const bool wasFollowing = following_;
-    table_->AddNewest();
-    if (wasFollowing || table_->rowCount() == 1)
+    if (following_ && isVisible())
+        Redraw();
+    if (following_ || table_->rowCount() == 1)
         table_->selectRow(0);
 }
 
 void ResultsWindow::HistoryLoaded() {
-    table_->Fill();
     if (!following_ && table_->rowCount() > 0)
         table_->selectRow(0);
     ShowProblem();
 }
 
 void ResultsWindow::HistoryCleared() {
-    table_->Fill();
-    if (!following_)
+    ++rowsAsked_;
+    if (!following_) {
         chart_->Show({}, {});
+        ShowFailures({});
+    }
 }
 
 void ResultsWindow::ShowProblem() {
     QStringList lines;
     if (!history_.IsLoaded())
         lines << tr("Reading earlier results from %1...").arg(history_.Path());
+    if (!history_.Kept())
+        lines << tr("Results are kept for this session only: %1").arg(history_.OpenProblem());
     if (!history_.ReadProblem().isEmpty())
         lines << tr("Earlier results are not shown: %1").arg(history_.ReadProblem());
     if (!history_.WriteProblem().isEmpty())
         lines << tr("Results are not kept after this session: %1").arg(history_.WriteProblem());
-    if (history_.DamagedLines() > 0) {
-        const QString damaged =
-            history_.DamagedLines() == 1
-                ? tr("One line of %1 holds no result; it was skipped and left in the file.")
-                      .arg(history_.Path())
-                : tr("%1 lines of %2 hold no result; they were skipped and left in the file.")
-                      .arg(history_.DamagedLines())
-                      .arg(history_.Path());
-        lines << damaged;
+    const JsonLinesImport& imported = history_.Imported();
+    if (!imported.problem.isEmpty())
+        lines << tr("Earlier results were not taken in: %1").arg(imported.problem);
+    if (imported.damaged > 0) {
+        const QString path = JsonLinesPathBeside(history_.Path());
+        lines << (imported.damaged == 1
+                      ? tr("One line of %1 holds no result; it was not taken in, and the file is "
+                           "left as it is.")
+                            .arg(path)
+                      : tr("%1 lines of %2 hold no result; they were not taken in, and the file "
+                           "is left as it is.")
+                            .arg(imported.damaged)
+                            .arg(path));
     }
     problem_->setText(lines.join('\n'));
     problem_->setVisible(!lines.isEmpty());

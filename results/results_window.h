@@ -13,15 +13,16 @@ class History;
 class HistoryTable;
 class RateChart;
 
-// The rate graph of a cycle above the table of the history. While a cycle runs the graph
+// The rate graph of cycles above the table of the history. While a cycle runs the graph
 // follows it, from the profiles the cycle grows, redrawn at most once a frame; otherwise, and
-// once the user picks a row, it shows the selected row's cycle. Closing the window only hides
-// it: nothing of a running cycle waits on it.
+// once the user picks rows (Ctrl and Shift pick several), it shows the selected rows' cycles,
+// up to RateChart::kMostRuns, and under it the message of each one that failed. Escape and
+// Ctrl+W close it; closing only hides it: nothing of a running cycle waits on it.
 class ResultsWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // Reads history's file, unless read already; write and read are the profiles of the
+    // Counts history's cycles each time it is shown; write and read are the profiles of the
     // running cycle.
     ResultsWindow(History& history, const test_cycle::RateProfile& write,
                   const test_cycle::RateProfile& read, QWidget* parent = nullptr);
@@ -41,7 +42,8 @@ protected:
 private:
     void Redraw();
     void RedrawIfGrown();
-    void ShowRow(int row);
+    void ShowSelected();
+    void ShowFailures(const QStringList& failed);
     void HistoryLoaded();
     void CycleAdded();
     void HistoryCleared();
@@ -52,9 +54,11 @@ private:
     const test_cycle::RateProfile& read_;
     RateChart* chart_;
     HistoryTable* table_;
+    QLabel* failures_; // of the runs drawn
     QLabel* problem_;
     QTimer frame_;
     bool following_ = false;
+    qint64 rowsAsked_ = 0; // rows asked to be drawn: only the last one asked is
     std::size_t drawnPoints_ = 0;
     test_cycle::ProfilePoint drawnLast_;
 };

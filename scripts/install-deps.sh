@@ -12,9 +12,10 @@ if [ "${1-}" = --tests ]; then
 fi
 
 # The icon is rendered at build time; a font for the window's text. Qt Charts' CMake package
-# needs Qt OpenGL's, which its Debian package does not pull in.
+# needs Qt OpenGL's, which its Debian package does not pull in. The history is kept through Qt
+# SQL's SQLite driver, a plugin that nothing links to.
 packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev
-    librsvg2-bin fonts-dejavu-core)
+    libqt6sql6-sqlite librsvg2-bin fonts-dejavu-core)
 if $tests; then
     # Formatting, ext4 images, what checks what is installed and packaged, the screenshot.
     packages+=(clang-format e2fsprogs desktop-file-utils appstream man-db groff-base dpkg-dev file)

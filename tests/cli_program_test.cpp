@@ -1,3 +1,4 @@
+#include "results/store/history_store.h"
 #include "support/phase_fields.h"
 #include "test_cycle/report_lines.h"
 #include "volumes/ext4_image.h"
@@ -317,6 +318,20 @@ void Interrupt(pid_t process, const QList<int>& interrupts) {
 }
 
 // A directory that QTemporaryDir could not remove: its name is no UTF-8.
+// A state folder of the test's own, which the programs run meanwhile keep their history in.
+struct StateHome {
+    StateHome() : before(qgetenv("XDG_STATE_HOME")) {
+        qputenv("XDG_STATE_HOME", QFile::encodeName(dir.path()));
+    }
+    StateHome(const StateHome&) = delete;
+    StateHome& operator=(const StateHome&) = delete;
+    ~StateHome() { qputenv("XDG_STATE_HOME", before); }
+    QString Path() const { return dir.filePath("testdiskspeed/history.sqlite"); }
+
+    QTemporaryDir dir;
+    QByteArray before;
+};
+
 struct RemovedDirectory {
     explicit RemovedDirectory(std::string path) : path(std::move(path)) {}
     RemovedDirectory(const RemovedDirectory&) = delete;
@@ -967,6 +982,109 @@ private slots:
     }
 
     // The JSON report says which phase an interrupt cut short.
+    // With --history each cycle is kept in the history the window shows, as --json reports
+    // it, a failed one with its error; without it nothing is kept, nor is a folder made.
+    void history_data() {
+        QTest::addColumn<bool>("history");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("off by default") << false << false;
+        QTest::newRow("two cycles kept") << true << false;
+        QTest::newRow("a failed cycle kept with its error") << true << true;
+    }
+    void history() {
+        QFETCH(bool, history);
+        QFETCH(bool, fails);
+        QTemporaryDir dir;
+        const StateHome state;
+        Arguments arguments{"--json", "--size", "256K", "--buffer", "64", "--cycles", "2"};
+        if (history)
+            arguments.push_back("--history");
+        arguments.push_back(QFile::encodeName(dir.path() + (fails ? "/gone" : "")).toStdString());
+        const Result result = RunCli(arguments, dir.path());
+        QVERIFY(result.exited);
+        QCOMPARE(result.status, fails ? 1 : 0);
+        if (!history) {
+            QCOMPARE(Entries(state.dir.path()), QStringList());
+            return;
+        }
+        QList<QJsonObject> reported;
+        for (const QByteArray& line : result.out.split('\n'))
+            if (!line.isEmpty())
+                reported << QJsonDocument::fromJson(line).object();
+        QCOMPARE(reported.size(), fails ? 1 : 2);
+        results::HistoryStore store(state.Path());
+        QVERIFY(store.Opening().kept);
+        const std::vector<cycle_record::CycleRecord> kept = store.Newest(0, 10, true);
+        QCOMPARE(kept.size(), std::size_t(reported.size()));
+        for (qsizetype cycle = 0; cycle < reported.size(); ++cycle) {
+            const cycle_record::CycleRecord& record = kept[kept.size() - 1 - cycle];
+            const QJsonObject& object = reported[cycle];
+            QCOMPARE(record.cycle, object["cycle"].toInt());
+            QCOMPARE(record.bytesWritten, object["bytes_written"].toInteger());
+            QCOMPARE(record.bytesRead, object["bytes_read"].toInteger());
+            QCOMPARE(record.writeSeconds, object["write_seconds"].toDouble());
+            QCOMPARE(record.error, object["error"].toString());
+            QCOMPARE(qsizetype(record.writeProfile.size()),
+                     object["write_profile"].toArray().size());
+        }
+        if (fails)
+            QVERIFY(kept[0].error.startsWith("Could not create file: "));
+    }
+
+    // Programs writing to one history at once lose no cycle: each waits for the others'
+    // writes.
+    void historyFromProgramsAtOnce() {
+        const StateHome state;
+        constexpr int kPrograms = 3;
+        constexpr int kCycles = 10;
+        std::vector<QTemporaryDir> dirs(kPrograms);
+        std::vector<Result> results(kPrograms);
+        std::vector<std::thread> programs;
+        for (int program = 0; program < kPrograms; ++program)
+            programs.emplace_back([&, program] {
+                results[program] = RunCli({"--history", "--size", "64K", "--buffer", "4",
+                                           "--cycles", std::to_string(kCycles),
+                                           QFile::encodeName(dirs[program].path()).toStdString()},
+                                          dirs[program].path());
+            });
+        for (std::thread& program : programs)
+            program.join();
+        for (const Result& result : results)
+            QVERIFY2(result.exited && result.status == 0, result.err.constData());
+        results::HistoryStore store(state.Path());
+        QCOMPARE(store.Count(), kPrograms * kCycles);
+        QMap<QByteArray, int> byDirectory;
+        store.ForEachOldest(std::nullopt, [&](const cycle_record::CycleRecord& record) {
+            ++byDirectory[record.directory];
+        });
+        for (const QTemporaryDir& dir : dirs)
+            QCOMPARE(byDirectory.value(QFile::encodeName(dir.path())), kCycles);
+    }
+
+    // Something at the history's path that is not a history of this program is left alone,
+    // and no cycle runs whose result could not be kept.
+    void historyThatIsNotOurs() {
+        QTemporaryDir dir;
+        const StateHome state;
+        QVERIFY(QDir().mkpath(QFileInfo(state.Path()).path()));
+        QCOMPARE(::mkfifo(QFile::encodeName(state.Path()).constData(), 0600), 0);
+        const Result result =
+            RunCli({"--history", "--size", "64K", QFile::encodeName(dir.path()).toStdString()},
+                   dir.path());
+        QVERIFY(result.exited);
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.out, QByteArray());
+        QCOMPARE(result.err,
+                 "testdiskspeed-cli: Results cannot be kept: " + QFile::encodeName(state.Path()) +
+                     " is a FIFO, not a history of this program: it was not read and "
+                     "is left as it is.\n");
+        QCOMPARE(Entries(dir.path()), QStringList());
+        QCOMPARE(Entries(QFileInfo(state.Path()).path()), QStringList({"history.sqlite"}));
+        struct stat status {};
+        QCOMPARE(::lstat(QFile::encodeName(state.Path()).constData(), &status), 0);
+        QVERIFY(S_ISFIFO(status.st_mode));
+    }
+
     void jsonInterrupt() {
         QTemporaryDir dir;
         bool sent = false;

@@ -1,6 +1,5 @@
 #include "cycle_record/record_json.h"
 #include "results/axis_scale.h"
-#include "results/history_file.h"
 #include "results/rate_series.h"
 #include "results/record_text.h"
 
@@ -10,7 +9,6 @@
 #include <QtTest>
 
 #include <cmath>
-#include <sys/stat.h>
 
 using cycle_record::CycleRecord;
 using test_cycle::ProfilePoint;
@@ -44,13 +42,6 @@ cycle_record::CycleRecord SampleRecord() {
     record.readBack.ranges.Add(299, 301);
     record.error = "Could not read file: /mnt/usb/x: Input/output error";
     return record;
-}
-
-QString Mode(const QString& path) {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return "missing";
-    return QString::number(status.st_mode & 07777, 8);
 }
 
 } // namespace
@@ -129,13 +120,11 @@ private slots:
         QTest::addColumn<int>("ticks");
         QTest::addColumn<int>("decimals");
         constexpr double KiB = 1024, MiB = KiB * KiB, GiB = MiB * KiB;
-        QTest::newRow("rate: nothing") << "rate" << 0.0 << "KB/sec" << 1.0 << 5 << 2;
-        QTest::newRow("rate: 2.5 MB/s") << "rate" << 2560 * KiB << "KB/sec" << 3000.0 << 4 << 0;
-        QTest::newRow("rate: just under the switch")
-            << "rate" << 9999 * KiB << "KB/sec" << 10000.0 << 6 << 0;
-        QTest::newRow("rate: at the switch") << "rate" << 10000 * KiB << "MB/sec" << 10.0 << 6 << 0;
+        QTest::newRow("rate: nothing") << "rate" << 0.0 << "MB/sec" << 1.0 << 5 << 2;
+        QTest::newRow("rate: 2.5 MB/s") << "rate" << 2.5 * MiB << "MB/sec" << 2.5 << 6 << 1;
+        QTest::newRow("rate: 370 MB/s") << "rate" << 370 * MiB << "MB/sec" << 400.0 << 5 << 0;
         QTest::newRow("rate: 1.7 GB/s") << "rate" << 1740 * MiB << "MB/sec" << 2000.0 << 5 << 0;
-        QTest::newRow("rate: 0.3 KB/sec") << "rate" << 0.3 * KiB << "KB/sec" << 0.3 << 4 << 1;
+        QTest::newRow("rate: 0.3 KB/sec") << "rate" << 0.3 * KiB << "MB/sec" << 0.0003 << 4 << 4;
         QTest::newRow("file: 64 KiB") << "file" << 64 * KiB << "MiB" << 0.08 << 5 << 2;
         QTest::newRow("file: 4 MiB, a round figure") << "file" << 4 * MiB << "MiB" << 4.0 << 5 << 0;
         QTest::newRow("file: 700 MiB") << "file" << 700 * MiB << "MiB" << 800.0 << 5 << 0;
@@ -160,6 +149,62 @@ private slots:
         const double step = scale.top / (scale.ticks - 1);
         const double shown = std::pow(10.0, scale.decimals);
         QVERIFY(std::abs(step * shown - std::round(step * shown)) < 1e-6);
+    }
+
+    // The rate axis turns logarithmic where the rates drawn span more than ten times, from a
+    // power of ten below the slowest to one above the fastest: a drive that falls from
+    // 370 MB/s to 5 MB/s shows its slow part, not a line on the axis.
+    void logScale_data() {
+        QTest::addColumn<double>("slowest"); // MB/sec
+        QTest::addColumn<double>("fastest");
+        QTest::addColumn<bool>("wanted");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::newRow("a drive whose cache runs out") << 5.0 << 370.0 << true << 1.0 << 1000.0;
+        QTest::newRow("ten times: linear still") << 30.0 << 300.0 << false << 10.0 << 1000.0;
+        QTest::newRow("a steady drive") << 100.0 << 120.0 << false << 100.0 << 1000.0;
+        QTest::newRow("on powers of ten") << 1.0 << 100.0 << true << 1.0 << 100.0;
+        QTest::newRow("slow") << 0.02 << 2.5 << true << 0.01 << 10.0;
+        QTest::newRow("nothing moved") << 0.0 << 0.0 << false << 0.1 << 1000.0;
+    }
+    void logScale() {
+        QFETCH(double, slowest);
+        QFETCH(double, fastest);
+        QFETCH(bool, wanted);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        constexpr double MB = 1024.0 * 1024;
+        QCOMPARE(results::WantsLogScale(slowest * MB, fastest * MB), wanted);
+        const results::LogScale scale = results::LogRateScale(slowest * MB, fastest * MB);
+        QVERIFY(qFuzzyCompare(scale.low, low));
+        QVERIFY(qFuzzyCompare(scale.high, high));
+    }
+
+    // The span of rates that decides the axis: the rates most of the bytes moved at, a short
+    // stretch at either end left out.
+    void rateSpan_data() {
+        QTest::addColumn<Profile>("profile");
+        QTest::addColumn<double>("slowest"); // bytes per second
+        QTest::addColumn<double>("fastest");
+        // 100 bytes a second for 96 bytes, a first transfer of 1 byte 10 times slower.
+        Profile blip{{0.1, 1}};
+        for (int point = 1; point <= 96; ++point)
+            blip.push_back({0.1 + point * 0.01, 1 + point});
+        QTest::newRow("a slow first transfer does not count") << blip << 100.0 << 100.0;
+        QTest::newRow("a slow tail of a third counts")
+            << Profile{{1, 1000}, {2, 2000}, {102, 3000}} << 10.0 << 1000.0;
+        QTest::newRow("nothing moved") << Profile{} << 0.0 << 0.0;
+    }
+    void rateSpan() {
+        QFETCH(Profile, profile);
+        QFETCH(double, slowest);
+        QFETCH(double, fastest);
+        const auto segments = results::RateSegments(profile);
+        const results::RateSpan span = results::SpanOf({&segments}, 0.05);
+        QVERIFY2(qFuzzyCompare(1 + span.slowest, 1 + slowest),
+                 qPrintable(QString::number(span.slowest)));
+        QVERIFY2(qFuzzyCompare(1 + span.fastest, 1 + fastest),
+                 qPrintable(QString::number(span.fastest)));
     }
 
     void recordSurvivesItsLine() {
@@ -225,7 +270,7 @@ private slots:
         for (const char* name : {"first_wrong_byte", "last_wrong_byte", "kept_bytes_estimate"})
             QVERIFY2(object[name].isNull(), name);
         QCOMPARE(object["wrong_ranges"].toArray().size(), 0);
-        QCOMPARE(results::TableTexts(record)[10], "0");
+        QCOMPARE(results::TableTexts(record)[results::kLostColumn], "0");
 
         for (const char* name :
              {"bytes_checked", "bytes_wrong", "bytes_misplaced", "bytes_damaged",
@@ -236,7 +281,7 @@ private slots:
         QCOMPARE(earlier->readBack.checked, 0);
         QCOMPARE(earlier->readBack.firstWrong, -1);
         QVERIFY(earlier->readBack.ranges.Ranges().empty());
-        QCOMPARE(results::TableTexts(*earlier)[10], QString());
+        QCOMPARE(results::TableTexts(*earlier)[results::kLostColumn], QString());
     }
 
     // A name is readable text; one that is not UTF-8 also has its bytes beside it, in base64,
@@ -278,7 +323,7 @@ private slots:
         QCOMPARE(back->directory, directory);
         QCOMPARE(back->volume.mountPoint, mountPoint);
         // Shown with replacement characters.
-        QCOMPARE(results::TableTexts(*back)[1], directoryText);
+        QCOMPARE(results::TableTexts(*back)[results::kDirectoryColumn], directoryText);
     }
 
     // A cycle that failed before a phase reported writes that phase as nulls, as the command
@@ -362,95 +407,72 @@ private slots:
         QVERIFY(!cycle_record::RecordFromJsonLine(line));
     }
 
-    // The history folders are made private, and a last line left without its newline (a
-    // write cut short) stays a line of its own: the line added after it is not lost with it.
-    void appendKeepsEveryLine() {
-        QTemporaryDir state;
-        const QString path = state.filePath("a/b/results.jsonl");
-        QCOMPARE(results::AppendToHistory(path, cycle_record::JsonLine(SampleRecord())), QString());
-        QCOMPARE(Mode(state.filePath("a")), "700");
-        QCOMPARE(Mode(state.filePath("a/b")), "700");
-        QCOMPARE(Mode(path), "600");
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::Append));
-            file.write("{\"cut");
-        }
-        QCOMPARE(results::AppendToHistory(path, cycle_record::JsonLine(SampleRecord())), QString());
-        const results::HistoryContents contents = results::ReadHistory(path);
-        QCOMPARE(contents.records.size(), size_t(2));
-        QCOMPARE(contents.damagedLines, 1);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll().split('\n').at(1), QByteArray("{\"cut"));
-    }
-
-    void unwritableFolder() {
-        QTemporaryDir state;
-        // A file where the folder should be fails the same for root, who may write anywhere.
-        PutFile(state.filePath("testdiskspeed"));
-        const QString path = state.filePath("testdiskspeed/results.jsonl");
-        const QString problem =
-            results::AppendToHistory(path, cycle_record::JsonLine(SampleRecord()));
-        QVERIFY2(problem.startsWith("Could not "), qPrintable(problem));
-        QVERIFY(problem.contains(state.filePath("testdiskspeed")));
-        const results::HistoryContents contents = results::ReadHistory(path);
-        QVERIFY(contents.records.empty());
-    }
-
-    void defaultPath_data() {
-        QTest::addColumn<QByteArray>("state");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("XDG_STATE_HOME")
-            << QByteArray("/somewhere/state") << "/somewhere/state/testdiskspeed/results.jsonl";
-        QTest::newRow("unset") << QByteArray()
-                               << QDir::homePath() + "/.local/state/testdiskspeed/results.jsonl";
-        QTest::newRow("relative: not to be used")
-            << QByteArray("state")
-            << QDir::homePath() + "/.local/state/testdiskspeed/results.jsonl";
-    }
-    void defaultPath() {
-        QFETCH(QByteArray, state);
-        QFETCH(QString, expected);
-        const QByteArray before = qgetenv("XDG_STATE_HOME");
-        qputenv("XDG_STATE_HOME", state);
-        const QString path = results::DefaultHistoryPath();
-        qputenv("XDG_STATE_HOME", before);
-        QCOMPARE(path, expected);
-    }
-
     // Figures in full and quoted where they hold a comma or a quote, so that a spreadsheet
     // reads them back as they were.
     void csv() {
-        const QList<QByteArray> lines = results::HistoryCsv({SampleRecord()}).split('\n');
-        QCOMPARE(lines.size(), 3);
-        QVERIFY(lines[0].startsWith("timestamp,cycle,directory,mount_point,filesystem,device,"));
-        QCOMPARE(lines[1],
+        QVERIFY(results::CsvHeader().startsWith(
+            "timestamp,cycle,directory,mount_point,filesystem,device,"));
+        QVERIFY(results::CsvHeader().endsWith("error\r\n"));
+        QCOMPARE(results::CsvLine(SampleRecord()),
                  QByteArray("2024-05-06T07:08:09.123Z,3,\"/mnt/usb/a, \"\"quoted\"\" dir\","
                             "/mnt/usb,vfat,/dev/sdb1,524288,5000000000,12.5,390625,true,4096,"
                             "0,,false,4096,3,0,3,100,300,,"
-                            "Could not read file: /mnt/usb/x: Input/output error\r"));
+                            "Could not read file: /mnt/usb/x: Input/output error\r\n"));
+    }
+
+    // A text that a spreadsheet would take for a formula is written to be read as text: a
+    // volume mounted from "=cmd|' /C calc'!A0" does not run anything where its CSV is opened.
+    // Figures are left as they are.
+    void csvFormulas_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("field");
+        QTest::newRow("=") << "=cmd|' /C calc'!A0" << QByteArray("'=cmd|' /C calc'!A0");
+        QTest::newRow("+") << "+1+1" << QByteArray("'+1+1");
+        QTest::newRow("-") << "-2+3" << QByteArray("'-2+3");
+        QTest::newRow("@") << "@SUM(A1)" << QByteArray("'@SUM(A1)");
+        QTest::newRow("a tab") << "\t=1" << QByteArray("'\t=1");
+        QTest::newRow("a carriage return") << "\r=1" << QByteArray("\"'\r=1\"");
+        QTest::newRow("a comma too: quoted after the apostrophe")
+            << "=1,2" << QByteArray("\"'=1,2\"");
+        QTest::newRow("inside: as it is") << "/dev/a=b" << QByteArray("/dev/a=b");
+    }
+    void csvFormulas() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, field);
+        cycle_record::CycleRecord record = SampleRecord();
+        record.directory = text.toUtf8();
+        record.volume = {text.toUtf8(), text, text};
+        record.error = text;
+        const QByteArray line = results::CsvLine(record);
+        QCOMPARE(line.count(field), 5);
+        QVERIFY(line.contains(
+            ",524288,5000000000,12.5,390625,true,4096,0,,false,4096,3,0,3,100,300,,"));
     }
 
     void tableTexts() {
-        const QStringList texts = results::TableTexts(SampleRecord());
-        QCOMPARE(texts.size(), results::TableTitles().size());
-        QCOMPARE(texts[5], "512 KB");
+        using namespace results;
+        cycle_record::CycleRecord ran = SampleRecord();
+        ran.error.clear();
+        const QStringList texts = TableTexts(ran);
+        QCOMPARE(texts.size(), TableTitles().size());
+        QCOMPARE(texts[kBufferColumn], "512 KB");
         // Digits grouped, whatever the locale.
-        QString digits = texts[6];
-        QVERIFY2(digits.remove(QLocale().groupSeparator()) == "5000000000", qPrintable(texts[6]));
-        QCOMPARE(texts[6].size(), 13);
-        QCOMPARE(texts[8].right(2), QLocale().decimalPoint() + "0");
-        QCOMPARE(texts[9], QString()); // no time: no rate
-        QCOMPARE(texts[10], "3");
-        QCOMPARE(texts[11], "Write");
-        QCOMPARE(texts[12], SampleRecord().error);
-    }
-
-private:
-    static void PutFile(const QString& path) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
+        QString digits = texts[kWrittenColumn];
+        QVERIFY2(digits.remove(QLocale().groupSeparator()) == "5000000000",
+                 qPrintable(texts[kWrittenColumn]));
+        QCOMPARE(texts[kWrittenColumn].size(), 13);
+        // MB/sec, as the graph has it: 5e9 bytes in 12.5 s.
+        QCOMPARE(texts[kWriteRateColumn], QLocale().toString(381.5, 'f', 1));
+        QCOMPARE(texts[kReadRateColumn], QString()); // no time: no rate
+        QCOMPARE(texts[kLostColumn], "3");
+        QCOMPARE(texts[kCancelledColumn], "Write");
+        QCOMPARE(texts[kMountPointColumn], "/mnt/usb");
+        QCOMPARE(texts[kErrorColumn], QString());
+        // A failed cycle's rates are no result.
+        const QStringList failed = TableTexts(SampleRecord());
+        QCOMPARE(failed[kWriteRateColumn], "Failed");
+        QCOMPARE(failed[kReadRateColumn], "Failed");
+        QCOMPARE(failed[kErrorColumn], SampleRecord().error);
     }
 };
 

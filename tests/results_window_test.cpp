@@ -1,9 +1,12 @@
 #include "controls/directory_list.h"
 #include "cycle_record/record_json.h"
 #include "main_window/main_window.h"
+#include "results/history_model.h"
 #include "results/history_table.h"
 #include "results/rate_chart.h"
+#include "results/record_text.h"
 #include "results/results_window.h"
+#include "results/store/history_store.h"
 #include "support/application_test_main.h"
 #include "support/error_box_recorder.h"
 #include "support/faulty_system.h"
@@ -46,19 +49,23 @@ struct StateFolder {
         qputenv("XDG_STATE_HOME", before);
     }
     QString Folder() const { return dir.filePath("testdiskspeed"); }
-    QString File() const { return dir.filePath("testdiskspeed/results.jsonl"); }
-    QList<QByteArray> Lines() const {
-        QFile file(File());
-        if (!file.open(QIODevice::ReadOnly))
+    QString File() const { return dir.filePath("testdiskspeed/history.sqlite"); }
+    QString JsonLines() const { return dir.filePath("testdiskspeed/results.jsonl"); }
+    // The history's cycles, newest first, as another program reads them; none when there is
+    // no history of ours.
+    std::vector<cycle_record::CycleRecord> Cycles() const {
+        if (!QFileInfo(File()).isFile())
             return {};
-        QList<QByteArray> lines = file.readAll().split('\n');
-        if (!lines.isEmpty() && lines.back().isEmpty())
-            lines.pop_back();
-        return lines;
+        results::HistoryStore store(File());
+        return store.Opening().kept ? store.Newest(0, 1000, true)
+                                    : std::vector<cycle_record::CycleRecord>();
     }
-    void Write(const QByteArray& contents) const {
+    std::size_t CycleCount() const { return Cycles().size(); }
+    // An earlier version's history.
+    void WriteJsonLines(const QByteArray& contents) const { Put(JsonLines(), contents); }
+    void Put(const QString& path, const QByteArray& contents) const {
         QVERIFY(QDir().mkpath(Folder()));
-        QFile file(File());
+        QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(contents);
     }
@@ -146,8 +153,7 @@ QStringList LegendNames(const results::RateChart& chart) {
 }
 
 QString Cell(const results::ResultsWindow& window, int row, int column) {
-    const QTableWidgetItem* item = window.Table()->item(row, column);
-    return item ? item->text() : QString();
+    return window.Table()->Text(row, column);
 }
 
 QString Grouped(qint64 number) {
@@ -168,10 +174,12 @@ void FourMebibytes(Rig& rig) {
     rig.form.findChild<QSlider*>("MemorySize")->setValue(6);
 }
 
-constexpr int kErrorColumn = 12;
-constexpr int kLostColumn = 10;
-constexpr int kCancelledColumn = 11;
-constexpr int kWrittenColumn = 6;
+using results::kCancelledColumn;
+using results::kDirectoryColumn;
+using results::kErrorColumn;
+using results::kLostColumn;
+using results::kWriteRateColumn;
+using results::kWrittenColumn;
 
 // How long a box, menu or dialog held up during a cycle stays up unless taken down when the
 // cycle has ended: longer than a loaded machine takes for the cycle under it.
@@ -184,17 +192,24 @@ class ResultsWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // Each cycle is one line of the history file, and a window of a later launch shows it
-    // again; whatever the state folder holds, the window works and loses nothing.
+    // Each cycle is kept in the history, and a window of a later launch shows it again; an
+    // earlier version's file is taken in; whatever the state folder holds, the window works
+    // and loses nothing of the session, says what it could not keep, and leaves alone what is
+    // not its own.
     void historyAcrossLaunches_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<int>("rowsBefore"); // rows the window shows before the cycle
-        QTest::addColumn<bool>("kept");      // the cycle is in the file afterwards
+        QTest::addColumn<bool>("kept");      // the cycle is in the history afterwards
         QTest::newRow("no state folder yet") << "missing" << 0 << true;
-        QTest::newRow("an empty file") << "empty" << 0 << true;
-        QTest::newRow("a damaged line among good ones") << "damaged" << 2 << true;
-        QTest::newRow("a last line cut off") << "cut off" << 1 << true;
+        QTest::newRow("an earlier version's file") << "jsonl" << 2 << true;
+        QTest::newRow("an earlier version's file, a damaged line among good ones")
+            << "damaged" << 2 << true;
+        QTest::newRow("an earlier version's file, its last line cut off") << "cut off" << 1 << true;
         QTest::newRow("a folder that cannot be written") << "unwritable" << 0 << false;
+        QTest::newRow("a FIFO at the history's path") << "fifo" << 0 << false;
+        QTest::newRow("a link to /dev/zero at the history's path") << "zero" << 0 << false;
+        QTest::newRow("a folder at the history's path") << "folder" << 0 << false;
+        QTest::newRow("another file at the history's path") << "other" << 0 << false;
     }
     void historyAcrossLaunches() {
         QFETCH(QString, folder);
@@ -206,15 +221,23 @@ private slots:
         earlier.directory = "/earlier";
         const QByteArray good = cycle_record::JsonLine(earlier);
         const QByteArray damaged = "{\"timestamp\": \"not a time\"}";
-        QByteArray before;
-        if (folder == "empty")
-            before = "";
+        if (folder == "jsonl")
+            state.WriteJsonLines(good + good);
         else if (folder == "damaged")
-            before = good + damaged + "\n" + good;
+            state.WriteJsonLines(good + damaged + "\n" + good);
         else if (folder == "cut off")
-            before = good + good.left(40);
-        if (folder != "missing" && folder != "unwritable")
-            state.Write(before);
+            state.WriteJsonLines(good + good.left(40));
+        const QByteArray path = QFile::encodeName(state.File());
+        if (folder == "fifo" || folder == "zero" || folder == "folder" || folder == "other")
+            QVERIFY(QDir().mkpath(state.Folder()));
+        if (folder == "fifo")
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else if (folder == "zero")
+            QVERIFY(QFile::link("/dev/zero", state.File()));
+        else if (folder == "folder")
+            QVERIFY(QDir().mkdir(state.File()));
+        else if (folder == "other")
+            state.Put(state.File(), "my notes\n");
         if (folder == "unwritable") {
             // Root writes to any folder: a file where the folder should be stops root too.
             if (::geteuid() == 0) {
@@ -225,38 +248,53 @@ private slots:
                 QVERIFY(::chmod(QFile::encodeName(state.Folder()).constData(), 0500) == 0);
             }
         }
+        // What lies there, to see that it is left as it is.
+        const auto lying = [&] {
+            struct stat status {};
+            if (::lstat(path.constData(), &status) != 0)
+                return QString();
+            return QString("%1 %2 %3")
+                .arg(status.st_mode)
+                .arg(status.st_size)
+                .arg(QFileInfo(state.File()).symLinkTarget());
+        };
+        const QString before = lying();
 
         auto rig = std::make_unique<Rig>();
         ErrorBoxRecorder boxes(&rig->form);
         results::ResultsWindow* window = rig->PressCtrlR();
         QVERIFY(window);
+        auto* problem = window->findChild<QLabel*>("HistoryProblem");
+        QTRY_VERIFY(!problem->text().startsWith("Reading earlier results"));
         QTRY_COMPARE(window->Table()->rowCount(), rowsBefore);
         rig->ClickRunTest();
-        QCOMPARE(window->Table()->rowCount(), rowsBefore + 1);
-        QCOMPARE(Cell(*window, 0, kWrittenColumn), Grouped(16 * kBuffer));
-        QCOMPARE(Cell(*window, 0, kErrorColumn), QString());
-        auto* problem = window->findChild<QLabel*>("HistoryProblem");
+        QTRY_COMPARE(window->Table()->rowCount(), rowsBefore + 1);
+        QTRY_COMPARE(Cell(*window, 0, kWrittenColumn), Grouped(16 * kBuffer));
+        QTRY_COMPARE(Cell(*window, 0, kErrorColumn), QString());
         if (!kept) {
             // Said in the window, not in a box.
             QTRY_VERIFY(problem->isVisible());
             QVERIFY2(problem->text().contains(state.Folder()), qPrintable(problem->text()));
+        } else if (folder == "damaged" || folder == "cut off") {
+            QTRY_VERIFY(problem->isVisible());
+            QVERIFY2(problem->text().contains(state.JsonLines()), qPrintable(problem->text()));
+        } else {
+            QVERIFY2(!problem->isVisible(), qPrintable(problem->text()));
         }
         QVERIFY(boxes.seen.empty());
 
         rig.reset(); // the program ends
-        const QList<QByteArray> lines = state.Lines();
+        const std::vector<cycle_record::CycleRecord> cycles = state.Cycles();
         if (kept) {
-            const qsizetype linesBefore =
-                before.count('\n') + (before.isEmpty() || before.endsWith('\n') ? 0 : 1);
-            QCOMPARE(lines.size(), linesBefore + 1);
-            QVERIFY(before.startsWith(lines.mid(0, lines.size() - 1).join('\n')));
-            const auto record = cycle_record::RecordFromJsonLine(lines.back());
-            QVERIFY(record);
-            QCOMPARE(record->bytesWritten, 16 * kBuffer);
-            QCOMPARE(record->bytesRead, 16 * kBuffer);
-            QVERIFY(!record->writeProfile.empty() && !record->readProfile.empty());
+            QCOMPARE(cycles.size(), std::size_t(rowsBefore + 1));
+            QCOMPARE(cycles.front().bytesWritten, 16 * kBuffer);
+            QCOMPARE(cycles.front().bytesRead, 16 * kBuffer);
+            QVERIFY(!cycles.front().writeProfile.empty() && !cycles.front().readProfile.empty());
+            for (std::size_t older = 1; older < cycles.size(); ++older)
+                QCOMPARE(cycles[older].directory, QByteArray("/earlier"));
         } else {
-            QVERIFY(lines.isEmpty());
+            QVERIFY(cycles.empty());
+            QCOMPARE(lying(), before);
         }
 
         Rig again;
@@ -264,12 +302,11 @@ private slots:
         QVERIFY(window);
         QTRY_COMPARE(window->Table()->rowCount(), rowsBefore + (kept ? 1 : 0));
         if (kept) {
-            QCOMPARE(Cell(*window, 0, kWrittenColumn), Grouped(16 * kBuffer));
-            QVERIFY(window->Table()->item(0, 0)->isSelected()); // and its graph is drawn
-            QVERIFY(!window->Chart()->WriteSeries()->points().isEmpty());
+            QTRY_COMPARE(Cell(*window, 0, kWrittenColumn), Grouped(16 * kBuffer));
+            // Its row is picked and its graph drawn.
+            QVERIFY(window->Table()->selectionModel()->isRowSelected(0));
+            QTRY_VERIFY(!window->Chart()->WriteSeries()->points().isEmpty());
         }
-        if (folder == "damaged" || folder == "cut off")
-            QTRY_VERIFY(window->findChild<QLabel*>("HistoryProblem")->isVisible());
     }
 
     // A cycle run before the window first opens is in the file by the time the window reads
@@ -289,7 +326,7 @@ private slots:
             cycle_record::CycleRecord record;
             record.timestamp = QDateTime::currentDateTimeUtc().addDays(-1);
             record.directory = "/earlier";
-            state.Write(cycle_record::JsonLine(record));
+            state.WriteJsonLines(cycle_record::JsonLine(record));
         }
         Rig rig;
         QByteArray directory = QFile::encodeName(rig.dir.path());
@@ -304,18 +341,19 @@ private slots:
                 ::rmdir(directory.constData());
         });
         rig.ClickRunTest();
-        QTRY_COMPARE(state.Lines().size(), earlier ? 2 : 1);
-        QCOMPARE(cycle_record::RecordFromJsonLine(state.Lines().back())->directory, directory);
+        QTRY_COMPARE(state.CycleCount(), std::size_t(earlier ? 2 : 1));
+        QCOMPARE(state.Cycles().front().directory, directory);
 
         results::ResultsWindow* window = rig.PressCtrlR();
         QVERIFY(window);
         QTRY_VERIFY(!window->findChild<QLabel*>("HistoryProblem")->isVisible()); // read
-        QCOMPARE(window->Table()->rowCount(), earlier ? 2 : 1);
-        QCOMPARE(Cell(*window, 0, 1), QFile::decodeName(directory));
-        QCOMPARE(Cell(*window, 0, kWrittenColumn), Grouped(16 * kBuffer));
+        QTRY_COMPARE(window->Table()->rowCount(), earlier ? 2 : 1);
+        QTRY_COMPARE(Cell(*window, 0, kDirectoryColumn), QFile::decodeName(directory));
+        QTRY_COMPARE(Cell(*window, 0, kWrittenColumn), Grouped(16 * kBuffer));
     }
 
-    // Recorded with its message as the error box and the command line's JSON say it.
+    // Recorded with its message as the error box and the command line's JSON say it, and
+    // marked as failed.
     void failedCycleKeepsItsMessage() {
         StateFolder state;
         Rig rig;
@@ -331,10 +369,33 @@ private slots:
         QCOMPARE(boxes.seen.size(), size_t(1));
         const QString message = "Could not create file: " + rig.FilePath() + ": File exists.";
         QCOMPARE(boxes.seen[0].text, message);
-        QCOMPARE(window.Table()->rowCount(), 1);
-        QCOMPARE(Cell(window, 0, kErrorColumn), message);
-        QTRY_COMPARE(state.Lines().size(), 1);
-        QCOMPARE(cycle_record::RecordFromJsonLine(state.Lines()[0])->error, message);
+        QTRY_COMPARE(window.Table()->rowCount(), 1);
+        QTRY_COMPARE(Cell(window, 0, kErrorColumn), message);
+        QTRY_COMPARE(state.CycleCount(), std::size_t(1));
+        QCOMPARE(state.Cycles()[0].error, message);
+
+        // Below a cycle that ran, its row says it failed, with an icon and in its rate
+        // columns, shows no rate, and has its message whole in its tool tip and, while its run
+        // is drawn, under the graph.
+        QFile::remove(rig.FilePath());
+        rig.ClickRunTest();
+        QTRY_COMPARE(window.Table()->rowCount(), 2);
+        const QAbstractItemModel& model = *window.Table()->Model();
+        QTRY_COMPARE(Cell(window, 1, kErrorColumn), message);
+        QCOMPARE(Cell(window, 1, kWriteRateColumn), "Failed");
+        QCOMPARE(Cell(window, 1, results::kReadRateColumn), "Failed");
+        QVERIFY(!model.index(1, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+        for (int column = 0; column < model.columnCount(); ++column)
+            QCOMPARE(model.index(1, column).data(Qt::ToolTipRole).toString(), message);
+        QVERIFY(Cell(window, 0, kWriteRateColumn) != "Failed");
+        QVERIFY(model.index(0, 0).data(Qt::DecorationRole).isNull());
+        auto* failures = window.findChild<QLabel*>("DrawnFailures");
+        QVERIFY(failures);
+        window.Table()->selectRow(1);
+        QTRY_VERIFY(failures->isVisible());
+        QCOMPARE(failures->text(), "This test failed: " + message);
+        window.Table()->selectRow(0);
+        QTRY_VERIFY(!failures->isVisible());
     }
 
     // One window, however it is asked for; named for a screen reader; closed with the main
@@ -401,17 +462,18 @@ private slots:
         for (QLineSeries* series :
              {chart.WriteSeries(), chart.ReadSeries(), chart.WriteAverage(), chart.ReadAverage()})
             QVERIFY2(AllFinite(*series), qPrintable(series->name()));
-        QCOMPARE(chart.RateAxis()->min(), 0.0);
         QCOMPARE(chart.FileAxis()->min(), 0.0);
         QCOMPARE(chart.FileAxis()->titleText(), "Position in file (MiB)");
         QCOMPARE(chart.WriteSeries()->points().back().x(), 4.0);
-        // The dashed line is the reported rate, in the axis's unit.
-        const bool megabytes = chart.RateAxis()->titleText().endsWith("(MB/sec)");
-        QVERIFY(megabytes || chart.RateAxis()->titleText().endsWith("(KB/sec)"));
-        const double reported = (4 << 20) / (test.WriteTime * 86400) / (megabytes ? 1 << 20 : 1024);
+        // The dashed line is the reported rate, in MB/sec, as the table has it.
+        QCOMPARE(chart.RateAxisTitle(),
+                 chart.Logarithmic() ? "Rate (MB/sec, logarithmic)" : "Rate (MB/sec)");
+        const double reported = (4 << 20) / (test.WriteTime * 86400) / (1 << 20);
         QCOMPARE(chart.WriteAverage()->points().size(), 2);
         QVERIFY(qFuzzyCompare(chart.WriteAverage()->points()[0].y(), reported));
-        QVERIFY(chart.RateAxis()->max() >= reported);
+        QVERIFY(chart.RateAxisMax() >= reported);
+        QVERIFY(chart.Logarithmic() ? chart.RateAxisMin() > 0 && chart.RateAxisMin() <= reported
+                                    : chart.RateAxisMin() == 0);
     }
 
     // A read-back that is not what was written: the row shows the bytes lost, and the graph a
@@ -433,16 +495,16 @@ private slots:
         results::ResultsWindow& window = *shown;
         rig.ClickRunTest();
         QCOMPARE(boxes.seen.size(), size_t(1));
-        QCOMPARE(Cell(window, 0, kLostColumn), "10");
+        QTRY_COMPARE(Cell(window, 0, kLostColumn), "10");
         QVERIFY(Cell(window, 0, kErrorColumn)
                     .endsWith("the first at byte " + QString::number(bad + 100) + "."));
         const results::RateChart& chart = *window.Chart();
-        QCOMPARE(LegendNames(chart), QStringList({"Write", "Read", "Not as written"}));
+        QTRY_COMPARE(LegendNames(chart), QStringList({"Write", "Read", "Not as written"}));
         const QList<QPointF> band = chart.WrongData()->upperSeries()->points();
         QCOMPARE(band.size(), 4);
         const double start = double(bad + 100) / (1 << 20);
-        QCOMPARE(band[0], QPointF(start, 0));
-        QCOMPARE(band[1], QPointF(start, chart.RateAxis()->max()));
+        QCOMPARE(band[0], QPointF(start, chart.RateAxisMin()));
+        QCOMPARE(band[1], QPointF(start, chart.RateAxisMax()));
         QVERIFY(band[2].x() >= start + chart.FileAxis()->max() / 400);
         QVERIFY(band[2].x() < start + chart.FileAxis()->max() / 50);
 
@@ -450,9 +512,109 @@ private slots:
         boxes.seen.clear();
         rig.ClickRunTest();
         QVERIFY(boxes.seen.empty());
-        QCOMPARE(Cell(window, 0, kLostColumn), "0");
-        QVERIFY(chart.WrongData()->upperSeries()->points().isEmpty());
-        QCOMPARE(LegendNames(chart), QStringList({"Write", "Read"}));
+        QTRY_COMPARE(Cell(window, 0, kLostColumn), "0");
+        QTRY_VERIFY(chart.WrongData()->upperSeries()->points().isEmpty());
+        QTRY_COMPARE(LegendNames(chart), QStringList({"Write", "Read"}));
+    }
+
+    // Rows picked with Ctrl and Shift draw each run in a colour of its own, named in the legend
+    // by its time, volume and buffer, its write solid and its read dashed; eight at the most.
+    void compareRuns() {
+        StateFolder state;
+        Rig rig(-1, FastStorage());
+        rig.system.capacity = -1;
+        rig.form.TestState().WriteLimit = 256 << 10;
+        results::ResultsWindow* shown = rig.PressCtrlR();
+        QVERIFY(shown);
+        results::ResultsWindow& window = *shown;
+        results::HistoryTable& table = *window.Table();
+        constexpr int kCycles = 9;
+        for (int cycle = 0; cycle < kCycles; ++cycle) {
+            rig.form.findChild<QSlider*>("MemorySize")->setValue(2 + cycle % 3); // 4 to 16 KB
+            rig.ClickRunTest();
+        }
+        QTRY_COMPARE(table.rowCount(), kCycles);
+        QTRY_VERIFY(!Cell(window, kCycles - 1, 0).isEmpty());
+        const auto click = [&](int row, Qt::KeyboardModifiers keys) {
+            QTest::mouseClick(table.viewport(), Qt::LeftButton, keys,
+                              table.visualRect(table.Model()->index(row, 0)).center());
+        };
+        const results::RateChart& chart = *window.Chart();
+        click(0, Qt::NoModifier);
+        QTRY_COMPARE(chart.RunsDrawn(), 1);
+        QTRY_COMPARE(LegendNames(chart), QStringList({"Write", "Read"}));
+        click(2, Qt::ControlModifier);
+        QTRY_COMPARE(chart.RunsDrawn(), 2);
+        const QString mountPoint = Cell(window, 0, results::kMountPointColumn);
+        QTRY_COMPARE(LegendNames(chart),
+                     QStringList({Cell(window, 0, 0) + ", " + mountPoint + ", " +
+                                      Cell(window, 0, results::kBufferColumn),
+                                  Cell(window, 2, 0) + ", " + mountPoint + ", " +
+                                      Cell(window, 2, results::kBufferColumn)}));
+        for (int run = 0; run < 2; ++run) {
+            QVERIFY(!chart.WriteSeries(run)->points().isEmpty());
+            QVERIFY(!chart.ReadSeries(run)->points().isEmpty());
+            QCOMPARE(chart.WriteSeries(run)->pen().style(), Qt::SolidLine);
+            QCOMPARE(chart.ReadSeries(run)->pen().style(), Qt::DashLine);
+            QCOMPARE(chart.ReadSeries(run)->pen().color(), chart.WriteSeries(run)->pen().color());
+        }
+        QVERIFY(chart.WriteSeries(0)->pen().color() != chart.WriteSeries(1)->pen().color());
+        // Each run its own profile: 4 KB and 16 KB buffers move the same 256 KiB.
+        QCOMPARE(chart.WriteSeries(1)->points().back().x(), 0.25);
+        click(kCycles - 1, Qt::ShiftModifier);
+        QTRY_COMPARE(chart.RunsDrawn(), results::RateChart::kMostRuns);
+        QCOMPARE(LegendNames(chart).size(), results::RateChart::kMostRuns);
+        click(1, Qt::NoModifier);
+        QTRY_COMPARE(chart.RunsDrawn(), 1);
+        QTRY_COMPARE(LegendNames(chart), QStringList({"Write", "Read"}));
+    }
+
+    // A drive that falls from memory speed to a crawl: the rate axis turns logarithmic, so that
+    // the slow part stands above the axis; a steady one keeps the axis linear from 0.
+    void slowTailOnALogAxis_data() {
+        QTest::addColumn<bool>("slows");
+        QTest::newRow("a drive that slows") << true;
+        QTest::newRow("a steady drive") << false;
+    }
+    void slowTailOnALogAxis() {
+        QFETCH(bool, slows);
+        StateFolder state;
+        Rig rig(256, FastStorage());
+        rig.system.transferDelay = 1ms;
+        if (slows)
+            rig.system.onTransfer = [&] {
+                rig.system.transferDelay = rig.system.writeSizes.size() < 128 ? 0ms : 20ms;
+            };
+        results::ResultsWindow* shown = rig.PressCtrlR();
+        QVERIFY(shown);
+        rig.ClickRunTest();
+        const results::RateChart& chart = *shown->Chart();
+        QTRY_VERIFY(!chart.WriteSeries()->points().isEmpty());
+        QCOMPARE(chart.Logarithmic(), slows);
+        double slowest = 0;
+        for (const QPointF& point : chart.WriteSeries()->points())
+            slowest = slowest > 0 ? std::min(slowest, point.y()) : point.y();
+        QVERIFY(chart.RateAxisMin() <= slowest);
+        QVERIFY(slows ? chart.RateAxisMin() >= slowest / 10 : chart.RateAxisMin() == 0);
+    }
+
+    // Escape and Ctrl+W close the window, as its menu would; Ctrl+R brings it back.
+    void keysClose_data() {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape);
+        QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W);
+    }
+    void keysClose() {
+        QFETCH(QKeySequence, keys);
+        StateFolder state;
+        Rig rig;
+        results::ResultsWindow* window = rig.PressCtrlR();
+        QVERIFY(window);
+        QApplication::setActiveWindow(window);
+        window->Table()->setFocus();
+        QTest::keySequence(window, keys);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(rig.PressCtrlR(), window);
     }
 
     // While a cycle runs, the graph grows with it: whether the window was up before the cycle
@@ -520,8 +682,8 @@ private slots:
              {chart.WriteSeries(), chart.ReadSeries(), chart.WriteAverage(), chart.ReadAverage()})
             QVERIFY2(AllFinite(*series), qPrintable(series->name()));
         QVERIFY(!chart.WriteSeries()->points().isEmpty());
-        QVERIFY(std::isfinite(chart.RateAxis()->max()) && chart.RateAxis()->max() > 0);
-        QCOMPARE(Cell(window, 0, kCancelledColumn), "Write");
+        QVERIFY(std::isfinite(chart.RateAxisMax()) && chart.RateAxisMax() > 0);
+        QTRY_COMPARE(Cell(window, 0, kCancelledColumn), "Write");
     }
 
     // Rows copied newest first, a tab between cells.
@@ -534,14 +696,16 @@ private slots:
         rig.ClickRunTest();
         rig.system.capacity = 8 * kBuffer;
         rig.ClickRunTest();
+        QTRY_COMPARE(window.Table()->rowCount(), 2);
         window.Table()->selectAll();
         window.Table()->setFocus();
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(window.Table(), Qt::Key_C, Qt::ControlModifier);
+        QTRY_VERIFY(!QGuiApplication::clipboard()->text().isEmpty());
         const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[2], QString());
-        QCOMPARE(lines[0].split('\t').size(), window.Table()->columnCount());
+        QCOMPARE(lines[0].split('\t').size(), window.Table()->Model()->columnCount());
         QCOMPARE(lines[0].split('\t')[kWrittenColumn], Grouped(8 * kBuffer));
         QCOMPARE(lines[1].split('\t')[kWrittenColumn], Grouped(16 * kBuffer));
     }
@@ -565,7 +729,7 @@ private slots:
         QVERIFY(shown);
         results::ResultsWindow& window = *shown;
         rig.ClickRunTest(); // a first row, for the menu's actions
-        QTRY_COMPARE(state.Lines().size(), 1);
+        QTRY_COMPARE(state.CycleCount(), std::size_t(1));
         QPointer<QWidget> up;
         auto hold = [&](QWidget* widget) {
             up = widget;
@@ -592,7 +756,7 @@ private slots:
                         window.Table()->AskToClear();
                         hold(newest(window.Table(), static_cast<QMessageBox*>(nullptr)));
                     } else if (raise == "csv") {
-                        window.Table()->AskWhereToSaveCsv();
+                        window.Table()->AskWhereToSaveCsv({{}, std::nullopt, true});
                         hold(newest(window.Table(), static_cast<QFileDialog*>(nullptr)));
                     } else if (raise == "png") {
                         window.Chart()->AskWhereToSavePicture();
@@ -613,13 +777,13 @@ private slots:
         QVERIFY(upAtWriteEnd);
         QCOMPARE(rig.form.TestState().BytesRead, 200 * kBuffer);
         QCOMPARE(window.Table()->rowCount(), 2);
-        QTRY_COMPARE(state.Lines().size(), 2);
+        QTRY_COMPARE(state.CycleCount(), std::size_t(2));
 
         const QString saved = state.dir.filePath(raise == "png" ? "graph.png" : "history.csv");
         if (raise == "clear") {
             qobject_cast<QMessageBox*>(up.data())->button(QMessageBox::Yes)->click();
             QCOMPARE(window.Table()->rowCount(), 0);
-            QTRY_COMPARE(QFileInfo(state.File()).size(), 0);
+            QTRY_COMPARE(state.CycleCount(), std::size_t(0));
         } else if (raise == "csv" || raise == "png") {
             auto* dialog = qobject_cast<QFileDialog*>(up.data());
             // A file there already is replaced once the person says so, in a box of ours:
@@ -638,7 +802,7 @@ private slots:
                 QVERIFY2(replace->text().contains("history.csv"), qPrintable(replace->text()));
                 replace->button(QMessageBox::Yes)->click();
             }
-            QVERIFY(QFileInfo::exists(saved));
+            QTRY_VERIFY(QFileInfo(saved).size() > 3);
         } else if (raise == "close") {
             QCOMPARE(rig.PressCtrlR(), &window);
             QVERIFY(window.isVisible());

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "cycle_record/cycle_record.h"
+#include "jsonl_import.h"
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QSqlQuery;
+
+namespace results {
+
+// How the history came to be open.
+struct HistoryOpening {
+    // On disk, across launches; otherwise in memory, for this session only, and problem says
+    // why.
+    bool kept = false;
+    QString problem;
+    // This opening made the history: what it found of an earlier version's JSON Lines file
+    // beside it, which is read once, here, and left in place.
+    JsonLinesImport imported;
+};
+
+// The cycles run, kept in an SQLite database of this program: one row per cycle with its
+// summary, its profiles in a table of their own, read only when asked for. Several stores,
+// in this process and others, may write to one history at once: each takes the database's
+// lock in turn (write-ahead log, waiting for a busy lock), so none loses a cycle.
+//
+// One connection, which belongs to the thread that made the store: use it on that thread
+// only. Anything at the path that is not a history of this program (a link to a device, a
+// FIFO, a folder, another file) is neither read nor overwritten; the store then keeps the
+// session's cycles in memory. The other calls throw platform::Error with a one-line message.
+class HistoryStore {
+public:
+    // An empty path: a history in memory from the start.
+    explicit HistoryStore(const QString& path);
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
+    ~HistoryStore();
+
+    const QString& Path() const { return path_; }
+    const HistoryOpening& Opening() const { return opening_; }
+
+    void Append(const cycle_record::CycleRecord& record);
+    // In one transaction: many cycles at the cost of one.
+    void AppendAll(const std::vector<cycle_record::CycleRecord>& records);
+    qint64 Count();
+    // count cycles, newest first, from the offset-th newest on; their profiles only when
+    // asked for.
+    std::vector<cycle_record::CycleRecord> Newest(qint64 offset, qint64 count, bool profiles);
+    // Each cycle's summary, oldest first: every one, or those of the volume at mountPoint.
+    void ForEachOldest(const std::optional<QByteArray>& mountPoint,
+                       const std::function<void(const cycle_record::CycleRecord&)>& each);
+    // Removes every cycle, and gives the space back when no one else is reading.
+    void Clear();
+
+private:
+    void OpenOnDisk();
+    void Create();
+    void OpenInMemory();
+    QSqlDatabase Connect(const QString& file, const QString& name);
+    void Prepare();
+    void Insert(const cycle_record::CycleRecord& record);
+    void Check() const;
+
+    QString path_;
+    QString connection_;
+    QSqlDatabase database_;
+    std::unique_ptr<QSqlQuery> insertCycle_;
+    std::unique_ptr<QSqlQuery> insertProfiles_;
+    HistoryOpening opening_;
+    QString unusable_; // why no history at all can be kept; empty when one can
+};
+
+} // namespace results

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "cycle_record/cycle_record.h"
+
+#include <QString>
+
+class QSqlQuery;
+
+namespace results {
+
+// The summary columns of the history's table of cycles, in the order of the functions below.
+QString SummaryColumns();
+int SummaryColumnCount();
+// The table's columns: its key, then the summary's, with their types.
+QString SummaryColumnDefinitions();
+
+// Binds a record's summary, in that order, as the query's next values.
+void BindSummary(QSqlQuery& query, const cycle_record::CycleRecord& record);
+
+// The summary of the row the query is on, from its column first on; no profiles, nor where
+// the wrong data lies.
+cycle_record::CycleRecord SummaryAt(const QSqlQuery& query, int first);
+
+} // namespace results

@@ -1,0 +1,418 @@
+#include "cycle_record/record_json.h"
+#include "results/store/history_path.h"
+#include "results/store/history_store.h"
+#include "results/store/jsonl_import.h"
+
+#include <QCryptographicHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using cycle_record::CycleRecord;
+
+namespace {
+
+CycleRecord Cycle(int number, qint64 bytes = 1 << 20) {
+    CycleRecord record;
+    record.timestamp = QDateTime(QDate(2024, 5, 6), QTime(7, 0), Qt::UTC).addSecs(number);
+    record.cycle = number;
+    record.directory = "/mnt/usb/caf\xe9";
+    record.volume = {"/mnt/usb", "vfat", "/dev/sdb1"};
+    record.bufferBytes = 512 * 1024;
+    record.sizeLimit = 8 << 20;
+    record.bytesWritten = bytes;
+    record.writeSeconds = 0.1 * number + 0.25;
+    record.writeLimited = true;
+    record.bytesRead = bytes / 2;
+    record.readSeconds = 0.125;
+    record.readCancelled = true;
+    for (int point = 1; point <= 1024; ++point)
+        record.writeProfile.push_back(
+            {record.writeSeconds * point / 1024 + 1e-9 * (point % 7), bytes * point / 1024});
+    record.readProfile = {{0.0625, bytes / 4}, {0.125, bytes / 2}};
+    record.error =
+        number % 2 ? QString() : QString("Could not read file: /mnt/usb/x: %1.").arg(number);
+    record.readBack.checked = bytes / 2;
+    if (number % 2 == 0) {
+        record.readBack.misplaced = 4096;
+        record.readBack.damaged = 10;
+        record.readBack.firstWrong = 8192 + number;
+        record.readBack.lastWrong = 6 * 4096 - 1;
+        record.readBack.keptEstimate = bytes / 3;
+        record.readBack.ranges.Add(8192 + number, 3 * 4096);
+        record.readBack.ranges.Add(5 * 4096, 6 * 4096);
+    }
+    return record;
+}
+
+void CompareRecords(const CycleRecord& got, const CycleRecord& expected, bool profiles) {
+    QCOMPARE(got.timestamp, expected.timestamp);
+    QCOMPARE(got.cycle, expected.cycle);
+    QCOMPARE(got.directory, expected.directory);
+    QCOMPARE(got.volume.mountPoint, expected.volume.mountPoint);
+    QCOMPARE(got.volume.fileSystem, expected.volume.fileSystem);
+    QCOMPARE(got.volume.device, expected.volume.device);
+    QCOMPARE(got.bufferBytes, expected.bufferBytes);
+    QCOMPARE(got.sizeLimit, expected.sizeLimit);
+    QCOMPARE(got.bytesWritten, expected.bytesWritten);
+    QCOMPARE(got.writeSeconds, expected.writeSeconds);
+    QCOMPARE(got.writeCancelled, expected.writeCancelled);
+    QCOMPARE(got.writeLimited, expected.writeLimited);
+    QCOMPARE(got.bytesRead, expected.bytesRead);
+    QCOMPARE(got.readSeconds, expected.readSeconds);
+    QCOMPARE(got.readCancelled, expected.readCancelled);
+    QCOMPARE(got.error, expected.error);
+    QCOMPARE(got.readBack.checked, expected.readBack.checked);
+    QCOMPARE(got.readBack.misplaced, expected.readBack.misplaced);
+    QCOMPARE(got.readBack.damaged, expected.readBack.damaged);
+    QCOMPARE(got.readBack.firstWrong, expected.readBack.firstWrong);
+    QCOMPARE(got.readBack.lastWrong, expected.readBack.lastWrong);
+    QCOMPARE(got.readBack.keptEstimate, expected.readBack.keptEstimate);
+    if (!profiles) {
+        QVERIFY(got.writeProfile.empty() && got.readProfile.empty());
+        QVERIFY(got.readBack.ranges.Ranges().empty());
+        return;
+    }
+    const auto& ranges = got.readBack.ranges.Ranges();
+    const auto& expectedRanges = expected.readBack.ranges.Ranges();
+    QCOMPARE(ranges.size(), expectedRanges.size());
+    for (std::size_t range = 0; range < ranges.size(); ++range) {
+        QCOMPARE(ranges[range].start, expectedRanges[range].start);
+        QCOMPARE(ranges[range].end, expectedRanges[range].end);
+    }
+    for (const auto& [a, b] : {std::pair(&got.writeProfile, &expected.writeProfile),
+                               std::pair(&got.readProfile, &expected.readProfile)}) {
+        QCOMPARE(a->size(), b->size());
+        for (std::size_t point = 0; point < a->size(); ++point) {
+            QCOMPARE((*a)[point].bytes, (*b)[point].bytes);
+            QCOMPARE((*a)[point].seconds, (*b)[point].seconds); // exactly
+        }
+    }
+}
+
+QString Mode(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return "missing";
+    return QString::number(status.st_mode & 07777, 8);
+}
+
+// What lies at a path, to see that it is left as it was: its kind, a link's target, a
+// file's bytes.
+QByteArray Fingerprint(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0)
+        return "missing";
+    QByteArray print = QByteArray::number(status.st_mode, 8) + ' ';
+    if (S_ISLNK(status.st_mode))
+        return print + QFile::symLinkTarget(path).toUtf8();
+    if (S_ISREG(status.st_mode)) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            print += QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+    }
+    return print;
+}
+
+void PutFile(const QString& path, const QByteArray& contents) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(contents), contents.size());
+}
+
+// A database that another program made: SQLite, without this program's mark.
+void PutOtherDatabase(const QString& path) {
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "other");
+        database.setDatabaseName(path);
+        QVERIFY(database.open());
+        QVERIFY(QSqlQuery(database).exec("CREATE TABLE notes (text TEXT)"));
+        QVERIFY(QSqlQuery(database).exec("INSERT INTO notes VALUES ('mine')"));
+        database.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+}
+
+} // namespace
+
+// The history database: what it keeps across openings, what it takes in from an earlier
+// version, what it leaves alone, and several writers at once.
+class HistoryStoreTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        state_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(state_->isValid());
+    }
+    void cleanup() { state_.reset(); }
+
+    // Every field and both profiles come back exactly from a later opening, newest first;
+    // the folders made are private, and so is the database.
+    void keepsAcrossOpenings() {
+        const QString path = state_->filePath("a/b/history.sqlite");
+        {
+            results::HistoryStore store(path);
+            QVERIFY2(store.Opening().kept, qPrintable(store.Opening().problem));
+            QVERIFY(!store.Opening().imported.found);
+            store.Append(Cycle(1));
+            store.AppendAll({Cycle(3, qint64(5) << 30), Cycle(2)});
+        }
+        QCOMPARE(Mode(state_->filePath("a")), "700");
+        QCOMPARE(Mode(state_->filePath("a/b")), "700");
+        QCOMPARE(Mode(path), "600");
+        results::HistoryStore store(path);
+        QVERIFY(store.Opening().kept);
+        QCOMPARE(store.Count(), 3);
+        const auto newest = store.Newest(0, 10, true);
+        QCOMPARE(newest.size(), std::size_t(3));
+        CompareRecords(newest[0], Cycle(3, qint64(5) << 30), true);
+        CompareRecords(newest[1], Cycle(2), true);
+        CompareRecords(newest[2], Cycle(1), true);
+        // A page further down, and summaries without their profiles.
+        const auto page = store.Newest(1, 1, false);
+        QCOMPARE(page.size(), std::size_t(1));
+        CompareRecords(page[0], Cycle(2), false);
+        QVERIFY(store.Newest(3, 10, false).empty());
+    }
+
+    // All cycles, or one volume's, oldest first.
+    void forEachOldest() {
+        results::HistoryStore store(state_->filePath("history.sqlite"));
+        CycleRecord other = Cycle(2);
+        other.volume.mountPoint = "/mnt/\xff";
+        store.AppendAll({Cycle(3), other, Cycle(1)});
+        const auto cycles = [&](const std::optional<QByteArray>& mountPoint) {
+            QList<int> numbers;
+            store.ForEachOldest(mountPoint,
+                                [&](const CycleRecord& record) { numbers << record.cycle; });
+            return numbers;
+        };
+        QCOMPARE(cycles(std::nullopt), QList<int>({1, 2, 3}));
+        QCOMPARE(cycles(QByteArray("/mnt/usb")), QList<int>({1, 3}));
+        QCOMPARE(cycles(QByteArray("/mnt/\xff")), QList<int>({2}));
+        QCOMPARE(cycles(QByteArray("/mnt")), QList<int>());
+    }
+
+    void clear() {
+        const QString path = state_->filePath("history.sqlite");
+        {
+            results::HistoryStore store(path);
+            store.AppendAll({Cycle(1), Cycle(2)});
+            store.Clear();
+            QCOMPARE(store.Count(), 0);
+            store.Append(Cycle(3));
+        }
+        results::HistoryStore store(path);
+        QCOMPARE(store.Count(), 1);
+        QCOMPARE(store.Newest(0, 1, false)[0].cycle, 3);
+    }
+
+    // The JSON Lines file of an earlier version is taken in when the history is made, and
+    // only then: line by line, a damaged or overlong line skipped, the file left as it was.
+    void importsJsonLinesOnce_data() {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<int>("imported");
+        QTest::addColumn<int>("damaged");
+        const QByteArray one = cycle_record::JsonLine(Cycle(1));
+        const QByteArray two = cycle_record::JsonLine(Cycle(2));
+        QTest::newRow("empty") << QByteArray() << 0 << 0;
+        QTest::newRow("two cycles") << one + two << 2 << 0;
+        QTest::newRow("a damaged line, blank lines, a last line cut off")
+            << one + "{\"timestamp\": 5}\n\n  \n" + two + one.left(50) << 2 << 2;
+        QTest::newRow("a last line without its newline") << one + two.chopped(1) << 2 << 0;
+        QTest::newRow("a line longer than any cycle's")
+            << one + QByteArray(results::kLongestJsonLine + 10, 'x') + "\n" + two << 2 << 1;
+        QTest::newRow("a cycle's line padded past the bound")
+            << one.chopped(1) + QByteArray(results::kLongestJsonLine, ' ') + "\n" + two << 1 << 1;
+    }
+    void importsJsonLinesOnce() {
+        QFETCH(QByteArray, contents);
+        QFETCH(int, imported);
+        QFETCH(int, damaged);
+        const QString path = state_->filePath("testdiskspeed/history.sqlite");
+        const QString lines = results::JsonLinesPathBeside(path);
+        QCOMPARE(lines, state_->filePath("testdiskspeed/results.jsonl"));
+        QVERIFY(QDir().mkpath(state_->filePath("testdiskspeed")));
+        PutFile(lines, contents);
+        const QByteArray before = Fingerprint(lines);
+        {
+            results::HistoryStore store(path);
+            QVERIFY(store.Opening().kept);
+            QVERIFY(store.Opening().imported.found);
+            QCOMPARE(store.Opening().imported.imported, imported);
+            QCOMPARE(store.Opening().imported.damaged, damaged);
+            QCOMPARE(store.Opening().imported.problem, QString());
+            QCOMPARE(store.Count(), imported);
+            if (imported == 2) {
+                const auto newest = store.Newest(0, 10, true);
+                CompareRecords(newest.back(), Cycle(1), true);
+            }
+        }
+        QCOMPARE(Fingerprint(lines), before);
+        // Not again, though the file grows.
+        PutFile(lines, contents + cycle_record::JsonLine(Cycle(9)));
+        results::HistoryStore again(path);
+        QVERIFY(!again.Opening().imported.found);
+        QCOMPARE(again.Count(), imported);
+    }
+
+    // A JSON Lines file that is not a regular file is neither opened for reading nor read;
+    // the history is made all the same.
+    void importsOnlyARegularFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a link to /dev/zero") << "zero";
+        QTest::newRow("a folder") << "folder";
+    }
+    void importsOnlyARegularFile() {
+        QFETCH(QString, kind);
+        const QString path = state_->filePath("history.sqlite");
+        const QString lines = results::JsonLinesPathBeside(path);
+        const QByteArray name = QFile::encodeName(lines);
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        else if (kind == "zero")
+            QVERIFY(QFile::link("/dev/zero", lines));
+        else
+            QVERIFY(QDir().mkdir(lines));
+        const QByteArray before = Fingerprint(lines);
+        results::HistoryStore store(path);
+        QVERIFY(store.Opening().kept);
+        QVERIFY(store.Opening().imported.found);
+        QCOMPARE(store.Opening().imported.imported, 0);
+        QVERIFY2(store.Opening().imported.problem.contains(lines + " is a"),
+                 qPrintable(store.Opening().imported.problem));
+        QCOMPARE(store.Count(), 0);
+        QCOMPARE(Fingerprint(lines), before);
+    }
+
+    // Whatever lies at the history's path that is not a history of this program is neither
+    // read nor written: the store says so and keeps the session's cycles in memory.
+    void leavesWhatIsNotOurs_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a link to /dev/zero") << "zero";
+        QTest::newRow("a link to /dev/full") << "full";
+        QTest::newRow("a link to nothing") << "dangling";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a text file") << "text";
+        QTest::newRow("an empty file") << "empty";
+        QTest::newRow("another program's database") << "sqlite";
+    }
+    void leavesWhatIsNotOurs() {
+        QFETCH(QString, kind);
+        const QString path = state_->filePath("history.sqlite");
+        const QByteArray name = QFile::encodeName(path);
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        else if (kind == "zero" || kind == "full")
+            QVERIFY(QFile::link("/dev/" + kind, path));
+        else if (kind == "dangling")
+            QVERIFY(QFile::link(state_->filePath("gone"), path));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkdir(path));
+        else if (kind == "text")
+            PutFile(path, "my notes\n");
+        else if (kind == "empty")
+            PutFile(path, "");
+        else
+            PutOtherDatabase(path);
+        const QByteArray before = Fingerprint(path);
+        const QStringList beside = QDir(state_->path()).entryList(QDir::AllEntries | QDir::System);
+        {
+            results::HistoryStore store(path);
+            QVERIFY(!store.Opening().kept);
+            QVERIFY2(store.Opening().problem.startsWith(path + " is "),
+                     qPrintable(store.Opening().problem));
+            QVERIFY(store.Opening().problem.contains("not a history of this program"));
+            store.Append(Cycle(1));
+            QCOMPARE(store.Count(), 1);
+        }
+        QCOMPARE(Fingerprint(path), before);
+        QCOMPARE(QDir(state_->path()).entryList(QDir::AllEntries | QDir::System), beside);
+        QVERIFY(!QFileInfo::exists(state_->filePath("gone")));
+    }
+
+    // A file where the folder should be stops root too, who may write anywhere.
+    void folderThatCannotBeMade() {
+        PutFile(state_->filePath("testdiskspeed"), "");
+        results::HistoryStore store(state_->filePath("testdiskspeed/history.sqlite"));
+        QVERIFY(!store.Opening().kept);
+        QVERIFY2(store.Opening().problem.startsWith("Could not create folder: " +
+                                                    state_->filePath("testdiskspeed")),
+                 qPrintable(store.Opening().problem));
+        store.Append(Cycle(1));
+        QCOMPARE(store.Count(), 1);
+    }
+
+    // Writers on threads of their own, each with its own connection, the first of them
+    // making the history while the others start: each waits its turn, and none loses a
+    // cycle. (Programs at once: the command line's tests.)
+    void writersAtOnce() {
+        const QString path = state_->filePath("history.sqlite");
+        constexpr int kWriters = 4;
+        constexpr int kCycles = 50;
+        std::vector<std::thread> writers;
+        std::vector<QString> problems(kWriters);
+        for (int writer = 0; writer < kWriters; ++writer)
+            writers.emplace_back([&, writer] {
+                results::HistoryStore store(path);
+                problems[writer] = store.Opening().problem;
+                try {
+                    for (int cycle = 0; cycle < kCycles; ++cycle)
+                        store.Append(Cycle(writer * kCycles + cycle, 4096));
+                } catch (const std::exception& error) {
+                    problems[writer] = error.what();
+                }
+            });
+        for (std::thread& writer : writers)
+            writer.join();
+        for (const QString& problem : problems)
+            QCOMPARE(problem, QString());
+        results::HistoryStore store(path);
+        QCOMPARE(store.Count(), kWriters * kCycles);
+        QSet<int> numbers;
+        store.ForEachOldest(std::nullopt,
+                            [&](const CycleRecord& record) { numbers.insert(record.cycle); });
+        QCOMPARE(numbers.size(), kWriters * kCycles);
+        // No file of the making left beside it.
+        QStringList left = QDir(state_->path()).entryList(QDir::Files);
+        left.removeAll("history.sqlite");
+        left.removeAll("history.sqlite-wal");
+        left.removeAll("history.sqlite-shm");
+        QCOMPARE(left, QStringList());
+    }
+
+    void defaultPath_data() {
+        QTest::addColumn<QByteArray>("state");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("XDG_STATE_HOME")
+            << QByteArray("/somewhere/state") << "/somewhere/state/testdiskspeed/history.sqlite";
+        QTest::newRow("unset") << QByteArray()
+                               << QDir::homePath() + "/.local/state/testdiskspeed/history.sqlite";
+        QTest::newRow("relative: not to be used")
+            << QByteArray("state")
+            << QDir::homePath() + "/.local/state/testdiskspeed/history.sqlite";
+    }
+    void defaultPath() {
+        QFETCH(QByteArray, state);
+        QFETCH(QString, expected);
+        const QByteArray before = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", state);
+        const QString path = results::DefaultHistoryPath();
+        qputenv("XDG_STATE_HOME", before);
+        QCOMPARE(path, expected);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> state_; // one for each test function
+};
+
+QTEST_GUILESS_MAIN(HistoryStoreTest)
+#include "history_store_test.moc"
