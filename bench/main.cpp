@@ -195,16 +195,19 @@ void PrintWindowCost(const Volume& volume, const std::vector<int>& buffers) {
 }
 
 // The read phase with the compare of every byte and the same cycle without it, taking turns:
-// the ratio of the read rates, and the CPU time of each read phase per GiB.
+// the ratio of the read rates (of the medians, and of the best runs, which a loaded machine
+// sways less), and the CPU time of each read phase per GiB, all of it and in user space, where
+// the compare runs.
 void PrintReadCheckCost(const Volume& volume) {
     std::printf("\n%s (%s), file %lld MiB, read phase with the compare and without it, median of "
-                "%d runs\n",
+                "%d runs, KB/sec and CPU seconds per GiB\n",
                 volume.directory.c_str(), volume.kind.c_str(),
                 static_cast<long long>(volume.size >> 20), volume.runs);
-    std::printf("%7s | %11s %6s %11s %6s %6s | %9s %9s %9s\n", "buffer", "compared", "spread",
-                "not", "spread", "ratio", "CPU s/GiB", "not", "more");
+    std::printf("%7s | %11s %6s %11s %6s %6s %6s | %8s %8s %8s | %8s %8s %8s\n", "buffer",
+                "compared", "spread", "not", "spread", "ratio", "best", "CPU", "not", "more",
+                "user", "not", "more");
     for (const int buffer : {4 << 10, 64 << 10, 1 << 20}) {
-        std::vector<double> rate[2], cpu[2];
+        std::vector<double> rate[2], cpu[2], user[2];
         for (int run = 0; run < volume.runs; ++run)
             for (const bool compare : {run % 2 == 0, run % 2 != 0}) {
                 const Measurement m = RunInChild(volume.size, [&] {
@@ -212,15 +215,21 @@ void PrintReadCheckCost(const Volume& volume) {
                 });
                 if (!m.ok)
                     continue;
+                const double gib = static_cast<double>(m.bytes) / (1 << 30);
                 rate[compare].push_back(m.readRate);
-                cpu[compare].push_back(m.readCpuSeconds /
-                                       (static_cast<double>(m.bytes) / (1 << 30)));
+                cpu[compare].push_back(m.readCpuSeconds / gib);
+                user[compare].push_back(m.readUserCpuSeconds / gib);
             }
         const double with = Median(rate[1]), without = Median(rate[0]);
-        const double cpuWith = Median(cpu[1]), cpuWithout = Median(cpu[0]);
-        std::printf("%4d KB | %11.0f %5.1f%% %11.0f %5.1f%% %6s | %9.4f %9.4f %9.4f\n",
+        const auto best = [](const std::vector<double>& values) {
+            return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+        };
+        std::printf("%4d KB | %11.0f %5.1f%% %11.0f %5.1f%% %6s %6s | %8.4f %8.4f %8.4f | %8.4f "
+                    "%8.4f %8.4f\n",
                     buffer >> 10, with, Spread(rate[1]), without, Spread(rate[0]),
-                    Ratio(with, without).c_str(), cpuWith, cpuWithout, cpuWith - cpuWithout);
+                    Ratio(with, without).c_str(), Ratio(best(rate[1]), best(rate[0])).c_str(),
+                    Median(cpu[1]), Median(cpu[0]), Median(cpu[1]) - Median(cpu[0]),
+                    Median(user[1]), Median(user[0]), Median(user[1]) - Median(user[0]));
         std::fflush(stdout);
     }
 }

@@ -14,6 +14,7 @@ struct Measurement {
     std::int64_t bytes = 0;    // the file's size
     long peakMemoryKb = 0;     // of the process that did the work
     double readCpuSeconds = 0; // of the read phase, where measured
+    double readUserCpuSeconds = 0;
     // The most of the file the page cache held in each phase, in bytes (the tool only).
     std::int64_t peakWriteCache = 0;
     std::int64_t peakReadCache = 0;

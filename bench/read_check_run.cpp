@@ -5,35 +5,56 @@
 #include "test_cycle/cycle.h"
 #include "tool_run.h"
 
+#include <sys/resource.h>
+
 #include <ctime>
 #include <string>
 
 namespace {
 
-double CpuSeconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+double Seconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
 }
 
-// Takes the CPU clock at the read phase's first read and at the close after it.
+// The process's CPU time, all of it and in user space alone: the compare runs in user space,
+// the copies of the reads in the kernel, whose share a loaded machine swells most.
+struct Cpu {
+    double all = 0;
+    double user = 0;
+
+    static Cpu Now() {
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        timespec now{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return {static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9,
+                Seconds(usage.ru_utime)};
+    }
+};
+
+// Takes the CPU clocks at the read phase's first read and at the close after it.
 class ReadTimedSystem : public platform::System {
 public:
     ssize_t Read(int handle, void* buffer, std::size_t count) override {
-        if (start_ < 0)
-            start_ = CpuSeconds();
+        if (!started_) {
+            start_ = Cpu::Now();
+            started_ = true;
+        }
         return System::Read(handle, buffer, count);
     }
     void Close(int handle) override {
-        if (start_ >= 0 && end_ < 0)
-            end_ = CpuSeconds();
+        if (started_ && !ended_) {
+            end_ = Cpu::Now();
+            ended_ = true;
+        }
         System::Close(handle);
     }
-    double Seconds() const { return end_ - start_; }
+    double All() const { return end_.all - start_.all; }
+    double User() const { return end_.user - start_.user; }
 
 private:
-    double start_ = -1;
-    double end_ = -1;
+    Cpu start_, end_;
+    bool started_ = false, ended_ = false;
 };
 
 class NoEvents : public test_cycle::EventPump {
@@ -53,6 +74,7 @@ Measurement MeasureReadCheck(const std::string& directory, int bufferSize, bool 
     test.RunDiskTest(directory + "/" + test_cycle::kTestFileName);
     Measurement result = MeasurementOf(test);
     result.ok = result.ok && test.ReadBack.checked == (compare ? test.BytesRead : 0);
-    result.readCpuSeconds = system.Seconds();
+    result.readCpuSeconds = system.All();
+    result.readUserCpuSeconds = system.User();
     return result;
 }

@@ -26,7 +26,7 @@ int FaultySystem::CreateNameless(const std::string& path) {
     stored = delivered = 0;
     heads_.clear();
     repeat_.clear();
-    unknownCount_ = 0;
+    unknown_.clear();
     if (namelessError)
         return FailWith(namelessError);
     createdHandle = System::CreateNameless(path);
@@ -38,7 +38,7 @@ int FaultySystem::CreateNew(const std::string& path) {
     stored = delivered = 0;
     heads_.clear();
     repeat_.clear();
-    unknownCount_ = 0;
+    unknown_.clear();
     createdHandle = System::CreateNew(path);
     const int error = errno;
     if (afterCreate)
@@ -117,20 +117,27 @@ ssize_t FaultySystem::Write(int handle, const void* buffer, std::size_t count) {
     return moved;
 }
 
-// Every write repeats the buffer but for the stamps: what a write holds outside them is the
-// buffer's byte, until every byte of it is known.
+// Every write repeats the buffer but for the stamps: what the first holds is the buffer's, but
+// where its stamps went, which a later write at another place within a block may show.
 void FaultySystem::KeepRepeat(const std::uint8_t* data, std::size_t count) {
+    const auto stamped = [&](std::size_t i) {
+        return (stored + static_cast<std::int64_t>(i)) % 4096 < 16;
+    };
     if (repeat_.empty()) {
-        repeat_.resize(count);
-        unknown_.assign(count, true);
-        unknownCount_ = count;
+        repeat_.assign(data, data + count);
+        for (std::size_t i = 0; i < count; ++i)
+            if (stamped(i))
+                unknown_.push_back(i);
+        return;
     }
-    for (std::size_t i = 0; i < count && i < repeat_.size() && unknownCount_ > 0; ++i)
-        if (unknown_[i] && (stored + static_cast<std::int64_t>(i)) % 4096 >= 16) {
+    std::size_t kept = 0;
+    for (const std::size_t i : unknown_) {
+        if (i < count && !stamped(i))
             repeat_[i] = data[i];
-            unknown_[i] = false;
-            --unknownCount_;
-        }
+        else
+            unknown_[kept++] = i;
+    }
+    unknown_.resize(kept);
 }
 
 void FaultySystem::CopyHeads(std::uint8_t* data, std::size_t count, std::int64_t offset,

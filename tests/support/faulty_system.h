@@ -72,6 +72,5 @@ private:
 
     std::vector<std::uint8_t> heads_;  // what a count-only volume keeps: the stamps,
     std::vector<std::uint8_t> repeat_; // and the buffer that every write repeats
-    std::vector<bool> unknown_;        // bytes of repeat_ no write has shown yet
-    std::size_t unknownCount_ = 0;
+    std::vector<std::size_t> unknown_; // bytes of repeat_ no write has shown yet
 };
