@@ -41,6 +41,7 @@ void ReadCheck::Check(const std::uint8_t* data, std::size_t count, std::int64_t 
         const Kind kind = current_.block == block ? current_.kind : Kind::Own;
         if (kind == Kind::Misplaced) {
             figures_.misplaced += to - from;
+            (current_.namesLater ? namingLater_ : namingEarlier_) += to - from;
             Note(from, to);
             continue;
         }
@@ -103,7 +104,7 @@ void ReadCheck::ReadStamp(const std::uint8_t* piece, std::int64_t from, std::int
     if (!named || *named >= fileSize_)
         return;
     current_.kind = Kind::Misplaced;
-    (*named > block ? namesLater_ : namesEarlier_) = true;
+    current_.namesLater = *named > block;
 }
 
 // Byte position p of the file holds the buffer's byte p % size, but for the stamps.
@@ -159,7 +160,10 @@ void ReadCheck::Note(std::int64_t first, std::int64_t end) {
 
 ReadBackFigures ReadCheck::Figures() const {
     ReadBackFigures figures = figures_;
-    if (namesLater_ && !namesEarlier_)
+    // A drive that wraps gives back data written further on, nearly all of it: where the file
+    // system fills gaps near the drive's start with the file's end, a little names earlier
+    // places too. Blocks swapped name as much of each.
+    if (namingLater_ > 2 * namingEarlier_)
         figures.keptEstimate = figures.checked - figures.Wrong();
     return figures;
 }

@@ -73,9 +73,11 @@ private:
         std::int64_t block = -1;
         Kind kind = Kind::Own;
         BlockStamps::Bytes seen{};
+        bool namesLater = false; // a misplaced block's stamp names a place further on
     } current_;
-    bool namesLater_ = false;   // a block holds data of a place further on in the file
-    bool namesEarlier_ = false; // or before it
+    // Misplaced bytes whose block holds data of a place further on in the file, and before it.
+    std::int64_t namingLater_ = 0;
+    std::int64_t namingEarlier_ = 0;
 };
 
 } // namespace test_cycle

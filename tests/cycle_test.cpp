@@ -298,7 +298,7 @@ ExpectedCheck ExpectedOf(const QByteArray& written, const QByteArray& served) {
             expected.first = from;
         expected.last = to - 1;
     };
-    bool later = false, earlier = false;
+    qint64 later = 0, earlier = 0; // misplaced bytes naming places further on, and before
     for (qint64 block = 0; block < served.size(); block += kBlock) {
         const qint64 end = std::min(block + kBlock, qint64(served.size()));
         const QByteArray stamp = served.mid(block, kStamp);
@@ -306,7 +306,7 @@ ExpectedCheck ExpectedOf(const QByteArray& written, const QByteArray& served) {
         if (stamp.size() == kStamp && place != places.constEnd() && *place != block) {
             expected.misplaced += end - block;
             wrong(block, end);
-            (*place > block ? later : earlier) = true;
+            (*place > block ? later : earlier) += end - block;
             continue;
         }
         if (std::memcmp(served.constData() + block, written.constData() + block,
@@ -318,7 +318,7 @@ ExpectedCheck ExpectedOf(const QByteArray& written, const QByteArray& served) {
                 wrong(at, at + 1);
             }
     }
-    expected.kept = later && !earlier ? served.size() - expected.misplaced - expected.damaged : 0;
+    expected.kept = later > 2 * earlier ? served.size() - expected.misplaced - expected.damaged : 0;
     return expected;
 }
 
@@ -1156,6 +1156,8 @@ private slots:
             {"two blocks swapped", mib, 2 * kBlock, false},
             {"blocks from further on, as a drive that wraps", mib, mib - kWrap, true},
             {"a wrap of whole buffers", mib, mib - 4 * 65536, true},
+            // As where the file system put some of the file's end near the drive's start.
+            {"a wrap, and a block from earlier at the end", mib, mib - kWrap + kBlock, true},
             {"a block from 4 MiB earlier", 6 * mib, kBlock, false},
             {"bytes 100-199 of a partial last block", mib + 300, -1, false},
             {"the part of a stamp that ends the file", mib + 8, -1, false},
@@ -1214,6 +1216,13 @@ private slots:
         } else if (fault.startsWith("blocks from further on")) {
             from = 0, to = length - kWrap;
             change = elsewhere(kWrap);
+        } else if (fault == "a wrap, and a block from earlier at the end") {
+            from = 0, to = length;
+            change = [&written, length, last](qint64 at, std::uint8_t byte) {
+                if (at < length - kWrap)
+                    return std::uint8_t(written[at + kWrap]);
+                return at >= last ? std::uint8_t(written[at - last + 21 * kBlock]) : byte;
+            };
         } else if (fault == "a wrap of whole buffers") {
             from = 0, to = length - 4 * 65536;
             change = elsewhere(4 * 65536);
