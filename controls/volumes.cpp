@@ -4,21 +4,12 @@
 
 #include <QFile>
 #include <QLocale>
-#include <QSet>
 #include <QStorageInfo>
 #include <QStyle>
 
 #include <algorithm>
 
 namespace {
-
-bool IsKernelInterface(const QByteArray& type) {
-    static const QSet<QByteArray> kTypes = {
-        "autofs", "binfmt_misc", "bpf",        "cgroup",     "cgroup2",   "configfs", "debugfs",
-        "devpts", "devtmpfs",    "efivarfs",   "fusectl",    "hugetlbfs", "mqueue",   "nsfs",
-        "proc",   "pstore",      "rpc_pipefs", "securityfs", "selinuxfs", "sysfs",    "tracefs"};
-    return kTypes.contains(type);
-}
 
 bool IsBelow(const QString& root, const QString& prefix) {
     return root == prefix || root.startsWith(prefix + '/');
@@ -54,7 +45,8 @@ Volume VolumeOf(const MountEntry& mount, const QStyle& style) {
 
 bool IsListed(const MountEntry& mount) {
     const QString& root = mount.root;
-    if (IsKernelInterface(mount.type) || IsBelow(root, "/proc") || IsBelow(root, "/sys"))
+    if (platform::IsKernelInterface(mount.type.toStdString()) || IsBelow(root, "/proc") ||
+        IsBelow(root, "/sys"))
         return false;
     if ((mount.type == "tmpfs" || mount.type == "ramfs") &&
         (IsBelow(root, "/dev") || IsBelow(root, "/run")))
