@@ -84,10 +84,10 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
             test.BytesRead = 0;
             messages.Clear();
             messages.Add(test_cycle::kStartLine);
-            const auto report = [&](const char* failure) {
+            const auto report = [&](const platform::Error* failure) {
                 cycle_record::AddFigures(record, test, pump.Taken() && !takenBefore);
                 if (failure != nullptr)
-                    cycle_record::AddFailure(record, failure);
+                    cycle_record::AddFailure(record, *failure);
                 WriteReport(out, cycle_record::JsonLine(record).toStdString());
             };
             try {
@@ -98,7 +98,7 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
                 if (printed)
                     printed->Finish();
                 if (options.json)
-                    report(error.what());
+                    report(&error);
                 throw;
             } catch (...) {
                 if (printed)

@@ -4,6 +4,7 @@
 #include "platform/mount_table.h"
 
 #include <QFile>
+#include <QSysInfo>
 
 namespace cycle_record {
 namespace {
@@ -23,6 +24,7 @@ CycleRecord StartedCycle(const QDateTime& started, int cycle, const QByteArray& 
                          const test_cycle::DiskTest& test) {
     const platform::MountEntry volume = platform::MountHolding(directory.toStdString());
     CycleRecord record;
+    record.host = QSysInfo::machineHostName();
     record.timestamp = started;
     record.cycle = cycle;
     record.directory = directory;
@@ -52,6 +54,12 @@ void AddFigures(CycleRecord& record, const test_cycle::DiskTest& test, bool canc
 
 void AddFailure(CycleRecord& record, const std::string& message) {
     record.error = QString::fromLocal8Bit(platform::MessageWithPeriod(message).c_str());
+}
+
+void AddFailure(CycleRecord& record, const platform::Error& error) {
+    AddFailure(record, std::string(error.what()));
+    record.errorStep = platform::StepName(error.Step());
+    record.errorNumber = error.SystemError();
 }
 
 } // namespace cycle_record

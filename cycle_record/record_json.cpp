@@ -91,6 +91,7 @@ QByteArray JsonLine(const CycleRecord& record) {
     InsertName(volume, "mount_point", record.volume.mountPoint);
     QJsonObject object{
         {"version", TESTDISKSPEED_VERSION},
+        {"host", record.host},
         {"timestamp", record.timestamp.toUTC().toString(Qt::ISODateWithMs)},
         {"cycle", record.cycle},
         {"volume", volume},
@@ -103,8 +104,13 @@ QByteArray JsonLine(const CycleRecord& record) {
              record.writeSeconds, record.writeCancelled, record.writeProfile);
     AddPhase(object, "read", "bytes_read", record.ReadReported(), record.bytesRead,
              record.readSeconds, record.readCancelled, record.readProfile);
-    if (!record.error.isEmpty())
+    if (!record.error.isEmpty()) {
         object.insert("error", record.error);
+        object.insert("error_phase",
+                      record.errorStep.isEmpty() ? QJsonValue() : QJsonValue(record.errorStep));
+        object.insert("error_errno",
+                      record.errorNumber != 0 ? QJsonValue(record.errorNumber) : QJsonValue());
+    }
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -145,6 +151,9 @@ std::optional<CycleRecord> RecordFromJsonLine(const QByteArray& line) {
     record.readSeconds = object["read_seconds"].toDouble();
     record.readCancelled = object["read_cancelled"].toBool();
     record.error = object["error"].toString();
+    record.errorStep = object["error_phase"].toString();
+    record.errorNumber = object["error_errno"].toInt();
+    record.host = object["host"].toString();
     return record;
 }
 

@@ -486,13 +486,27 @@ private slots:
         QList<QByteArray> lines = result.out.split('\n');
         lines.removeLast();
         QCOMPARE(lines.size(), cycles);
-        const QStringList keys{"buffer_bytes",    "bytes_read",       "bytes_written",
-                               "cycle",           "directory",        "read_bytes_per_sec",
-                               "read_cancelled",  "read_kb_per_sec",  "read_profile",
-                               "read_seconds",    "size_limit_bytes", "timestamp",
-                               "version",         "volume",           "write_bytes_per_sec",
-                               "write_cancelled", "write_kb_per_sec", "write_limited",
-                               "write_profile",   "write_seconds"};
+        const QStringList keys{"buffer_bytes",
+                               "bytes_read",
+                               "bytes_written",
+                               "cycle",
+                               "directory",
+                               "host",
+                               "read_bytes_per_sec",
+                               "read_cancelled",
+                               "read_kb_per_sec",
+                               "read_profile",
+                               "read_seconds",
+                               "size_limit_bytes",
+                               "timestamp",
+                               "version",
+                               "volume",
+                               "write_bytes_per_sec",
+                               "write_cancelled",
+                               "write_kb_per_sec",
+                               "write_limited",
+                               "write_profile",
+                               "write_seconds"};
         const QRegularExpression iso8601(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$)");
         QDateTime notBefore = before; // a cycle starts after the one before it has ended
         for (int cycle = 1; cycle <= cycles; ++cycle) {
@@ -501,6 +515,7 @@ private slots:
             QCOMPARE(error.error, QJsonParseError::NoError);
             QCOMPARE(object.keys(), keys);
             QCOMPARE(object["version"].toString(), TESTDISKSPEED_VERSION);
+            QCOMPARE(object["host"].toString(), QSysInfo::machineHostName());
             QCOMPARE(object["cycle"].toInteger(), cycle);
             QCOMPARE(object["directory"].toString(), directory);
             const QJsonObject volume = object["volume"].toObject();
@@ -593,26 +608,32 @@ private slots:
     }
 
     // A cycle that fails for real prints what it reached, with its error as standard error
-    // gives it, and the run exits 1.
+    // gives it, the step that failed and the system's error number, and the run exits 1.
     void jsonFailedCycle_data() {
         QTest::addColumn<QString>("volume");
         QTest::addColumn<QString>("failure"); // the message's start
         QTest::addColumn<bool>("wrote");
         QTest::addColumn<bool>("read");
-        QTest::newRow("no such directory") << "missing"
-                                           << "Could not create file: " << false << false;
+        QTest::addColumn<QStringList>("steps"); // the step is one of these
+        QTest::addColumn<int>("errorNumber");   // 0: null; -1: any the system gave
+        QTest::newRow("no such directory")
+            << "missing"
+            << "Could not create file: " << false << false << QStringList{"create"} << ENOENT;
+        // The volume's errors may come back from a write or from its write-back.
         QTest::newRow("a volume that fails under the writes")
             << "failing"
-            << "Could not write file: " << true << false;
+            << "Could not write file: " << true << false << QStringList{"write", "flush"} << -1;
         QTest::newRow("a drive that keeps less than it shows")
             << "counterfeit"
-            << "Could not read file: " << true << true;
+            << "Could not read file: " << true << true << QStringList{"verify"} << 0;
     }
     void jsonFailedCycle() {
         QFETCH(QString, volume);
         QFETCH(QString, failure);
         QFETCH(bool, wrote);
         QFETCH(bool, read);
+        QFETCH(QStringList, steps);
+        QFETCH(int, errorNumber);
         QTemporaryDir dir;
         if (volume == "failing" && ::geteuid() != 0)
             QSKIP("a loop-mounted ext4 image is made for this row, which needs root");
@@ -657,6 +678,13 @@ private slots:
                  qPrintable(message));
         if (volume == "counterfeit")
             QVERIFY2(message.endsWith(" is not what was written."), qPrintable(message));
+        QVERIFY2(steps.contains(object["error_phase"].toString()),
+                 qPrintable(object["error_phase"].toString()));
+        if (errorNumber >= 0)
+            QCOMPARE(object["error_errno"],
+                     errorNumber != 0 ? QJsonValue(errorNumber) : QJsonValue(QJsonValue::Null));
+        else
+            QVERIFY(object["error_errno"].toInt() > 0);
         QCOMPARE(object["cycle"].toInteger(), 1);
         QCOMPARE(object["volume"].toObject()["mount_point"].toString(),
                  volume == "missing"

@@ -183,6 +183,7 @@ private slots:
 
     void jsonReport() {
         cycle_record::CycleRecord figures;
+        figures.host = "build-3";
         figures.cycle = 3;
         figures.timestamp = QDateTime(QDate(2026, 12, 23), QTime(20, 31, 5, 123), Qt::UTC);
         figures.directory = "/media/stick";
@@ -203,6 +204,7 @@ private slots:
         QCOMPARE(error.error, QJsonParseError::NoError);
         const QJsonObject expected{
             {"version", TESTDISKSPEED_VERSION},
+            {"host", "build-3"},
             {"timestamp", "2026-12-23T20:31:05.123Z"},
             {"cycle", 3},
             {"directory", "/media/stick"},
@@ -239,46 +241,71 @@ private slots:
     }
 
     // A cycle that fails, on a real directory with the failure put in by the file routines:
-    // the run prints one object with the failure's message as standard error gives it and
-    // the figures of the phases that reported, nulls for the phase it never reached, and
-    // exits 1.
+    // the run prints one object with the failure's message as standard error gives it, the
+    // step that failed and the system's error number (null where the cycle found the fault
+    // itself), the figures of the phases that reported, nulls for the phase it never reached,
+    // and exits 1.
     void jsonFailedCycle_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QByteArray>("message"); // after the path
         QTest::addColumn<bool>("wrote");
         QTest::addColumn<bool>("read");
-        QTest::newRow("create fails")
-            << "create" << QByteArray(": Permission denied.") << false << false;
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("errorNumber"); // 0: null
+        QTest::newRow("create fails") << "create" << QByteArray(": Permission denied.") << false
+                                      << false << "create" << EACCES;
+        QTest::newRow("the name cannot be removed")
+            << "remove" << QByteArray(": Operation not permitted.") << false << false << "create"
+            << EPERM;
         QTest::newRow("a write fails")
-            << "write" << QByteArray(": Input/output error.") << true << false;
+            << "write" << QByteArray(": Input/output error.") << true << false << "write" << EIO;
+        QTest::newRow("a write-back fails") << "write-back" << QByteArray(": Input/output error.")
+                                            << true << false << "flush" << EIO;
         QTest::newRow("the flush fails")
-            << "flush" << QByteArray(": Input/output error.") << true << false;
+            << "flush" << QByteArray(": Input/output error.") << true << false << "flush" << EIO;
+        QTest::newRow("reopening fails")
+            << "open" << QByteArray(": Bad file descriptor.") << true << false << "open" << EBADF;
         QTest::newRow("a read fails")
-            << "read" << QByteArray(": Input/output error.") << true << true;
+            << "read" << QByteArray(": Input/output error.") << true << true << "read" << EIO;
+        QTest::newRow("the read-back ends early")
+            << "short" << QByteArray(": 524288 of 1048576 bytes came back.") << true << true
+            << "read" << 0;
         QTest::newRow("a block comes back wrong")
             << "wrong" << QByteArray(": the data at byte 393216 is not what was written.") << true
-            << true;
+            << true << "verify" << 0;
     }
     void jsonFailedCycle() {
         QFETCH(QString, fault);
         QFETCH(QByteArray, message);
         QFETCH(bool, wrote);
         QFETCH(bool, read);
+        QFETCH(QString, step);
+        QFETCH(int, errorNumber);
         QTemporaryDir dir;
         FaultySystem system;
-        if (fault == "create")
+        if (fault == "create") {
             system.namelessError = EACCES;
-        else if (fault == "write")
+        } else if (fault == "remove") {
+            system.namelessError = EOPNOTSUPP;
+            system.removeNameError = EPERM;
+        } else if (fault == "write") {
             system.writeFailsAfter = 262144;
-        else if (fault == "flush")
+        } else if (fault == "write-back") {
+            system.waitError = EIO;
+        } else if (fault == "flush") {
             system.flushError = EIO;
-        else if (fault == "read")
+        } else if (fault == "open") {
+            system.rewindError = EBADF;
+        } else if (fault == "read") {
             system.readFailsAfter = 262144;
-        else
+        } else if (fault == "short") {
+            system.readEndsAfter = 524288;
+        } else {
             system.onRead = [](std::uint8_t* data, std::size_t count, std::int64_t offset) {
                 if (offset <= 393216 && offset + std::int64_t(count) > 393216)
                     data[393216 - offset] ^= 1;
             };
+        }
         cli::Options options;
         options.bufferKilobytes = 64;
         options.sizeLimit = 1 << 20;
@@ -293,9 +320,11 @@ private slots:
 
         const QByteArray stderrText = QByteArray::fromStdString(ContentsOf(err.get()));
         const QByteArray path = QFile::encodeName(dir.filePath("Disk Speed Test File"));
-        const QByteArray what = fault == "create" ? "Could not create file: "
-                                : read            ? "Could not read file: "
-                                                  : "Could not write file: ";
+        const QByteArray what = fault == "create"   ? "Could not create file: "
+                                : fault == "remove" ? "Could not remove file: "
+                                : fault == "open"   ? "Could not open file: "
+                                : read              ? "Could not read file: "
+                                                    : "Could not write file: ";
         QCOMPARE(stderrText, "testdiskspeed-cli: " + what + path + message + "\n");
         const QByteArray text = QByteArray::fromStdString(ContentsOf(out.get()));
         QCOMPARE(text.count('\n'), 1);
@@ -303,6 +332,10 @@ private slots:
         const QJsonObject object = QJsonDocument::fromJson(text, &error).object();
         QCOMPARE(error.error, QJsonParseError::NoError);
         QCOMPARE(object["error"].toString(), QString(what + path + message));
+        QCOMPARE(object["error_phase"].toString(), step);
+        QCOMPARE(object["error_errno"],
+                 errorNumber != 0 ? QJsonValue(errorNumber) : QJsonValue(QJsonValue::Null));
+        QCOMPARE(object["host"].toString(), QSysInfo::machineHostName());
         QCOMPARE(object["cycle"].toInt(), 1);
         QCOMPARE(object["buffer_bytes"].toInt(), 65536);
         VerifyPhaseFields(object, wrote, read);
@@ -310,10 +343,12 @@ private slots:
             return;
         // What the phases reached: a write that failed after 256 KiB moved those; a failed
         // flush came after all of it.
-        if (wrote)
+        if (wrote && fault != "write-back")
             QCOMPARE(object["bytes_written"].toInteger(), fault == "write" ? 262144 : 1 << 20);
         if (read)
-            QCOMPARE(object["bytes_read"].toInteger(), fault == "read" ? 262144 : 458752);
+            QCOMPARE(object["bytes_read"].toInteger(), fault == "read"    ? 262144
+                                                       : fault == "short" ? 524288
+                                                                          : 458752);
         for (const QString phase : {"write", "read"}) {
             const QJsonArray profile = object[phase + "_profile"].toArray();
             if (profile.isEmpty())

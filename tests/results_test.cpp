@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <cerrno>
+
 #include <cmath>
 #include <sys/stat.h>
 
@@ -34,6 +36,9 @@ cycle_record::CycleRecord SampleRecord() {
     record.writeProfile = {{0.25, 1 << 20}, {12.5, 5'000'000'000}};
     record.readProfile = {{0, 4096}};
     record.error = "Could not read file: /mnt/usb/x: Input/output error";
+    record.errorStep = "read";
+    record.errorNumber = EIO;
+    record.host = "lab-7";
     return record;
 }
 
@@ -174,6 +179,9 @@ private slots:
         QCOMPARE(back->readSeconds, record.readSeconds);
         QCOMPARE(back->readCancelled, record.readCancelled);
         QCOMPARE(back->error, record.error);
+        QCOMPARE(back->errorStep, record.errorStep);
+        QCOMPARE(back->errorNumber, record.errorNumber);
+        QCOMPARE(back->host, record.host);
         QCOMPARE(back->writeProfile.size(), record.writeProfile.size());
         QCOMPARE(back->writeProfile.back().bytes, record.writeProfile.back().bytes);
         QCOMPARE(back->writeProfile.front().seconds, record.writeProfile.front().seconds);
