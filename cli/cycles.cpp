@@ -2,7 +2,9 @@
 
 #include "cycle_record/cycle_record_of.h"
 #include "cycle_record/record_json.h"
+#include "cycle_record/record_metrics.h"
 #include "interrupts.h"
+#include "metrics_file.h"
 #include "platform/error.h"
 #include "platform/message_text.h"
 #include "platform/paths.h"
@@ -84,11 +86,19 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
             test.BytesRead = 0;
             messages.Clear();
             messages.Add(test_cycle::kStartLine);
+            // The record goes out as a JSON line, as metrics, or both.
             const auto report = [&](const platform::Error* failure) {
+                if (!options.json && options.metricsFile.empty())
+                    return;
                 cycle_record::AddFigures(record, test, pump.Taken() && !takenBefore);
                 if (failure != nullptr)
                     cycle_record::AddFailure(record, *failure);
-                WriteReport(out, cycle_record::JsonLine(record).toStdString());
+                if (options.json)
+                    WriteReport(out, cycle_record::JsonLine(record).toStdString());
+                if (!options.metricsFile.empty())
+                    ReplaceFile(options.metricsFile,
+                                cycle_record::MetricsText(record, QDateTime::currentDateTimeUtc())
+                                    .toStdString());
             };
             try {
                 test.RunDiskTest(path);
@@ -97,8 +107,7 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
                 // run with its message.
                 if (printed)
                     printed->Finish();
-                if (options.json)
-                    report(&error);
+                report(&error);
                 throw;
             } catch (...) {
                 if (printed)
@@ -107,8 +116,7 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
             }
             if (printed)
                 printed->Finish();
-            if (options.json)
-                report(nullptr);
+            report(nullptr);
         }
         return 0;
     } catch (const std::bad_alloc&) {

@@ -83,7 +83,7 @@ std::optional<std::int64_t> ParseSize(const std::string& text) {
 
 std::string UsageText() {
     return "Usage: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]\n"
-           "                         [--size SIZE] [--json] [DIRECTORY]\n";
+           "                         [--size SIZE] [--json] [--metrics FILE] [DIRECTORY]\n";
 }
 
 std::string HelpText() {
@@ -102,6 +102,8 @@ std::string HelpText() {
            "  --size SIZE     end the write phase once SIZE bytes are written; K, M, G, T\n"
            "                  count in 1024s (default: fill the volume)\n"
            "  --json          report each cycle as one JSON object on a line (JSON Lines)\n"
+           "  --metrics FILE  after each cycle, replace FILE with its figures in the\n"
+           "                  Prometheus text format (node_exporter's textfile collector)\n"
            "  -h, --help      show this help and exit\n"
            "  --version       show the version and exit\n"
            "\n"
@@ -117,9 +119,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     const QCommandLineOption continuous("continuous");
     const QCommandLineOption size("size", QString(), "SIZE");
     const QCommandLineOption json("json");
+    const QCommandLineOption metrics("metrics", QString(), "FILE");
     const QCommandLineOption help(QStringList{"h", "help"});
     const QCommandLineOption version("version");
-    parser.addOptions({buffer, cycles, continuous, size, json, help, version});
+    parser.addOptions({buffer, cycles, continuous, size, json, metrics, help, version});
 
     QStringList texts{"testdiskspeed-cli"};
     for (const std::string& argument : arguments)
@@ -168,6 +171,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         options.sizeLimit = *bytes;
     }
     options.json = parser.isSet(json);
+    if (parser.isSet(metrics)) {
+        options.metricsFile = ToBytes(parser.value(metrics));
+        if (options.metricsFile.empty())
+            return Bad("The metrics file's name is empty");
+    }
 
     const QStringList directories = parser.positionalArguments();
     if (directories.size() > 1)

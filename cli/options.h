@@ -14,7 +14,8 @@ struct Options {
     bool continuous = false;
     std::int64_t sizeLimit = 0; // bytes; 0: fill the volume
     bool json = false;
-    std::string directory; // bytes, as given; empty: the current directory
+    std::string metricsFile; // bytes, as given; empty: none
+    std::string directory;   // bytes, as given; empty: the current directory
 };
 
 struct ParsedCommandLine {

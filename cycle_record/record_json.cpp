@@ -1,5 +1,7 @@
 #include "record_json.h"
 
+#include "rate.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,11 +10,10 @@
 namespace cycle_record {
 namespace {
 
-// In extended precision, as the report lines compute it.
 QJsonValue Rate(qint64 bytes, double seconds, long double unit) {
     if (seconds <= 0)
         return QJsonValue::Null;
-    return static_cast<double>(static_cast<long double>(bytes) / unit / seconds);
+    return RateOf(bytes, seconds, unit);
 }
 
 QJsonArray ProfileArray(const std::vector<test_cycle::ProfilePoint>& points) {

@@ -2,6 +2,7 @@
 #include "cli/options.h"
 #include "cli/printed_message_list.h"
 #include "cycle_record/record_json.h"
+#include "cycle_record/record_metrics.h"
 #include "support/faulty_system.h"
 #include "support/phase_fields.h"
 #include "support/recording_list.h"
@@ -358,6 +359,71 @@ private slots:
                      object[phase == "write" ? "bytes_written" : "bytes_read"].toInteger());
             QCOMPARE(last[0].toDouble(), object[phase + "_seconds"].toDouble());
         }
+    }
+
+    // The metrics name the volume in labels the format can carry, whatever the mount point's
+    // bytes, and leave out what a failed cycle did not measure.
+    void metricsText_data() {
+        QTest::addColumn<QByteArray>("mountPoint");
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<QByteArray>("labels");
+        const QByteArray rest = ",device=\"/dev/sdb1\",fstype=\"vfat\",buffer_bytes=\"65536\"}";
+        QTest::newRow("ran") << QByteArray("/media/stick") << false
+                             << "{mountpoint=\"/media/stick\"" + rest;
+        QTest::newRow("quote, backslash, newline, not UTF-8")
+            << QByteArray("/mnt/a\"b\\c\nd\xff") << false
+            << "{mountpoint=\"/mnt/a\\\"b\\\\c\\nd\xef\xbf\xbd\"" + rest;
+        QTest::newRow("failed before writing")
+            << QByteArray("/media/stick") << true << "{mountpoint=\"/media/stick\"" + rest;
+    }
+    void metricsText() {
+        QFETCH(QByteArray, mountPoint);
+        QFETCH(bool, failed);
+        QFETCH(QByteArray, labels);
+        cycle_record::CycleRecord figures;
+        figures.cycle = 4;
+        figures.volume = {mountPoint, "vfat", "/dev/sdb1"};
+        figures.bufferBytes = 65536;
+        if (failed) {
+            figures.error = "Could not create file: /media/stick/x: Permission denied.";
+        } else {
+            figures.bytesWritten = 1048576;
+            figures.writeSeconds = 0.5;
+            figures.writeProfile = {{0.5, 1048576}};
+            figures.bytesRead = 1048576;
+            figures.readSeconds = 0.25;
+            figures.readProfile = {{0.25, 1048576}};
+        }
+        const QDateTime ended(QDate(2026, 12, 23), QTime(20, 31, 5, 250), Qt::UTC);
+        const QByteArray text = cycle_record::MetricsText(figures, ended);
+
+        QByteArrayList expected;
+        const auto gauge = [&](const QByteArray& name, const QByteArray& value) {
+            expected << "# TYPE testdiskspeed_" + name + " gauge"
+                     << "testdiskspeed_" + name + labels + " " + value;
+        };
+        if (!failed) {
+            gauge("write_bytes_per_second", "2097152");
+            gauge("read_bytes_per_second", "4194304");
+            gauge("written_bytes", "1048576");
+            gauge("read_bytes", "1048576");
+            gauge("write_duration_seconds", "0.5");
+            gauge("read_duration_seconds", "0.25");
+        }
+        gauge("cycle_success", failed ? "0" : "1");
+        gauge("cycle_number", "4");
+        gauge("cycle_end_timestamp_seconds", "1798057865.25");
+        QByteArrayList lines = text.split('\n');
+        QCOMPARE(lines.takeLast(), QByteArray()); // it ends with a newline
+        QByteArrayList kept;
+        for (const QByteArray& line : lines) {
+            if (line.startsWith("# HELP testdiskspeed_"))
+                continue;
+            kept << line;
+        }
+        QCOMPARE(kept, expected);
+        // Every metric has its help.
+        QCOMPARE(text.count("# HELP "), text.count("# TYPE "));
     }
 
     // Byte counts past 2^53 stay exact, as the lines show them.
