@@ -15,6 +15,8 @@ struct VolumeRecord {
     QByteArray mountPoint; // bytes, as the system names it
     QString fileSystem;
     QString device;
+    QString drive;         // the drive under it, as the volume selector names it; empty: none
+    qint64 driveBytes = 0; // the drive's size; 0: not known
 };
 
 // What one test cycle measured: what the command line prints as a JSON line, and what the

@@ -1,5 +1,6 @@
 #include "cycle_record_of.h"
 
+#include "platform/drive.h"
 #include "platform/message_text.h"
 #include "platform/mount_table.h"
 
@@ -23,13 +24,14 @@ QString Name(const std::string& bytes) {
 CycleRecord StartedCycle(const QDateTime& started, int cycle, const QByteArray& directory,
                          const test_cycle::DiskTest& test) {
     const platform::MountEntry volume = platform::MountHolding(directory.toStdString());
+    const platform::Drive drive = platform::DriveOf(volume);
     CycleRecord record;
     record.host = QSysInfo::machineHostName();
     record.timestamp = started;
     record.cycle = cycle;
     record.directory = directory;
     record.volume = {QByteArray::fromStdString(volume.mountPoint), Name(volume.fileSystem),
-                     Name(volume.device)};
+                     Name(volume.device), Name(drive.name), drive.bytes};
     record.bufferBytes = test.BufferSize;
     record.sizeLimit = test.WriteLimit;
     return record;

@@ -88,7 +88,13 @@ std::optional<qint64> BytesFrom(const QJsonValue& value) {
 } // namespace
 
 QByteArray JsonLine(const CycleRecord& record) {
-    QJsonObject volume{{"filesystem", record.volume.fileSystem}, {"device", record.volume.device}};
+    QJsonObject volume{
+        {"filesystem", record.volume.fileSystem},
+        {"device", record.volume.device},
+        {"drive", record.volume.drive.isEmpty() ? QJsonValue() : QJsonValue(record.volume.drive)},
+        {"drive_bytes",
+         record.volume.driveBytes > 0 ? QJsonValue(record.volume.driveBytes) : QJsonValue()},
+    };
     InsertName(volume, "mount_point", record.volume.mountPoint);
     QJsonObject object{
         {"version", TESTDISKSPEED_VERSION},
@@ -142,7 +148,8 @@ std::optional<CycleRecord> RecordFromJsonLine(const QByteArray& line) {
 
     record.cycle = object["cycle"].toInt(1);
     record.volume = {std::move(*mountPoint), volume["filesystem"].toString(),
-                     volume["device"].toString()};
+                     volume["device"].toString(), volume["drive"].toString(),
+                     volume["drive_bytes"].toInteger()};
     record.directory = std::move(*directory);
     record.bufferBytes = object["buffer_bytes"].toInt();
     record.sizeLimit = object["size_limit_bytes"].toInteger();

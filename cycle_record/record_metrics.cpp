@@ -40,12 +40,17 @@ class Writer {
 public:
     explicit Writer(QByteArray labels) : labels_(std::move(labels)) {}
 
-    void Gauge(const char* name, const char* help, const std::optional<QByteArray>& value) {
+    // extraLabel: one more label, such as drive="SanDisk Ultra", or nothing.
+    void Gauge(const char* name, const char* help, const std::optional<QByteArray>& value,
+               const QByteArray& extraLabel = {}) {
         if (!value)
             return;
+        QByteArray labels = labels_;
+        if (!extraLabel.isEmpty())
+            labels.insert(labels.size() - 1, "," + extraLabel);
         text_ += QByteArray("# HELP testdiskspeed_") + name + ' ' + help + '\n';
         text_ += QByteArray("# TYPE testdiskspeed_") + name + " gauge\n";
-        text_ += QByteArray("testdiskspeed_") + name + labels_ + ' ' + *value + '\n';
+        text_ += QByteArray("testdiskspeed_") + name + labels + ' ' + *value + '\n';
     }
 
     const QByteArray& Text() const { return text_; }
@@ -83,6 +88,12 @@ QByteArray MetricsText(const CycleRecord& record, const QDateTime& ended) {
                  IfReported(wrote, Number(record.writeSeconds)));
     writer.Gauge("read_duration_seconds", "Elapsed time of the last cycle's read phase.",
                  IfReported(read, Number(record.readSeconds)));
+    const VolumeRecord& volume = record.volume;
+    writer.Gauge("drive_info", "The drive under the volume, by name; always 1.",
+                 IfReported(!volume.drive.isEmpty(), "1"),
+                 "drive=\"" + LabelValue(volume.drive.toUtf8()) + "\"");
+    writer.Gauge("drive_bytes", "The size of the drive under the volume.",
+                 IfReported(volume.driveBytes > 0, QByteArray::number(volume.driveBytes)));
     writer.Gauge("cycle_success", "1 when the last cycle ran to its end, 0 when it failed.",
                  QByteArray(record.error.isEmpty() ? "1" : "0"));
     writer.Gauge("cycle_number", "The last cycle's number in its run, from 1.",

@@ -45,8 +45,12 @@ libmnt_fs* Topmost(libmnt_table* table, libmnt_fs* fs) {
 
 MountEntry EntryOf(libmnt_fs* fs) {
     const char* options = mnt_fs_get_vfs_options(fs);
-    return {Text(mnt_fs_get_target(fs)), Text(mnt_fs_get_fstype(fs)), Text(mnt_fs_get_source(fs)),
-            options != nullptr && mnt_optstr_get_option(options, "ro", nullptr, nullptr) == 0};
+    return {Text(mnt_fs_get_target(fs)),
+            Text(mnt_fs_get_fstype(fs)),
+            Text(mnt_fs_get_source(fs)),
+            options != nullptr && mnt_optstr_get_option(options, "ro", nullptr, nullptr) == 0,
+            Text(mnt_fs_get_root(fs)),
+            mnt_fs_get_devno(fs)};
 }
 
 // The path less its last component: "/a/b" gives "/a", "/a" gives "/".
@@ -101,7 +105,7 @@ MountEntry MountHoldingResolved(const std::string& path) {
                 break;
         }
     }
-    return {"/", "", "", false};
+    return {"/", "", "", false, "/", 0};
 }
 
 } // namespace platform

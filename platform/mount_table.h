@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ struct MountEntry {
     std::string fileSystem;
     std::string device; // the device or remote name
     bool readOnly = false;
+    std::string root;               // the directory of the file system mounted here
+    std::uint64_t deviceNumber = 0; // of the file system, as a dev_t
 };
 
 // Every mount, in the order of the mount table; a mount point mounted over is given once, as

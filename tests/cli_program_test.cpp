@@ -536,6 +536,10 @@ private slots:
             QCOMPARE((QStringList{volume["mount_point"].toString(), volume["filesystem"].toString(),
                                   volume["device"].toString()}),
                      mount);
+            // A memory volume's drive is memory, of no size of its own.
+            if (tmpfs)
+                QCOMPARE((QJsonArray{volume["drive"], volume["drive_bytes"]}),
+                         (QJsonArray{"memory", QJsonValue()}));
             QCOMPARE(object["buffer_bytes"].toInteger(), bufferBytes);
             QCOMPARE(object["size_limit_bytes"].isNull(), !limited);
             if (limited)

@@ -188,7 +188,7 @@ private slots:
         figures.cycle = 3;
         figures.timestamp = QDateTime(QDate(2026, 12, 23), QTime(20, 31, 5, 123), Qt::UTC);
         figures.directory = "/media/stick";
-        figures.volume = {"/media", "vfat", "/dev/sdb1"};
+        figures.volume = {"/media", "vfat", "/dev/sdb1", "SanDisk Ultra", 32010928128};
         figures.bufferBytes = 65536;
         figures.bytesWritten = 1048576;
         figures.writeSeconds = 0.5; // 2048 KB/sec
@@ -211,7 +211,9 @@ private slots:
             {"directory", "/media/stick"},
             {"volume", QJsonObject{{"mount_point", "/media"},
                                    {"filesystem", "vfat"},
-                                   {"device", "/dev/sdb1"}}},
+                                   {"device", "/dev/sdb1"},
+                                   {"drive", "SanDisk Ultra"},
+                                   {"drive_bytes", qint64(32010928128)}}},
             {"buffer_bytes", 65536},
             {"size_limit_bytes", QJsonValue()},
             {"bytes_written", 1048576},
@@ -382,7 +384,7 @@ private slots:
         QFETCH(QByteArray, labels);
         cycle_record::CycleRecord figures;
         figures.cycle = 4;
-        figures.volume = {mountPoint, "vfat", "/dev/sdb1"};
+        figures.volume = {mountPoint, "vfat", "/dev/sdb1", "SanDisk \"Ultra\"", 32010928128};
         figures.bufferBytes = 65536;
         if (failed) {
             figures.error = "Could not create file: /media/stick/x: Permission denied.";
@@ -410,6 +412,10 @@ private slots:
             gauge("write_duration_seconds", "0.5");
             gauge("read_duration_seconds", "0.25");
         }
+        expected << "# TYPE testdiskspeed_drive_info gauge"
+                 << "testdiskspeed_drive_info" + labels.chopped(1) +
+                        ",drive=\"SanDisk \\\"Ultra\\\"\"} 1";
+        gauge("drive_bytes", "32010928128");
         gauge("cycle_success", failed ? "0" : "1");
         gauge("cycle_number", "4");
         gauge("cycle_end_timestamp_seconds", "1798057865.25");

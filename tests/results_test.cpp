@@ -26,7 +26,7 @@ cycle_record::CycleRecord SampleRecord() {
     record.timestamp = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9, 123), Qt::UTC);
     record.cycle = 3;
     record.directory = "/mnt/usb/a, \"quoted\" dir";
-    record.volume = {"/mnt/usb", "vfat", "/dev/sdb1"};
+    record.volume = {"/mnt/usb", "vfat", "/dev/sdb1", "SanDisk Ultra", 32010928128};
     record.bufferBytes = 512 * 1024;
     record.bytesWritten = 5'000'000'000;
     record.writeSeconds = 12.5;
@@ -171,6 +171,8 @@ private slots:
         QCOMPARE(back->volume.mountPoint, record.volume.mountPoint);
         QCOMPARE(back->volume.fileSystem, record.volume.fileSystem);
         QCOMPARE(back->volume.device, record.volume.device);
+        QCOMPARE(back->volume.drive, record.volume.drive);
+        QCOMPARE(back->volume.driveBytes, record.volume.driveBytes);
         QCOMPARE(back->bufferBytes, record.bufferBytes);
         QCOMPARE(back->bytesWritten, record.bytesWritten);
         QCOMPARE(back->writeSeconds, record.writeSeconds);
