@@ -1,15 +1,19 @@
 // How fast is it, really: the rates the tool reports beside a plain loop, fio and dd doing the
 // same work on the same volume, interleaved run by run, medians printed as one table with the
-// tool's spread and the most page cache its file held. As root also on a small tmpfs and on a
-// slow volume (about 2.5 MB/s), whose smaller file and fewer runs keep the time it takes sane.
+// tool's spread and the most page cache its file held. As root also on a small tmpfs, on ext4
+// over a loop device, and on a slow volume (about 2.5 MB/s), whose smaller file and fewer runs
+// keep the time it takes sane. --volumes picks some of them (directory, tmpfs, loop, slow);
+// --no-window leaves out the cycles run from the window.
 //
 //   testdiskspeed_bench [directory] [--runs N] [--size MiB] [--buffer KB]...
+//                       [--volumes KIND,...] [--no-window]
 
 #include "dd_run.h"
 #include "fio_run.h"
 #include "loop_run.h"
 #include "measurement.h"
 #include "tool_run.h"
+#include "volumes/ext4_image.h"
 #include "volumes/slow_volume.h"
 #include "volumes/tmpfs.h"
 #include "volumes/volume_or_none.h"
@@ -188,6 +192,8 @@ int main(int argc, char** argv) {
     int runs = 7;
     std::int64_t size = std::int64_t(128) << 20;
     std::vector<int> buffers;
+    std::string kinds = "directory,tmpfs,loop,slow";
+    bool window = true;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
@@ -195,6 +201,10 @@ int main(int argc, char** argv) {
             size = std::max<std::int64_t>(1, std::atoll(argv[++i])) << 20;
         else if (!std::strcmp(argv[i], "--buffer") && i + 1 < argc)
             buffers.push_back(std::clamp(std::atoi(argv[++i]), 1, 1024) << 10);
+        else if (!std::strcmp(argv[i], "--volumes") && i + 1 < argc)
+            kinds = argv[++i];
+        else if (!std::strcmp(argv[i], "--no-window"))
+            window = false;
         else
             directory = argv[i];
     }
@@ -212,20 +222,35 @@ int main(int argc, char** argv) {
     if (!fio)
         std::printf("fio is not installed: its columns stay empty\n");
 
-    std::vector<Volume> volumes{
-        {directory,
-         QStorageInfo(QString::fromLocal8Bit(directory.c_str())).fileSystemType().toStdString(),
-         size, runs}};
-    const std::optional<Tmpfs> tmpfs = VolumeOrNone<Tmpfs>(size + (std::int64_t(16) << 20));
+    const auto wanted = [&kinds](const std::string& kind) {
+        return ("," + kinds + ",").find("," + kind + ",") != std::string::npos;
+    };
+    std::vector<Volume> volumes;
+    if (wanted("directory"))
+        volumes.push_back(
+            {directory,
+             QStorageInfo(QString::fromLocal8Bit(directory.c_str())).fileSystemType().toStdString(),
+             size, runs});
+    const std::optional<Tmpfs> tmpfs = wanted("tmpfs")
+                                           ? VolumeOrNone<Tmpfs>(size + (std::int64_t(16) << 20))
+                                           : std::optional<Tmpfs>();
     if (tmpfs)
         volumes.push_back({tmpfs->Directory(), "tmpfs", size, runs});
-    const std::string slowMissing = SlowVolume::UnavailableReason();
+    // The image lies in memory, so the loop device and ext4 are what the tool measures there.
+    const std::optional<Ext4Image> loop =
+        wanted("loop") ? VolumeOrNone<Ext4Image>(size + (std::int64_t(64) << 20))
+                       : std::optional<Ext4Image>();
+    if (loop)
+        volumes.push_back({loop->Directory(), "ext4 on a loop device", size, runs});
+    const std::string slowMissing =
+        wanted("slow") ? SlowVolume::UnavailableReason() : "not asked for";
     if (!slowMissing.empty())
         std::printf("no slow volume: %s\n", slowMissing.c_str());
     for (const Volume& volume : volumes) {
         PrintTable(volume, fio, buffers);
         PrintMemory(volume);
-        PrintResultsWindowCost(volume, buffers);
+        if (window)
+            PrintResultsWindowCost(volume, buffers);
     }
     if (slowMissing.empty())
         MeasureSlowVolume(std::min(size, kSlowVolumeSize), std::min(runs, kSlowVolumeRuns), fio,
