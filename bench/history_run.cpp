@@ -33,7 +33,7 @@ cycle_record::CycleRecord FullCycle(int number, std::mt19937& random) {
     record.timestamp = QDateTime::currentDateTimeUtc().addSecs(number - kCycles);
     record.cycle = number;
     record.directory = "/media/bench/volume";
-    record.volume = {"/media/bench", "ext4", "/dev/sdz1"};
+    record.volume = {"/media/bench", "ext4", "/dev/sdz1", "Bench Drive", 0};
     record.bufferBytes = 512 * 1024;
     std::uniform_real_distribution<double> pace(0.8, 1.2);
     for (auto* profile : {&record.writeProfile, &record.readProfile}) {

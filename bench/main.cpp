@@ -1,13 +1,16 @@
 // How fast is it, really: the rates the tool reports beside a plain loop, fio and dd doing the
 // same work on the same volume, interleaved run by run, medians printed as one table with the
-// tool's spread and the most page cache its file held. As root also on a small tmpfs and on a
-// slow volume (about 2.5 MB/s), whose smaller file and fewer runs keep the time it takes sane.
+// tool's spread and the most page cache its file held. As root also on a small tmpfs, on ext4
+// over a loop device, and on a slow volume (about 2.5 MB/s), whose smaller file and fewer runs
+// keep the time it takes sane. --volumes picks some of them (directory, tmpfs, loop, slow);
+// --no-window leaves out the cycles run from the window.
 //
-// --window measures only what running the cycle from the window costs it. On the tmpfs also
-// what the compare of every byte read back costs the read phase; then the history at scale.
+// --window measures only what running the cycle from the window costs it, --no-window leaves
+// that out; --volumes picks the volumes. On the tmpfs also what the compare of every byte read
+// back costs the read phase; then the history at scale.
 //
 //   testdiskspeed_bench [directory] [--runs N] [--size MiB] [--buffer KB]... [--window]
-//                       [--read-check] [--history]
+//                       [--no-window] [--volumes KIND,...] [--read-check] [--history]
 //
 // --read-check: only the compare's cost, on the tmpfs. --history: only the history.
 
@@ -18,6 +21,7 @@
 #include "measurement.h"
 #include "read_check_run.h"
 #include "tool_run.h"
+#include "volumes/ext4_image.h"
 #include "volumes/slow_volume.h"
 #include "volumes/tmpfs.h"
 #include "volumes/volume_or_none.h"
@@ -236,7 +240,7 @@ void PrintReadCheckCost(const Volume& volume) {
 
 // Set up only now, so that its server does not run while the other volumes are measured.
 void MeasureSlowVolume(std::int64_t size, int runs, bool fio, const std::vector<int>& buffers,
-                       bool windowOnly) {
+                       bool windowOnly, bool window) {
     try {
         const SlowVolume slow(2 * size + (std::int64_t(32) << 20));
         std::string kind = "ext4 on nbdkit";
@@ -250,7 +254,8 @@ void MeasureSlowVolume(std::int64_t size, int runs, bool fio, const std::vector<
             PrintTable(volume, fio, buffers);
             PrintMemory(volume);
         }
-        PrintWindowCost(volume, buffers);
+        if (window)
+            PrintWindowCost(volume, buffers);
     } catch (const std::exception& error) {
         std::printf("\nno slow volume: %s\n", error.what());
     }
@@ -264,8 +269,10 @@ int main(int argc, char** argv) {
     std::int64_t size = std::int64_t(128) << 20;
     std::vector<int> buffers;
     bool windowOnly = false;
+    bool window = true;
     bool historyOnly = false;
     bool readCheckOnly = false;
+    std::string kinds = "directory,tmpfs,loop,slow";
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
@@ -279,11 +286,18 @@ int main(int argc, char** argv) {
             buffers.push_back(std::clamp(std::atoi(argv[++i]), 1, 1024) << 10);
         else if (!std::strcmp(argv[i], "--window"))
             windowOnly = true;
+        else if (!std::strcmp(argv[i], "--no-window"))
+            window = false;
+        else if (!std::strcmp(argv[i], "--volumes") && i + 1 < argc)
+            kinds = argv[++i];
         else
             directory = argv[i];
     }
     if (buffers.empty())
         buffers = {1 << 10, 64 << 10, 512 << 10, 1 << 20};
+    const auto wanted = [&kinds](const std::string& kind) {
+        return ("," + kinds + ",").find("," + kind + ",") != std::string::npos;
+    };
     // Qt wants a private runtime directory; one for the whole run, removed at its end.
     char runtime[] = "/tmp/testdiskspeed-runtime-XXXXXX";
     const bool ownRuntime = !std::getenv("XDG_RUNTIME_DIR") && ::mkdtemp(runtime);
@@ -296,7 +310,9 @@ int main(int argc, char** argv) {
             ::rmdir(runtime);
         return 0;
     }
-    const std::optional<Tmpfs> tmpfs = VolumeOrNone<Tmpfs>(size + (std::int64_t(16) << 20));
+    const std::optional<Tmpfs> tmpfs = readCheckOnly || wanted("tmpfs")
+                                           ? VolumeOrNone<Tmpfs>(size + (std::int64_t(16) << 20))
+                                           : std::optional<Tmpfs>();
     if (readCheckOnly) {
         if (tmpfs)
             PrintReadCheckCost({tmpfs->Directory(), "tmpfs", size, runs});
@@ -312,13 +328,22 @@ int main(int argc, char** argv) {
     if (!fio)
         std::printf("fio is not installed: its columns stay empty\n");
 
-    std::vector<Volume> volumes{
-        {directory,
-         QStorageInfo(QString::fromLocal8Bit(directory.c_str())).fileSystemType().toStdString(),
-         size, runs}};
+    std::vector<Volume> volumes;
+    if (wanted("directory"))
+        volumes.push_back(
+            {directory,
+             QStorageInfo(QString::fromLocal8Bit(directory.c_str())).fileSystemType().toStdString(),
+             size, runs});
     if (tmpfs)
         volumes.push_back({tmpfs->Directory(), "tmpfs", size, runs});
-    const std::string slowMissing = SlowVolume::UnavailableReason();
+    // The image lies in memory, so the loop device and ext4 are what the tool measures there.
+    const std::optional<Ext4Image> loop =
+        wanted("loop") ? VolumeOrNone<Ext4Image>(size + (std::int64_t(64) << 20))
+                       : std::optional<Ext4Image>();
+    if (loop)
+        volumes.push_back({loop->Directory(), "ext4 on a loop device", size, runs});
+    const std::string slowMissing =
+        wanted("slow") ? SlowVolume::UnavailableReason() : "not asked for";
     if (!slowMissing.empty())
         std::printf("no slow volume: %s\n", slowMissing.c_str());
     for (const Volume& volume : volumes) {
@@ -326,16 +351,18 @@ int main(int argc, char** argv) {
             PrintTable(volume, fio, buffers);
             PrintMemory(volume);
         }
-        PrintWindowCost(volume, buffers);
+        if (window)
+            PrintWindowCost(volume, buffers);
         if (!windowOnly) {
-            PrintResultsWindowCost(volume, buffers);
+            if (window)
+                PrintResultsWindowCost(volume, buffers);
             if (volume.kind == "tmpfs")
                 PrintReadCheckCost(volume);
         }
     }
     if (slowMissing.empty())
         MeasureSlowVolume(std::min(size, kSlowVolumeSize), std::min(runs, kSlowVolumeRuns), fio,
-                          buffers, windowOnly);
+                          buffers, windowOnly, window);
     if (!windowOnly)
         PrintHistoryBenchmark(directory);
     if (ownRuntime)

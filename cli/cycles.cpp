@@ -2,7 +2,9 @@
 
 #include "cycle_record/cycle_record_of.h"
 #include "cycle_record/record_json.h"
+#include "cycle_record/record_metrics.h"
 #include "interrupts.h"
+#include "metrics_file.h"
 #include "platform/error.h"
 #include "platform/message_text.h"
 #include "platform/paths.h"
@@ -96,16 +98,21 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
             test.BytesRead = 0;
             messages.Clear();
             messages.Add(test_cycle::kStartLine);
-            const auto report = [&](const char* failure) {
-                if (!options.json && !history)
+            // The record goes out as a JSON line, into the history, as metrics, or all.
+            const auto report = [&](const platform::Error* failure) {
+                if (!options.json && !history && options.metricsFile.empty())
                     return;
                 cycle_record::AddFigures(record, test, pump.Taken() && !takenBefore);
                 if (failure != nullptr)
-                    cycle_record::AddFailure(record, failure);
+                    cycle_record::AddFailure(record, *failure);
                 if (history)
                     history->Append(record);
                 if (options.json)
                     WriteReport(out, cycle_record::JsonLine(record).toStdString());
+                if (!options.metricsFile.empty())
+                    ReplaceFile(options.metricsFile,
+                                cycle_record::MetricsText(record, QDateTime::currentDateTimeUtc())
+                                    .toStdString());
             };
             try {
                 test.RunDiskTest(path);
@@ -114,7 +121,7 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
                 // run with its message.
                 if (printed)
                     printed->Finish();
-                report(error.what());
+                report(&error);
                 throw;
             } catch (...) {
                 if (printed)

@@ -83,7 +83,8 @@ std::optional<std::int64_t> ParseSize(const std::string& text) {
 
 std::string UsageText() {
     return "Usage: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]\n"
-           "                         [--size SIZE] [--json] [--history] [DIRECTORY]\n";
+           "                         [--size SIZE] [--json] [--history] [--metrics FILE]\n"
+           "                         [DIRECTORY]\n";
 }
 
 std::string HelpText() {
@@ -103,6 +104,8 @@ std::string HelpText() {
            "                  count in 1024s (default: fill the volume)\n"
            "  --json          report each cycle as one JSON object on a line (JSON Lines)\n"
            "  --history       also keep each cycle in the history that the window shows\n"
+           "  --metrics FILE  after each cycle, replace FILE with its figures in the\n"
+           "                  Prometheus text format (node_exporter's textfile collector)\n"
            "  -h, --help      show this help and exit\n"
            "  --version       show the version and exit\n"
            "\n"
@@ -119,9 +122,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     const QCommandLineOption size("size", QString(), "SIZE");
     const QCommandLineOption json("json");
     const QCommandLineOption history("history");
+    const QCommandLineOption metrics("metrics", QString(), "FILE");
     const QCommandLineOption help(QStringList{"h", "help"});
     const QCommandLineOption version("version");
-    parser.addOptions({buffer, cycles, continuous, size, json, history, help, version});
+    parser.addOptions({buffer, cycles, continuous, size, json, history, metrics, help, version});
 
     QStringList texts{"testdiskspeed-cli"};
     for (const std::string& argument : arguments)
@@ -171,6 +175,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     options.json = parser.isSet(json);
     options.history = parser.isSet(history);
+    if (parser.isSet(metrics)) {
+        options.metricsFile = ToBytes(parser.value(metrics));
+        if (options.metricsFile.empty())
+            return Bad("The metrics file's name is empty");
+    }
 
     const QStringList directories = parser.positionalArguments();
     if (directories.size() > 1)

@@ -14,8 +14,9 @@ struct Options {
     bool continuous = false;
     std::int64_t sizeLimit = 0; // bytes; 0: fill the volume
     bool json = false;
-    bool history = false;  // also kept in the history that the window shows
-    std::string directory; // bytes, as given; empty: the current directory
+    bool history = false;    // also kept in the history that the window shows
+    std::string metricsFile; // bytes, as given; empty: none
+    std::string directory;   // bytes, as given; empty: the current directory
 };
 
 struct ParsedCommandLine {

@@ -49,9 +49,8 @@ void VolumeSelector::add(const Volume& volume) {
     while (index < count() && itemData(index).toString() < volume.root)
         ++index;
     insertItem(index, volume.icon, QString(), volume.root);
-    Known& known = known_[volume.root];
-    if (known.name.isEmpty())
-        known.name = volume.name;
+    // Another drive may have been mounted there since.
+    known_[volume.root].name = volume.name;
     showEntry(index);
     probe(volume.root);
 }
@@ -89,8 +88,6 @@ void VolumeSelector::answered(const QString& root, const VolumeFacts& facts) {
         known_.erase(root);
         return;
     }
-    if (!facts.storage.name().isEmpty())
-        known.name = facts.storage.name();
     known.notAnswering = false;
     known.toolTip = VolumeToolTip(VolumeText({root, known.name, {}}), facts.storage);
     if (index >= 0)

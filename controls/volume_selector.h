@@ -9,14 +9,15 @@ class DirectoryList;
 struct Volume;
 struct VolumeFacts;
 
-// The mounted volumes. It starts on the volume of the linked directory list; choosing
-// a volume moves the linked directory list to the directory last visited there, else to its
-// root. It follows the directory list onto whatever volume that enters, and lists that volume
-// even where it would leave it out otherwise. Each entry's tool tip shows its whole text and
-// the volume's free and total space.
+// The mounted volumes, each as its mount point and the drive under it. It starts on the volume
+// of the linked directory list; choosing a volume moves the linked directory list to the
+// directory last visited there, else to its root. It follows the directory list onto whatever
+// volume that enters, and lists that volume even where it would leave it out otherwise. Each
+// entry's tool tip shows its whole text and the volume's free and total space.
 //
-// The list comes from the mount table; what only the volume itself can tell (its label, its
-// space) is asked of it off the window's thread. A volume that has not answered within
+// The list comes from the mount table and the drives from the kernel's device tree and udev's
+// database; what only the volume itself can tell (its space) is asked of it off the window's
+// thread. A volume that has not answered within
 // kDeadlineMs is marked as not answering until it does.
 class VolumeSelector : public QComboBox {
     Q_OBJECT

@@ -1,24 +1,18 @@
 #include "volumes.h"
 
+#include "platform/drive.h"
 #include "platform/mount_table.h"
 
 #include <QFile>
 #include <QLocale>
-#include <QSet>
 #include <QStorageInfo>
 #include <QStyle>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 
 namespace {
-
-bool IsKernelInterface(const QByteArray& type) {
-    static const QSet<QByteArray> kTypes = {
-        "autofs", "binfmt_misc", "bpf",        "cgroup",     "cgroup2",   "configfs", "debugfs",
-        "devpts", "devtmpfs",    "efivarfs",   "fusectl",    "hugetlbfs", "mqueue",   "nsfs",
-        "proc",   "pstore",      "rpc_pipefs", "securityfs", "selinuxfs", "sysfs",    "tracefs"};
-    return kTypes.contains(type);
-}
 
 bool IsBelow(const QString& root, const QString& prefix) {
     return root == prefix || root.startsWith(prefix + '/');
@@ -41,31 +35,66 @@ QStyle::StandardPixmap PictureOf(const MountEntry& mount) {
 
 std::vector<MountEntry> MountTable() {
     std::vector<MountEntry> mounts;
-    for (const platform::MountEntry& mount : platform::MountTable())
+    for (const platform::MountEntry& mount : platform::MountTable()) {
+        const platform::Drive drive = platform::DriveOf(mount);
         mounts.push_back({QFile::decodeName(QByteArray::fromStdString(mount.mountPoint)),
                           QByteArray::fromStdString(mount.fileSystem),
-                          QByteArray::fromStdString(mount.device), mount.readOnly});
+                          QByteArray::fromStdString(mount.device), mount.readOnly,
+                          QByteArray::fromStdString(mount.root), mount.deviceNumber,
+                          DriveText(QByteArray::fromStdString(drive.name), drive.bytes)});
+    }
     return mounts;
 }
 
 Volume VolumeOf(const MountEntry& mount, const QStyle& style) {
-    return {mount.root, QFile::decodeName(mount.source), style.standardIcon(PictureOf(mount))};
+    return {mount.root, mount.drive, style.standardIcon(PictureOf(mount))};
+}
+
+QString DriveText(const QByteArray& name, std::int64_t bytes) {
+    const QString text = QFile::decodeName(name);
+    if (bytes <= 0)
+        return text;
+    static const char* const kUnits[] = {"B", "kB", "MB", "GB", "TB", "PB", "EB"};
+    double size = static_cast<double>(bytes);
+    int unit = 0;
+    while (size >= 999.5 && unit + 1 < int(std::size(kUnits))) {
+        size /= 1000;
+        ++unit;
+    }
+    // Whole units from 10 up, as drives are labelled; one decimal below.
+    const QString figure = QLocale().toString(size, 'f', unit > 0 && size < 9.95 ? 1 : 0);
+    return (text.isEmpty() ? QString() : text + ", ") + figure + " " + kUnits[unit];
 }
 
 bool IsListed(const MountEntry& mount) {
     const QString& root = mount.root;
-    if (IsKernelInterface(mount.type) || IsBelow(root, "/proc") || IsBelow(root, "/sys"))
+    if (platform::IsKernelInterface(mount.type.toStdString()) || IsBelow(root, "/proc") ||
+        IsBelow(root, "/sys"))
         return false;
     if ((mount.type == "tmpfs" || mount.type == "ramfs") &&
         (IsBelow(root, "/dev") || IsBelow(root, "/run")))
+        return false;
+    if (IsBelow(root, "/boot") || IsBelow(root, "/efi"))
         return false;
     return !(mount.type == "squashfs" && mount.readOnly && root.startsWith("/snap/"));
 }
 
 std::vector<Volume> MountedVolumes(const QStyle& style, const QString& alsoRoot) {
-    std::vector<Volume> volumes;
-    for (const MountEntry& mount : MountTable())
+    std::vector<MountEntry> listed;
+    for (MountEntry& mount : MountTable())
         if (IsListed(mount) || (!alsoRoot.isEmpty() && mount.root == alsoRoot))
+            listed.push_back(std::move(mount));
+    // Of the places one file system is mounted, the one that shows all of it stands for it,
+    // else the first; a bind mount of it is left out unless the directory shown is on it.
+    std::map<quint64, const MountEntry*> standsFor;
+    for (const MountEntry& mount : listed) {
+        const MountEntry*& chosen = standsFor[mount.deviceNumber];
+        if (chosen == nullptr || (chosen->fileSystemRoot != "/" && mount.fileSystemRoot == "/"))
+            chosen = &mount;
+    }
+    std::vector<Volume> volumes;
+    for (const MountEntry& mount : listed)
+        if (standsFor[mount.deviceNumber] == &mount || mount.root == alsoRoot)
             volumes.push_back(VolumeOf(mount, style));
     std::sort(volumes.begin(), volumes.end(),
               [](const Volume& a, const Volume& b) { return a.root < b.root; });

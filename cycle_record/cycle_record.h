@@ -16,12 +16,15 @@ struct VolumeRecord {
     QByteArray mountPoint; // bytes, as the system names it
     QString fileSystem;
     QString device;
+    QString drive;         // the drive under it, as the volume selector names it; empty: none
+    qint64 driveBytes = 0; // the drive's size; 0: not known
 };
 
 // What one test cycle measured: what the command line prints as a JSON line, and what the
 // window's history keeps in the same form. A phase the cycle did not reach has no profile;
 // every phase that reported ends its profile with the point of its figures.
 struct CycleRecord {
+    QString host;         // the machine's name
     QDateTime timestamp;  // UTC, at the cycle's start
     int cycle = 1;        // its place in its run of cycles, from 1
     QByteArray directory; // absolute, bytes as the system names it
@@ -41,6 +44,8 @@ struct CycleRecord {
     test_cycle::ReadBackFigures readBack;
     // The failure's message as the user reads it; empty when the cycle ran to its end.
     QString error;
+    QString errorStep;   // the step that failed ("create", "write", ...); empty: not known
+    int errorNumber = 0; // the system's error number behind the failure; 0: none
 
     bool WriteReported() const { return !writeProfile.empty(); }
     bool ReadReported() const { return !readProfile.empty(); }

@@ -1,9 +1,11 @@
 #include "cycle_record_of.h"
 
+#include "platform/drive.h"
 #include "platform/message_text.h"
 #include "platform/mount_table.h"
 
 #include <QFile>
+#include <QSysInfo>
 
 namespace cycle_record {
 namespace {
@@ -22,12 +24,14 @@ QString Name(const std::string& bytes) {
 CycleRecord StartedCycle(const QDateTime& started, int cycle, const QByteArray& directory,
                          const test_cycle::DiskTest& test) {
     const platform::MountEntry volume = platform::MountHolding(directory.toStdString());
+    const platform::Drive drive = platform::DriveOf(volume);
     CycleRecord record;
+    record.host = QSysInfo::machineHostName();
     record.timestamp = started;
     record.cycle = cycle;
     record.directory = directory;
     record.volume = {QByteArray::fromStdString(volume.mountPoint), Name(volume.fileSystem),
-                     Name(volume.device)};
+                     Name(volume.device), Name(drive.name), drive.bytes};
     record.bufferBytes = test.BufferSize;
     record.sizeLimit = test.WriteLimit;
     return record;
@@ -53,6 +57,12 @@ void AddFigures(CycleRecord& record, const test_cycle::DiskTest& test, bool canc
 
 void AddFailure(CycleRecord& record, const std::string& message) {
     record.error = QString::fromLocal8Bit(platform::MessageWithPeriod(message).c_str());
+}
+
+void AddFailure(CycleRecord& record, const platform::Error& error) {
+    AddFailure(record, std::string(error.what()));
+    record.errorStep = platform::StepName(error.Step());
+    record.errorNumber = error.SystemError();
 }
 
 } // namespace cycle_record

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle_record.h"
+#include "platform/error.h"
 #include "test_cycle/cycle.h"
 
 #include <QByteArray>
@@ -23,5 +24,7 @@ void AddFigures(CycleRecord& record, const test_cycle::DiskTest& test, bool canc
 // Adds the failure that ended the cycle, its message as the error box and the command line's
 // error output give it.
 void AddFailure(CycleRecord& record, const std::string& message);
+// The same, with the step that failed and the system's error number.
+void AddFailure(CycleRecord& record, const platform::Error& error);
 
 } // namespace cycle_record

@@ -1,5 +1,7 @@
 #include "record_json.h"
 
+#include "rate.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,11 +12,10 @@
 namespace cycle_record {
 namespace {
 
-// In extended precision, as the report lines compute it.
 QJsonValue Rate(qint64 bytes, double seconds, long double unit) {
     if (seconds <= 0)
         return QJsonValue::Null;
-    return static_cast<double>(static_cast<long double>(bytes) / unit / seconds);
+    return RateOf(bytes, seconds, unit);
 }
 
 QJsonArray ProfileArray(const std::vector<test_cycle::ProfilePoint>& points) {
@@ -130,10 +131,17 @@ std::optional<qint64> BytesFrom(const QJsonValue& value) {
 } // namespace
 
 QByteArray JsonLine(const CycleRecord& record) {
-    QJsonObject volume{{"filesystem", record.volume.fileSystem}, {"device", record.volume.device}};
+    QJsonObject volume{
+        {"filesystem", record.volume.fileSystem},
+        {"device", record.volume.device},
+        {"drive", record.volume.drive.isEmpty() ? QJsonValue() : QJsonValue(record.volume.drive)},
+        {"drive_bytes",
+         record.volume.driveBytes > 0 ? QJsonValue(record.volume.driveBytes) : QJsonValue()},
+    };
     InsertName(volume, "mount_point", record.volume.mountPoint);
     QJsonObject object{
         {"version", TESTDISKSPEED_VERSION},
+        {"host", record.host},
         {"timestamp", record.timestamp.toUTC().toString(Qt::ISODateWithMs)},
         {"cycle", record.cycle},
         {"volume", volume},
@@ -147,8 +155,13 @@ QByteArray JsonLine(const CycleRecord& record) {
     AddPhase(object, "read", "bytes_read", record.ReadReported(), record.bytesRead,
              record.readSeconds, record.readCancelled, record.readProfile);
     AddReadBack(object, record.ReadReported(), record.readBack);
-    if (!record.error.isEmpty())
+    if (!record.error.isEmpty()) {
         object.insert("error", record.error);
+        object.insert("error_phase",
+                      record.errorStep.isEmpty() ? QJsonValue() : QJsonValue(record.errorStep));
+        object.insert("error_errno",
+                      record.errorNumber != 0 ? QJsonValue(record.errorNumber) : QJsonValue());
+    }
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -179,7 +192,8 @@ std::optional<CycleRecord> RecordFromJsonLine(const QByteArray& line) {
 
     record.cycle = object["cycle"].toInt(1);
     record.volume = {std::move(*mountPoint), volume["filesystem"].toString(),
-                     volume["device"].toString()};
+                     volume["device"].toString(), volume["drive"].toString(),
+                     volume["drive_bytes"].toInteger()};
     record.directory = std::move(*directory);
     record.bufferBytes = object["buffer_bytes"].toInt();
     record.sizeLimit = object["size_limit_bytes"].toInteger();
@@ -190,6 +204,9 @@ std::optional<CycleRecord> RecordFromJsonLine(const QByteArray& line) {
     record.readCancelled = object["read_cancelled"].toBool();
     record.readBack = ReadBackFrom(object);
     record.error = object["error"].toString();
+    record.errorStep = object["error_phase"].toString();
+    record.errorNumber = object["error_errno"].toInt();
+    record.host = object["host"].toString();
     return record;
 }
 

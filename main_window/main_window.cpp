@@ -110,7 +110,7 @@ void TTestDiskForm::CycleEnded(const test_cycle::CycleThread::Ended& ended) {
             std::rethrow_exception(ended.failure);
         } catch (const platform::Error& error) {
             // Kept with its message; the error box still says it.
-            cycle_record::AddFailure(record_, error.what());
+            cycle_record::AddFailure(record_, error);
             history_.Add(std::move(record_));
             Idle();
             throw;

@@ -1,11 +1,10 @@
 #include "mount_table.h"
 
-#include <algorithm>
+#include <libmount.h>
+
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <sstream>
+#include <set>
 
 namespace platform {
 namespace {
@@ -15,35 +14,52 @@ std::string Resolved(const std::string& path) {
     return real ? std::string(real.get()) : path;
 }
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::istringstream stream(text);
-    for (std::string part; std::getline(stream, part, separator);)
-        parts.push_back(part);
-    return parts;
+struct TableRelease {
+    void operator()(libmnt_table* table) const { mnt_unref_table(table); }
+};
+using Table = std::unique_ptr<libmnt_table, TableRelease>;
+
+struct IterRelease {
+    void operator()(libmnt_iter* iter) const { mnt_free_iter(iter); }
+};
+
+// The kernel's mount table, its fields unescaped; empty when it cannot be read. The table has
+// no path cache, so nothing in it ever looks at a file system.
+Table KernelTable() {
+    Table table(mnt_new_table());
+    if (table && mnt_table_parse_file(table.get(), "/proc/self/mountinfo") != 0)
+        table.reset(mnt_new_table());
+    return table;
 }
 
-bool IsOctalDigit(char c) {
-    return c >= '0' && c <= '7';
+std::string Text(const char* field) {
+    return field != nullptr ? field : "";
+}
+
+// A mount mounted over on its own mount point gives way to the one on top of it.
+libmnt_fs* Topmost(libmnt_table* table, libmnt_fs* fs) {
+    for (libmnt_fs* over = nullptr; mnt_table_over_fs(table, fs, &over) == 0 && over != nullptr;)
+        fs = over;
+    return fs;
+}
+
+MountEntry EntryOf(libmnt_fs* fs) {
+    const char* options = mnt_fs_get_vfs_options(fs);
+    return {Text(mnt_fs_get_target(fs)),
+            Text(mnt_fs_get_fstype(fs)),
+            Text(mnt_fs_get_source(fs)),
+            options != nullptr && mnt_optstr_get_option(options, "ro", nullptr, nullptr) == 0,
+            Text(mnt_fs_get_root(fs)),
+            mnt_fs_get_devno(fs)};
+}
+
+// The path less its last component: "/a/b" gives "/a", "/a" gives "/".
+std::string Parent(const std::string& path) {
+    const std::string::size_type slash = path.find_last_of('/');
+    return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
 }
 
 } // namespace
-
-// The mount table writes blanks, tabs, newlines and backslashes as octal escapes, such as \040.
-std::string UnescapedMountField(const std::string& field) {
-    std::string bytes;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && IsOctalDigit(field[i + 1]) &&
-            IsOctalDigit(field[i + 2]) && IsOctalDigit(field[i + 3])) {
-            bytes += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
-                                       (field[i + 3] - '0'));
-            i += 3;
-        } else {
-            bytes += field[i];
-        }
-    }
-    return bytes;
-}
 
 bool IsAtOrBelow(const std::string& path, const std::string& prefix) {
     if (prefix == "/")
@@ -52,29 +68,23 @@ bool IsAtOrBelow(const std::string& path, const std::string& prefix) {
            (path.size() == prefix.size() || path[prefix.size()] == '/');
 }
 
+// libmount counts in every file system that is not a device's or a server's, the ones that
+// keep a user's files among them; those stay volumes.
+bool IsKernelInterface(const std::string& fileSystem) {
+    static const std::set<std::string> kHoldFiles = {"tmpfs", "ramfs",    "overlay",
+                                                     "fuse",  "virtiofs", "vboxsf"};
+    return mnt_fstype_is_pseudofs(fileSystem.c_str()) == 1 && kHoldFiles.count(fileSystem) == 0;
+}
+
 std::vector<MountEntry> MountTable() {
     std::vector<MountEntry> mounts;
-    // Read whole: the kernel gives the table no size.
-    std::ifstream table("/proc/self/mountinfo", std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(table), {}};
-    // Each line: mount id, parent id, major:minor, root within the file system, mount point,
-    // mount options, optional fields, "-", type, source, options of the file system.
-    for (const std::string& line : Split(text, '\n')) {
-        const std::vector<std::string> fields = Split(line, ' ');
-        const auto separator = std::find(fields.begin(), fields.end(), "-") - fields.begin();
-        if (fields.size() < 6 || separator < 6 || fields.size() < std::size_t(separator) + 3)
-            continue;
-        const std::vector<std::string> options = Split(fields[5], ',');
-        MountEntry mount{UnescapedMountField(fields[4]), UnescapedMountField(fields[separator + 1]),
-                         UnescapedMountField(fields[separator + 2]),
-                         std::find(options.begin(), options.end(), "ro") != options.end()};
-        // A later mount on the same point hides the earlier one.
-        mounts.erase(
-            std::remove_if(mounts.begin(), mounts.end(),
-                           [&](const MountEntry& m) { return m.mountPoint == mount.mountPoint; }),
-            mounts.end());
-        mounts.push_back(std::move(mount));
-    }
+    const Table table = KernelTable();
+    if (!table)
+        return mounts;
+    const std::unique_ptr<libmnt_iter, IterRelease> iter(mnt_new_iter(MNT_ITER_FORWARD));
+    for (libmnt_fs* fs = nullptr; iter && mnt_table_next_fs(table.get(), iter.get(), &fs) == 0;)
+        if (Topmost(table.get(), fs) == fs)
+            mounts.push_back(EntryOf(fs));
     return mounts;
 }
 
@@ -82,18 +92,20 @@ MountEntry MountHolding(const std::string& directory) {
     return MountHoldingResolved(Resolved(directory));
 }
 
+// Component by component from the path up: libmount's own search looks at the path on the
+// volume, which a volume that does not answer would hold up.
 MountEntry MountHoldingResolved(const std::string& path) {
-    MountEntry best{"/", "", "", false};
-    bool found = false;
-    for (MountEntry& mount : MountTable()) {
-        if (!IsAtOrBelow(path, mount.mountPoint))
-            continue;
-        if (!found || mount.mountPoint.size() >= best.mountPoint.size()) {
-            best = std::move(mount);
-            found = true;
+    const Table table = KernelTable();
+    if (table && !path.empty() && path[0] == '/') {
+        for (std::string candidate = path;; candidate = Parent(candidate)) {
+            if (libmnt_fs* fs =
+                    mnt_table_find_target(table.get(), candidate.c_str(), MNT_ITER_BACKWARD))
+                return EntryOf(Topmost(table.get(), fs));
+            if (candidate == "/")
+                break;
         }
     }
-    return best;
+    return {"/", "", "", false, "/", 0};
 }
 
 } // namespace platform

@@ -1,17 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace platform {
 
-// One line of the mount table, as the kernel gives it: reading it never waits on a file
+// One mount of the mount table, as the kernel gives it: reading it never waits on a file
 // system, however stuck. Names are bytes.
 struct MountEntry {
     std::string mountPoint;
     std::string fileSystem;
     std::string device; // the device or remote name
     bool readOnly = false;
+    std::string root;               // the directory of the file system mounted here
+    std::uint64_t deviceNumber = 0; // of the file system, as a dev_t
 };
 
 // Every mount, in the order of the mount table; a mount point mounted over is given once, as
@@ -30,7 +33,8 @@ MountEntry MountHoldingResolved(const std::string& path);
 // Whether path is prefix itself or lies below it, component by component.
 bool IsAtOrBelow(const std::string& path, const std::string& prefix);
 
-// A field of the mount table with its octal escapes undone.
-std::string UnescapedMountField(const std::string& field);
+// Whether a file system of this type is one of the kernel's interfaces (proc, sysfs, cgroup
+// and the like), which can hold no test file.
+bool IsKernelInterface(const std::string& fileSystem);
 
 } // namespace platform

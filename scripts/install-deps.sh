@@ -13,9 +13,10 @@ fi
 
 # The icon is rendered at build time; a font for the window's text. Qt Charts' CMake package
 # needs Qt OpenGL's, which its Debian package does not pull in. The history is kept through Qt
-# SQL's SQLite driver, a plugin that nothing links to.
+# SQL's SQLite driver, a plugin that nothing links to. The mount table is read with util-linux's
+# libmount, found through pkg-config.
 packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev
-    libqt6sql6-sqlite librsvg2-bin fonts-dejavu-core)
+    libqt6sql6-sqlite librsvg2-bin fonts-dejavu-core libmount-dev pkg-config)
 if $tests; then
     # Formatting, ext4 images, what checks what is installed and packaged, the screenshot.
     packages+=(clang-format e2fsprogs desktop-file-utils appstream man-db groff-base dpkg-dev file)
@@ -26,19 +27,25 @@ if $tests; then
     packages+=(bindfs)
     # The drives that misbehave on purpose are nbdkit plugins of our own.
     packages+=(nbdkit-plugin-dev)
+    # The metrics file is checked by the format's own checker and read by a real exporter,
+    # which the tests start themselves.
+    packages+=(prometheus prometheus-node-exporter)
 fi
+# Only their programs are wanted: the services these packages start on installing.
+services=(prometheus prometheus-node-exporter)
 packages+=("$@")
 
 if ! command -v apt-get >/dev/null; then
     # Not Debian: what building and running need, by the names other distributions use; the
     # tools the tests need, by the commands.
     missing=()
-    for tool in cmake c++ rsvg-convert; do
+    for tool in cmake c++ rsvg-convert pkg-config; do
         command -v "$tool" >/dev/null || missing+=("$tool")
     done
     if $tests; then
         for tool in clang-format mkfs.ext4 desktop-file-validate appstreamcli man dpkg-deb \
-            dpkg-shlibdeps file xvfb-run xdotool import mksquashfs nbdkit nbdfuse fusermount3 bindfs; do
+            dpkg-shlibdeps file xvfb-run xdotool import mksquashfs nbdkit nbdfuse fusermount3 bindfs \
+            promtool prometheus-node-exporter; do
             command -v "$tool" >/dev/null || missing+=("$tool")
         done
     fi
@@ -47,10 +54,10 @@ if ! command -v apt-get >/dev/null; then
     cat >&2 <<'EOF_'
 To build and run, install these, then run this again:
   Fedora:    sudo dnf install cmake gcc-c++ qt6-qtbase-devel qt6-qtcharts-devel mesa-libGL-devel
-                 librsvg2-tools
-  Arch:      sudo pacman -S --needed cmake gcc qt6-base qt6-charts librsvg
+                 librsvg2-tools libmount-devel pkgconf
+  Arch:      sudo pacman -S --needed cmake gcc qt6-base qt6-charts librsvg util-linux-libs pkgconf
   openSUSE:  sudo zypper install cmake gcc-c++ qt6-base-devel qt6-charts-devel Mesa-libGL-devel
-                 rsvg-convert
+                 rsvg-convert libmount-devel pkgconf
 EOF_
     ! $tests || echo "The tests need the other commands named above too." >&2
     exit 1
@@ -66,3 +73,11 @@ sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 "${sudo[@]}" apt-get update
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+# A service that one of them started on installing is stopped and left disabled.
+if [ -d /run/systemd/system ]; then
+    for service in "${services[@]}"; do
+        for package in "${missing[@]}"; do
+            [ "$package" != "$service" ] || "${sudo[@]}" systemctl disable --now "$service" || true
+        done
+    done
+fi

@@ -42,13 +42,17 @@ private:
     platform::PageBuffer& buffer_;
 };
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path,
+using platform::FailedStep;
+
+// A failure the system did not report: the cycle found it.
+[[noreturn]] void Fail(FailedStep step, const std::string& what, const std::string& path,
                        const std::string& reason) {
-    throw platform::Error(what + path + ": " + reason);
+    throw platform::Error(what + path + ": " + reason, step, 0);
 }
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
-    Fail(what, path, std::strerror(error));
+[[noreturn]] void Fail(FailedStep step, const std::string& what, const std::string& path,
+                       int error) {
+    throw platform::Error(what + path + ": " + std::strerror(error), step, error);
 }
 
 // The volume or the file taking no more ends the write phase as a short write does; any other
@@ -135,9 +139,9 @@ void DiskTest::RunDiskTest(const std::string& fileName) {
     // A name that cannot be looked up (too long, a directory not searched or not there) cannot
     // be made either; the lookup's reason is the one to give.
     if (system_.EntrySize(fileName) >= 0)
-        Fail("Could not create file: ", fileName, EEXIST);
+        Fail(FailedStep::Create, "Could not create file: ", fileName, EEXIST);
     if (errno != ENOENT)
-        Fail("Could not create file: ", fileName, errno);
+        Fail(FailedStep::Create, "Could not create file: ", fileName, errno);
     // Without a name the file cannot outlive the process, however that ends, and nothing put
     // in its place is ever touched: both phases go through this handle alone. Where the file
     // system cannot make a file without a name, it is made by name and the name removed at
@@ -156,9 +160,9 @@ void DiskTest::RunDiskTest(const std::string& fileName) {
     }
     CycleFile file(system_, handle);
     if (!file.IsOpen())
-        Fail("Could not create file: ", fileName, createError);
+        Fail(FailedStep::Create, "Could not create file: ", fileName, createError);
     if (removeError != 0)
-        Fail("Could not remove file: ", fileName, removeError);
+        Fail(FailedStep::Create, "Could not remove file: ", fileName, removeError);
 
     // Drawn afresh from the system, not the buffer's generator: data left by any earlier cycle,
     // of this process or another, must not pass for this one's.
@@ -193,6 +197,8 @@ void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::st
             events_.ProcessPendingEvents();
     });
     int error = 0;
+    // A write that failed, or the write-back or flush of what was written.
+    FailedStep failed = FailedStep::Flush;
     UsersSpace space(system_, file.Handle());
     StartTime = platform::MonotonicDays();
     WithEndSteps(
@@ -203,9 +209,10 @@ void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::st
             RunPhase(BytesWritten, size, WriteLimit, WriteProgressLine, WriteProfile, ended, [&] {
                 stamps.Stamp(Buffer.get(), size, BytesWritten);
                 const ssize_t moved = system_.Write(file.Handle(), Buffer.get(), size);
-                if (moved < 0 && !IsFull(errno))
+                if (moved < 0 && !IsFull(errno)) {
                     error = errno;
-                else if (moved > 0)
+                    failed = FailedStep::Write;
+                } else if (moved > 0)
                     error = behind.Written(BytesWritten + moved);
                 writeWindow_ = behind.Window();
                 if (moved > 0)
@@ -225,7 +232,7 @@ void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::st
             AddResults(WriteTime, BytesWritten, WriteProfile);
         });
     if (error != 0)
-        Fail("Could not write file: ", fileName, error);
+        Fail(failed, "Could not write file: ", fileName, error);
 }
 
 void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::string& fileName,
@@ -233,7 +240,7 @@ void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::str
     // The file was just written: without this it would be read back from memory.
     system_.DropCache(file.Handle(), 0, 0);
     if (const int error = system_.Rewind(file.Handle()))
-        Fail("Could not open file: ", fileName, error);
+        Fail(FailedStep::Open, "Could not open file: ", fileName, error);
     ReadAhead ahead(system_, file.Handle(), BytesWritten, static_cast<std::int64_t>(size),
                     writeWindow_);
     ReadCheck check(stamps, written, size, BytesWritten);
@@ -265,11 +272,11 @@ void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::str
             AddResults(ReadTime, BytesRead, ReadProfile);
         });
     if (error != 0)
-        Fail("Could not read file: ", fileName, error);
+        Fail(FailedStep::Read, "Could not read file: ", fileName, error);
     if (ReadBack.Wrong() > 0)
-        Fail("Could not read file: ", fileName, WrongDataReason(ReadBack));
+        Fail(FailedStep::Verify, "Could not read file: ", fileName, WrongDataReason(ReadBack));
     if (!Cancelled && BytesRead < BytesWritten)
-        Fail("Could not read file: ", fileName,
+        Fail(FailedStep::Read, "Could not read file: ", fileName,
              std::to_string(BytesRead) + " of " + std::to_string(BytesWritten) +
                  " bytes came back");
 }

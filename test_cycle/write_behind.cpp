@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
 #include <utility>
 
 namespace test_cycle {
@@ -22,6 +23,56 @@ bool Unsupported(int error) {
 constexpr std::int64_t kPiecesPerWindow = 8;
 // The longest a piece should take: half a display frame.
 constexpr double kPieceSeconds = 1.0 / 120;
+
+DropThread::DropThread(platform::System& system, int handle) : dropped_(system, handle) {
+    try {
+        thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+    }
+}
+
+DropThread::~DropThread() {
+    if (!thread_.joinable())
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void DropThread::Before(std::int64_t end) {
+    if (!thread_.joinable()) {
+        dropped_.Before(end);
+        return;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return pending_ < 0; });
+    pending_ = end;
+    lock.unlock();
+    changed_.notify_all();
+}
+
+void DropThread::Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return pending_ < 0; });
+}
+
+void DropThread::Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return pending_ >= 0 || stopping_; });
+        if (pending_ < 0)
+            return;
+        const std::int64_t end = pending_;
+        lock.unlock();
+        dropped_.Before(end);
+        lock.lock();
+        pending_ = -1;
+        changed_.notify_all();
+    }
+}
 
 WriteBehind::WriteBehind(platform::System& system, int handle, std::function<void()> idle)
     : system_(system), handle_(handle), idle_(std::move(idle)), dropped_(system, handle) {}
@@ -49,6 +100,7 @@ int WriteBehind::NextWindow(std::int64_t bytes) {
 }
 
 int WriteBehind::Finish(std::int64_t bytes) {
+    dropped_.Wait();
     if (!sending_ || bytes <= sentStart_)
         return 0;
     if (bytes > windowStart_)
@@ -79,11 +131,14 @@ int WriteBehind::InPieces(std::int64_t offset, std::int64_t length,
         // The volume has slowed since the window was made for its pace, as a drive's does
         // when its own cache has filled: the pieces shrink to its new pace, so that the window
         // is still handled about once a frame. Starting write-back waits too, once the
-        // device's queue is full.
+        // device's queue is full. A piece taken at once, as where the writing and not the
+        // volume sets the pace, doubles: the next takes half a frame at most.
         const double seconds = (platform::MonotonicDays() - start) * 86400;
         if (seconds > kPieceSeconds)
             piece = std::max(kPage, PageStart(static_cast<std::int64_t>(static_cast<double>(part) *
                                                                         kPieceSeconds / seconds)));
+        else if (seconds < kPieceSeconds / 4 && part == piece)
+            piece *= 2;
     }
     return 0;
 }

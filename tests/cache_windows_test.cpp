@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 using test_cycle::ReadAhead;
 using test_cycle::WindowPace;
@@ -13,17 +15,23 @@ using test_cycle::WriteBehind;
 
 namespace {
 
-// Records the calls that move the file between cache and volume instead of making them.
+// Records the calls that move the file between cache and volume instead of making them. Drops
+// are kept apart: the write-behind makes them from a thread of its own.
 struct RecordingSystem : platform::System {
     std::chrono::milliseconds waitTime{0}; // how long the volume takes for a window
     double bytesPerSecond = 0;             // and for each byte, where it is not 0
     struct Call {
-        char kind; // 's'tart write-back, 'w'ait for it, 'd'rop, 'r'ead ahead
+        char kind; // 's'tart write-back, 'w'ait for it, 'r'ead ahead; 'i'dle, by the test
         std::int64_t offset;
         std::int64_t length;
         bool operator==(const Call& other) const {
             return kind == other.kind && offset == other.offset && length == other.length;
         }
+    };
+    struct Drop {
+        std::int64_t offset;
+        std::int64_t length;
+        std::int64_t waited; // the end of what had been waited for by then
     };
     int StartWriteBack(int, std::int64_t offset, std::int64_t length) override {
         calls.push_back({'s', offset, length});
@@ -34,17 +42,30 @@ struct RecordingSystem : platform::System {
         std::this_thread::sleep_for(waitTime);
         if (bytesPerSecond > 0)
             std::this_thread::sleep_for(std::chrono::duration<double>(length / bytesPerSecond));
+        const std::lock_guard<std::mutex> lock(mutex_);
+        waited_ = std::max(waited_, offset + length);
         return waitError;
     }
     void DropCache(int, std::int64_t offset, std::int64_t length) override {
-        calls.push_back({'d', offset, length});
+        const std::lock_guard<std::mutex> lock(mutex_);
+        drops_.push_back({offset, length, waited_});
     }
     void ReadAhead(int, std::int64_t offset, std::int64_t length) override {
         calls.push_back({'r', offset, length});
     }
+    // The drops so far, and no more of them.
+    std::vector<Drop> TakeDrops() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(drops_, {});
+    }
     std::vector<Call> calls;
     int startError = 0;
     int waitError = 0;
+
+private:
+    std::mutex mutex_;
+    std::vector<Drop> drops_;
+    std::int64_t waited_ = 0;
 };
 
 constexpr std::int64_t kWindow = WindowPace::kSmallest;
@@ -59,7 +80,9 @@ class CacheWindowsTest : public QObject {
 private slots:
     // Each window goes to the volume once complete; the one before is waited for in pieces,
     // with idle time between them, then dropped with all before it, so the cache never holds
-    // more than the window on its way and the one filling. Finishing waits for all the rest.
+    // more than the window on its way and the one filling, and the one being dropped. Pieces
+    // the volume takes at once double, so a volume that keeps up takes a window in a few
+    // calls. Finishing waits for all the rest.
     void windowsAreSentWaitedForAndDropped() {
         RecordingSystem system;
         int idles = 0;
@@ -78,30 +101,43 @@ private slots:
         QCOMPARE(system.calls[0].offset, 0);
         std::int64_t sent = 0;
         std::int64_t waited = 0;
-        std::int64_t dropped = 0;
-        std::int64_t droppedBefore = 0; // by the drops before the last one
+        std::int64_t lastPiece = 0; // of the wait under way, 0 before its first
         for (std::size_t i = 0; i < system.calls.size(); ++i) {
             const auto& call = system.calls[i];
             if (call.kind == 's') {
                 QVERIFY(call.offset % 4096 == 0);
                 QCOMPARE(call.offset, sent); // consecutive, nothing skipped or sent twice
                 sent += call.length;
+                lastPiece = 0;
             } else if (call.kind == 'w') {
                 QCOMPARE(call.offset, waited); // in order, in pieces, each of it once
                 waited += call.length;
                 QVERIFY(waited < sent || waited == written); // never before it was sent
                 if (i + 1 < system.calls.size() && system.calls[i + 1].kind == 'w')
                     QFAIL("two pieces of a wait without idle time between them");
-            } else if (call.kind == 'd') {
-                // Dropped once waited for, and only then, reaching back over a large page and
-                // over the range before, which the kernel may not have let go of yet.
-                QCOMPARE(call.offset + call.length, waited);
-                QVERIFY(call.offset <= std::max<std::int64_t>(0, droppedBefore - (2 << 20)));
-                droppedBefore = dropped;
-                dropped = waited;
+                if (lastPiece > 0)
+                    QVERIFY2(call.length <= 2 * lastPiece,
+                             qPrintable(QString("a piece of %1 after one of %2")
+                                            .arg(call.length)
+                                            .arg(lastPiece)));
+                lastPiece = call.length;
             }
         }
         QCOMPARE(waited, written);
+        // Dropped once waited for, and only then, in order, reaching back over a large page
+        // and over the range before, which the kernel may not have let go of yet.
+        std::int64_t dropped = 0;
+        std::int64_t droppedBefore = 0; // by the drops before the last one
+        const std::vector<RecordingSystem::Drop> drops = system.TakeDrops();
+        QVERIFY(!drops.empty());
+        for (const RecordingSystem::Drop& drop : drops) {
+            const std::int64_t end = drop.offset + drop.length;
+            QVERIFY(end <= drop.waited);
+            QVERIFY(end > dropped);
+            QVERIFY(drop.offset <= std::max<std::int64_t>(0, droppedBefore - (2 << 20)));
+            droppedBefore = dropped;
+            dropped = end;
+        }
     }
 
     // One wait should last about two frames: a slow volume keeps small windows, a fast one
@@ -174,18 +210,17 @@ private slots:
         for (std::int64_t position = 1000;; position = std::min(position + 1000, size)) {
             ahead.Read(position);
             for (const auto& call : system.calls) {
-                if (call.kind == 'r') {
-                    QCOMPARE(call.offset, asked); // consecutive, nothing asked for twice
-                    asked += call.length;
-                } else {
-                    QCOMPARE(call.kind, 'd');
-                    const std::int64_t end = call.offset + call.length;
-                    QVERIFY(end <= position); // only what has been read
-                    QVERIFY(call.offset <= std::max<std::int64_t>(0, droppedBefore - (2 << 20)));
-                    droppedBefore = dropped;
-                    dropped = end;
-                    ++drops;
-                }
+                QCOMPARE(call.kind, 'r');
+                QCOMPARE(call.offset, asked); // consecutive, nothing asked for twice
+                asked += call.length;
+            }
+            for (const RecordingSystem::Drop& drop : system.TakeDrops()) {
+                const std::int64_t end = drop.offset + drop.length;
+                QVERIFY(end <= position); // only what has been read
+                QVERIFY(drop.offset <= std::max<std::int64_t>(0, droppedBefore - (2 << 20)));
+                droppedBefore = dropped;
+                dropped = end;
+                ++drops;
             }
             system.calls.clear();
             if (own) {

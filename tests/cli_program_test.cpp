@@ -2,6 +2,7 @@
 #include "support/phase_fields.h"
 #include "test_cycle/report_lines.h"
 #include "volumes/ext4_image.h"
+#include "volumes/node_exporter.h"
 #include "volumes/served_volume.h"
 #include "volumes/tmpfs.h"
 #include "volumes/volume_or_none.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <thread>
 
 using namespace test_cycle;
@@ -129,6 +131,18 @@ Result RunCli(const Arguments& arguments, const QString& workingDirectory, bool 
     result.exited = WIFEXITED(status);
     result.status = result.exited ? WEXITSTATUS(status) : WTERMSIG(status);
     return result;
+}
+
+// The samples of a text exposition, each under its name and its labels as written.
+std::map<QString, double> Samples(const QByteArray& text) {
+    std::map<QString, double> samples;
+    const QRegularExpression line(R"(^([a-zA-Z_:][a-zA-Z0-9_:]*(?:\{.*\})?) (\S+)$)");
+    for (const QByteArray& row : text.split('\n')) {
+        const QRegularExpressionMatch match = line.match(QString::fromUtf8(row));
+        if (match.hasMatch())
+            samples[match.captured(1)] = match.captured(2).toDouble();
+    }
+    return samples;
 }
 
 constexpr __u64 kWriting = LANDLOCK_ACCESS_FS_WRITE_FILE | LANDLOCK_ACCESS_FS_REMOVE_DIR |
@@ -511,6 +525,7 @@ private slots:
                          "cycle",
                          "directory",
                          "first_wrong_byte",
+                         "host",
                          "kept_bytes_estimate",
                          "last_wrong_byte",
                          "read_bytes_per_sec",
@@ -538,12 +553,17 @@ private slots:
             QCOMPARE(error.error, QJsonParseError::NoError);
             QCOMPARE(object.keys(), keys);
             QCOMPARE(object["version"].toString(), TESTDISKSPEED_VERSION);
+            QCOMPARE(object["host"].toString(), QSysInfo::machineHostName());
             QCOMPARE(object["cycle"].toInteger(), cycle);
             QCOMPARE(object["directory"].toString(), directory);
             const QJsonObject volume = object["volume"].toObject();
             QCOMPARE((QStringList{volume["mount_point"].toString(), volume["filesystem"].toString(),
                                   volume["device"].toString()}),
                      mount);
+            // A memory volume's drive is memory, of no size of its own.
+            if (tmpfs)
+                QCOMPARE((QJsonArray{volume["drive"], volume["drive_bytes"]}),
+                         (QJsonArray{"memory", QJsonValue()}));
             QCOMPARE(object["buffer_bytes"].toInteger(), bufferBytes);
             QCOMPARE(object["size_limit_bytes"].isNull(), !limited);
             if (limited)
@@ -632,26 +652,32 @@ private slots:
     }
 
     // A cycle that fails for real prints what it reached, with its error as standard error
-    // gives it, and the run exits 1.
+    // gives it, the step that failed and the system's error number, and the run exits 1.
     void jsonFailedCycle_data() {
         QTest::addColumn<QString>("volume");
         QTest::addColumn<QString>("failure"); // the message's start
         QTest::addColumn<bool>("wrote");
         QTest::addColumn<bool>("read");
-        QTest::newRow("no such directory") << "missing"
-                                           << "Could not create file: " << false << false;
+        QTest::addColumn<QStringList>("steps"); // the step is one of these
+        QTest::addColumn<int>("errorNumber");   // 0: null; -1: any the system gave
+        QTest::newRow("no such directory")
+            << "missing"
+            << "Could not create file: " << false << false << QStringList{"create"} << ENOENT;
+        // The volume's errors may come back from a write or from its write-back.
         QTest::newRow("a volume that fails under the writes")
             << "failing"
-            << "Could not write file: " << true << false;
+            << "Could not write file: " << true << false << QStringList{"write", "flush"} << -1;
         QTest::newRow("a drive that keeps less than it shows")
             << "counterfeit"
-            << "Could not read file: " << true << true;
+            << "Could not read file: " << true << true << QStringList{"verify"} << 0;
     }
     void jsonFailedCycle() {
         QFETCH(QString, volume);
         QFETCH(QString, failure);
         QFETCH(bool, wrote);
         QFETCH(bool, read);
+        QFETCH(QStringList, steps);
+        QFETCH(int, errorNumber);
         QTemporaryDir dir;
         if (volume == "failing" && ::geteuid() != 0)
             QSKIP("a loop-mounted ext4 image is made for this row, which needs root");
@@ -706,6 +732,13 @@ private slots:
                                       " bytes."),
                      qPrintable(message));
         }
+        QVERIFY2(steps.contains(object["error_phase"].toString()),
+                 qPrintable(object["error_phase"].toString()));
+        if (errorNumber >= 0)
+            QCOMPARE(object["error_errno"],
+                     errorNumber != 0 ? QJsonValue(errorNumber) : QJsonValue(QJsonValue::Null));
+        else
+            QVERIFY(object["error_errno"].toInt() > 0);
         QCOMPARE(object["cycle"].toInteger(), 1);
         QCOMPARE(object["volume"].toObject()["mount_point"].toString(),
                  volume == "missing"
@@ -726,6 +759,108 @@ private slots:
             QVERIFY(bytesRead > 0 && bytesRead <= object["bytes_written"].toInteger());
             VerifyProfile(object["read_profile"], bytesRead, object["read_seconds"].toDouble());
         }
+    }
+
+    // With --metrics, each cycle leaves its figures in the Prometheus text format: the
+    // format's own checker takes the file, and a real node_exporter serves from it what the
+    // JSON line of the same cycle says, labelled with its volume and buffer size.
+    void metricsReadByNodeExporter() {
+        const QString promtool = QStandardPaths::findExecutable("promtool");
+        if (promtool.isEmpty())
+            QSKIP("promtool (Debian: prometheus) is not installed; scripts/install-deps.sh "
+                  "--tests installs it");
+        QString exporter = QStandardPaths::findExecutable("prometheus-node-exporter");
+        if (exporter.isEmpty())
+            exporter = QStandardPaths::findExecutable("node_exporter");
+        if (exporter.isEmpty())
+            QSKIP("node_exporter (Debian: prometheus-node-exporter) is not installed; "
+                  "scripts/install-deps.sh --tests installs it");
+        QTemporaryDir dir;
+        QTemporaryDir textfiles;
+        const QString metrics = textfiles.path() + "/testdiskspeed.prom";
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        const Result result = RunCli({"--json", "--cycles", "2", "--size", "1M", "--buffer", "64",
+                                      "--metrics", QFile::encodeName(metrics).toStdString()},
+                                     dir.path());
+        const qint64 after = QDateTime::currentMSecsSinceEpoch();
+        QVERIFY2(result.exited && result.status == 0, result.err.constData());
+        const QJsonObject last = QJsonDocument::fromJson(result.out.split('\n')[1]).object();
+        QCOMPARE(last["cycle"].toInt(), 2);
+
+        try {
+            QCOMPARE(RunProgram({"sh", "-c", "exec \"$0\" check metrics <\"$1\"",
+                                 promtool.toStdString(), metrics.toStdString()}),
+                     std::string());
+        } catch (const std::runtime_error& refused) {
+            QFAIL(refused.what());
+        }
+
+        std::map<QString, double> served;
+        try {
+            const NodeExporter node(exporter.toStdString(), textfiles.path().toStdString());
+            served = Samples(QByteArray::fromStdString(node.Scrape()));
+        } catch (const std::runtime_error& failed) {
+            QFAIL(failed.what());
+        }
+        QCOMPARE(served["node_textfile_scrape_error"], 0.0);
+        const QJsonObject volume = last["volume"].toObject();
+        const QString labels = "{buffer_bytes=\"65536\",device=\"" + volume["device"].toString() +
+                               "\",fstype=\"" + volume["filesystem"].toString() +
+                               "\",mountpoint=\"" + volume["mount_point"].toString() + "\"}";
+        const auto sample = [&](const QString& name) {
+            const auto found = served.find("testdiskspeed_" + name + labels);
+            return found != served.end() ? found->second : -1;
+        };
+        QCOMPARE(sample("write_bytes_per_second"), last["write_bytes_per_sec"].toDouble());
+        QCOMPARE(sample("read_bytes_per_second"), last["read_bytes_per_sec"].toDouble());
+        QCOMPARE(sample("written_bytes"), 1048576.0);
+        QCOMPARE(sample("read_bytes"), 1048576.0);
+        QCOMPARE(sample("wrong_bytes"), 0.0);
+        QCOMPARE(sample("write_duration_seconds"), last["write_seconds"].toDouble());
+        QCOMPARE(sample("read_duration_seconds"), last["read_seconds"].toDouble());
+        QCOMPARE(sample("cycle_success"), 1.0);
+        QCOMPARE(sample("cycle_number"), 2.0);
+        const double ended = sample("cycle_end_timestamp_seconds");
+        QVERIFY2(ended >= before / 1000.0 && ended <= after / 1000.0,
+                 qPrintable(QString::number(ended, 'f', 3)));
+    }
+
+    // The metrics file is replaced whole, never rewritten in place: a reader that has the old
+    // one open reads all of the old one, and nothing else is left beside it. One that cannot
+    // be put in place fails the run.
+    void metricsFileReplacedWhole() {
+        QTemporaryDir dir;
+        QTemporaryDir textfiles;
+        const QString metrics = textfiles.path() + "/testdiskspeed.prom";
+        QFile old(metrics);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old\n") == 4);
+        old.close();
+        QVERIFY(old.open(QIODevice::ReadOnly));
+
+        Result result = RunCli({"--size", "256K", "--buffer", "64", "--metrics",
+                                QFile::encodeName(metrics).toStdString()},
+                               dir.path());
+        QVERIFY2(result.exited && result.status == 0, result.err.constData());
+        QCOMPARE(old.readAll(), QByteArray("old\n"));
+        QFile replaced(metrics);
+        QVERIFY(replaced.open(QIODevice::ReadOnly));
+        const QByteArray text = replaced.readAll();
+        QVERIFY2(text.contains("\ntestdiskspeed_written_bytes{") && text.endsWith('\n'),
+                 text.constData());
+        QCOMPARE(
+            QDir(textfiles.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"testdiskspeed.prom"});
+
+        const QString gone = textfiles.path() + "/gone/testdiskspeed.prom";
+        result = RunCli({"--size", "256K", "--buffer", "64", "--metrics",
+                         QFile::encodeName(gone).toStdString()},
+                        dir.path());
+        QVERIFY(result.exited);
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.err, "testdiskspeed-cli: Could not write the metrics file: " +
+                                 QFile::encodeName(gone) + ": No such file or directory.\n");
+        QCOMPARE(Entries(dir.path()), QStringList());
     }
 
     // An entry of the test file's name is never touched: the cycle fails after the spacer
@@ -814,6 +949,10 @@ private slots:
             << Arguments{"first", "second"} << QByteArray("Only one directory");
         QTest::newRow("empty directory name")
             << Arguments{""} << QByteArray("The directory name is empty");
+        QTest::newRow("metrics without a file")
+            << Arguments{"--metrics"} << QByteArray("Missing value after '--metrics'");
+        QTest::newRow("empty metrics file name")
+            << Arguments{"--metrics", ""} << QByteArray("The metrics file's name is empty");
     }
     void badOptions() {
         QFETCH(Arguments, arguments);

@@ -2,6 +2,7 @@
 #include "cli/options.h"
 #include "cli/printed_message_list.h"
 #include "cycle_record/record_json.h"
+#include "cycle_record/record_metrics.h"
 #include "support/faulty_system.h"
 #include "support/phase_fields.h"
 #include "support/recording_list.h"
@@ -183,10 +184,11 @@ private slots:
 
     void jsonReport() {
         cycle_record::CycleRecord figures;
+        figures.host = "build-3";
         figures.cycle = 3;
         figures.timestamp = QDateTime(QDate(2026, 12, 23), QTime(20, 31, 5, 123), Qt::UTC);
         figures.directory = "/media/stick";
-        figures.volume = {"/media", "vfat", "/dev/sdb1"};
+        figures.volume = {"/media", "vfat", "/dev/sdb1", "SanDisk Ultra", 32010928128};
         figures.bufferBytes = 65536;
         figures.bytesWritten = 1048576;
         figures.writeSeconds = 0.5; // 2048 KB/sec
@@ -204,12 +206,15 @@ private slots:
         QCOMPARE(error.error, QJsonParseError::NoError);
         const QJsonObject expected{
             {"version", TESTDISKSPEED_VERSION},
+            {"host", "build-3"},
             {"timestamp", "2026-12-23T20:31:05.123Z"},
             {"cycle", 3},
             {"directory", "/media/stick"},
             {"volume", QJsonObject{{"mount_point", "/media"},
                                    {"filesystem", "vfat"},
-                                   {"device", "/dev/sdb1"}}},
+                                   {"device", "/dev/sdb1"},
+                                   {"drive", "SanDisk Ultra"},
+                                   {"drive_bytes", qint64(32010928128)}}},
             {"buffer_bytes", 65536},
             {"size_limit_bytes", QJsonValue()},
             {"bytes_written", 1048576},
@@ -248,48 +253,73 @@ private slots:
     }
 
     // A cycle that fails, on a real directory with the failure put in by the file routines:
-    // the run prints one object with the failure's message as standard error gives it and
-    // the figures of the phases that reported, nulls for the phase it never reached, and
-    // exits 1.
+    // the run prints one object with the failure's message as standard error gives it, the
+    // step that failed and the system's error number (null where the cycle found the fault
+    // itself), the figures of the phases that reported, nulls for the phase it never reached,
+    // and exits 1.
     void jsonFailedCycle_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QByteArray>("message"); // after the path
         QTest::addColumn<bool>("wrote");
         QTest::addColumn<bool>("read");
-        QTest::newRow("create fails")
-            << "create" << QByteArray(": Permission denied.") << false << false;
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("errorNumber"); // 0: null
+        QTest::newRow("create fails") << "create" << QByteArray(": Permission denied.") << false
+                                      << false << "create" << EACCES;
+        QTest::newRow("the name cannot be removed")
+            << "remove" << QByteArray(": Operation not permitted.") << false << false << "create"
+            << EPERM;
         QTest::newRow("a write fails")
-            << "write" << QByteArray(": Input/output error.") << true << false;
+            << "write" << QByteArray(": Input/output error.") << true << false << "write" << EIO;
+        QTest::newRow("a write-back fails") << "write-back" << QByteArray(": Input/output error.")
+                                            << true << false << "flush" << EIO;
         QTest::newRow("the flush fails")
-            << "flush" << QByteArray(": Input/output error.") << true << false;
+            << "flush" << QByteArray(": Input/output error.") << true << false << "flush" << EIO;
+        QTest::newRow("reopening fails")
+            << "open" << QByteArray(": Bad file descriptor.") << true << false << "open" << EBADF;
         QTest::newRow("a read fails")
-            << "read" << QByteArray(": Input/output error.") << true << true;
+            << "read" << QByteArray(": Input/output error.") << true << true << "read" << EIO;
+        QTest::newRow("the read-back ends early")
+            << "short" << QByteArray(": 524288 of 1048576 bytes came back.") << true << true
+            << "read" << 0;
         QTest::newRow("a block comes back wrong")
             << "wrong"
             << QByteArray(": 1 of 1048576 bytes did not come back as written, the first at byte "
                           "393216.")
-            << true << true;
+            << true << true << "verify" << 0;
     }
     void jsonFailedCycle() {
         QFETCH(QString, fault);
         QFETCH(QByteArray, message);
         QFETCH(bool, wrote);
         QFETCH(bool, read);
+        QFETCH(QString, step);
+        QFETCH(int, errorNumber);
         QTemporaryDir dir;
         FaultySystem system;
-        if (fault == "create")
+        if (fault == "create") {
             system.namelessError = EACCES;
-        else if (fault == "write")
+        } else if (fault == "remove") {
+            system.namelessError = EOPNOTSUPP;
+            system.removeNameError = EPERM;
+        } else if (fault == "write") {
             system.writeFailsAfter = 262144;
-        else if (fault == "flush")
+        } else if (fault == "write-back") {
+            system.waitError = EIO;
+        } else if (fault == "flush") {
             system.flushError = EIO;
-        else if (fault == "read")
+        } else if (fault == "open") {
+            system.rewindError = EBADF;
+        } else if (fault == "read") {
             system.readFailsAfter = 262144;
-        else
+        } else if (fault == "short") {
+            system.readEndsAfter = 524288;
+        } else {
             system.onRead = [](std::uint8_t* data, std::size_t count, std::int64_t offset) {
                 if (offset <= 393216 && offset + std::int64_t(count) > 393216)
                     data[393216 - offset] ^= 1;
             };
+        }
         cli::Options options;
         options.bufferKilobytes = 64;
         options.sizeLimit = 1 << 20;
@@ -304,9 +334,11 @@ private slots:
 
         const QByteArray stderrText = QByteArray::fromStdString(ContentsOf(err.get()));
         const QByteArray path = QFile::encodeName(dir.filePath("Disk Speed Test File"));
-        const QByteArray what = fault == "create" ? "Could not create file: "
-                                : read            ? "Could not read file: "
-                                                  : "Could not write file: ";
+        const QByteArray what = fault == "create"   ? "Could not create file: "
+                                : fault == "remove" ? "Could not remove file: "
+                                : fault == "open"   ? "Could not open file: "
+                                : read              ? "Could not read file: "
+                                                    : "Could not write file: ";
         QCOMPARE(stderrText, "testdiskspeed-cli: " + what + path + message + "\n");
         const QByteArray text = QByteArray::fromStdString(ContentsOf(out.get()));
         QCOMPARE(text.count('\n'), 1);
@@ -314,6 +346,10 @@ private slots:
         const QJsonObject object = QJsonDocument::fromJson(text, &error).object();
         QCOMPARE(error.error, QJsonParseError::NoError);
         QCOMPARE(object["error"].toString(), QString(what + path + message));
+        QCOMPARE(object["error_phase"].toString(), step);
+        QCOMPARE(object["error_errno"],
+                 errorNumber != 0 ? QJsonValue(errorNumber) : QJsonValue(QJsonValue::Null));
+        QCOMPARE(object["host"].toString(), QSysInfo::machineHostName());
         QCOMPARE(object["cycle"].toInt(), 1);
         QCOMPARE(object["buffer_bytes"].toInt(), 65536);
         VerifyPhaseFields(object, wrote, read);
@@ -321,10 +357,12 @@ private slots:
             return;
         // What the phases reached: a write that failed after 256 KiB moved those; a failed
         // flush came after all of it.
-        if (wrote)
+        if (wrote && fault != "write-back")
             QCOMPARE(object["bytes_written"].toInteger(), fault == "write" ? 262144 : 1 << 20);
         if (read)
-            QCOMPARE(object["bytes_read"].toInteger(), fault == "read" ? 262144 : 1 << 20);
+            QCOMPARE(object["bytes_read"].toInteger(), fault == "read"    ? 262144
+                                                       : fault == "short" ? 524288
+                                                                          : 1 << 20);
         // The wrong byte, in fields of its own; the read went on to the end.
         if (fault == "wrong") {
             QCOMPARE(object["bytes_checked"].toInteger(), 1 << 20);
@@ -345,6 +383,76 @@ private slots:
                      object[phase == "write" ? "bytes_written" : "bytes_read"].toInteger());
             QCOMPARE(last[0].toDouble(), object[phase + "_seconds"].toDouble());
         }
+    }
+
+    // The metrics name the volume in labels the format can carry, whatever the mount point's
+    // bytes, and leave out what a failed cycle did not measure.
+    void metricsText_data() {
+        QTest::addColumn<QByteArray>("mountPoint");
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<QByteArray>("labels");
+        const QByteArray rest = ",device=\"/dev/sdb1\",fstype=\"vfat\",buffer_bytes=\"65536\"}";
+        QTest::newRow("ran") << QByteArray("/media/stick") << false
+                             << "{mountpoint=\"/media/stick\"" + rest;
+        QTest::newRow("quote, backslash, newline, not UTF-8")
+            << QByteArray("/mnt/a\"b\\c\nd\xff") << false
+            << "{mountpoint=\"/mnt/a\\\"b\\\\c\\nd\xef\xbf\xbd\"" + rest;
+        QTest::newRow("failed before writing")
+            << QByteArray("/media/stick") << true << "{mountpoint=\"/media/stick\"" + rest;
+    }
+    void metricsText() {
+        QFETCH(QByteArray, mountPoint);
+        QFETCH(bool, failed);
+        QFETCH(QByteArray, labels);
+        cycle_record::CycleRecord figures;
+        figures.cycle = 4;
+        figures.volume = {mountPoint, "vfat", "/dev/sdb1", "SanDisk \"Ultra\"", 32010928128};
+        figures.bufferBytes = 65536;
+        if (failed) {
+            figures.error = "Could not create file: /media/stick/x: Permission denied.";
+        } else {
+            figures.bytesWritten = 1048576;
+            figures.writeSeconds = 0.5;
+            figures.writeProfile = {{0.5, 1048576}};
+            figures.bytesRead = 1048576;
+            figures.readSeconds = 0.25;
+            figures.readProfile = {{0.25, 1048576}};
+        }
+        const QDateTime ended(QDate(2026, 12, 23), QTime(20, 31, 5, 250), Qt::UTC);
+        const QByteArray text = cycle_record::MetricsText(figures, ended);
+
+        QByteArrayList expected;
+        const auto gauge = [&](const QByteArray& name, const QByteArray& value) {
+            expected << "# TYPE testdiskspeed_" + name + " gauge"
+                     << "testdiskspeed_" + name + labels + " " + value;
+        };
+        if (!failed) {
+            gauge("write_bytes_per_second", "2097152");
+            gauge("read_bytes_per_second", "4194304");
+            gauge("written_bytes", "1048576");
+            gauge("read_bytes", "1048576");
+            gauge("wrong_bytes", "0");
+            gauge("write_duration_seconds", "0.5");
+            gauge("read_duration_seconds", "0.25");
+        }
+        expected << "# TYPE testdiskspeed_drive_info gauge"
+                 << "testdiskspeed_drive_info" + labels.chopped(1) +
+                        ",drive=\"SanDisk \\\"Ultra\\\"\"} 1";
+        gauge("drive_bytes", "32010928128");
+        gauge("cycle_success", failed ? "0" : "1");
+        gauge("cycle_number", "4");
+        gauge("cycle_end_timestamp_seconds", "1798057865.25");
+        QByteArrayList lines = text.split('\n');
+        QCOMPARE(lines.takeLast(), QByteArray()); // it ends with a newline
+        QByteArrayList kept;
+        for (const QByteArray& line : lines) {
+            if (line.startsWith("# HELP testdiskspeed_"))
+                continue;
+            kept << line;
+        }
+        QCOMPARE(kept, expected);
+        // Every metric has its help.
+        QCOMPARE(text.count("# HELP "), text.count("# TYPE "));
     }
 
     // Byte counts past 2^53 stay exact, as the lines show them.

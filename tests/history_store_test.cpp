@@ -21,7 +21,7 @@ CycleRecord Cycle(int number, qint64 bytes = 1 << 20) {
     record.timestamp = QDateTime(QDate(2024, 5, 6), QTime(7, 0), Qt::UTC).addSecs(number);
     record.cycle = number;
     record.directory = "/mnt/usb/caf\xe9";
-    record.volume = {"/mnt/usb", "vfat", "/dev/sdb1"};
+    record.volume = {"/mnt/usb", "vfat", "/dev/sdb1", "SanDisk Ultra", 32010928128};
     record.bufferBytes = 512 * 1024;
     record.sizeLimit = 8 << 20;
     record.bytesWritten = bytes;
@@ -56,6 +56,8 @@ void CompareRecords(const CycleRecord& got, const CycleRecord& expected, bool pr
     QCOMPARE(got.volume.mountPoint, expected.volume.mountPoint);
     QCOMPARE(got.volume.fileSystem, expected.volume.fileSystem);
     QCOMPARE(got.volume.device, expected.volume.device);
+    QCOMPARE(got.volume.drive, expected.volume.drive);
+    QCOMPARE(got.volume.driveBytes, expected.volume.driveBytes);
     QCOMPARE(got.bufferBytes, expected.bufferBytes);
     QCOMPARE(got.sizeLimit, expected.sizeLimit);
     QCOMPARE(got.bytesWritten, expected.bytesWritten);

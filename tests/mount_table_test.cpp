@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,21 +12,34 @@ class MountTableTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void escapesAreUndone_data() {
-        QTest::addColumn<QByteArray>("field");
+    // The mount table escapes blanks, tabs, newlines and backslashes; a mount point comes back
+    // with the very bytes it was made with, text that reads like an escape and bytes that are
+    // no UTF-8 included.
+    void mountPointsAreByteExact_data() {
         QTest::addColumn<QByteArray>("name");
-        QTest::newRow("plain") << QByteArray("/mnt/usb") << QByteArray("/mnt/usb");
-        QTest::newRow("blank, tab, newline, backslash")
-            << QByteArray("/mnt/a\\040b\\011c\\012d\\134e") << QByteArray("/mnt/a b\tc\nd\\e");
-        QTest::newRow("a backslash that starts no escape")
-            << QByteArray("/mnt/a\\x\\04") << QByteArray("/mnt/a\\x\\04");
-        QTest::newRow("not octal") << QByteArray("/mnt/\\089") << QByteArray("/mnt/\\089");
+        QTest::newRow("plain") << QByteArray("usb");
+        QTest::newRow("blank, tab, newline, backslash") << QByteArray("a b\tc\nd\\e");
+        QTest::newRow("an escape's text") << QByteArray("a\\040b");
+        QTest::newRow("a backslash that starts no escape") << QByteArray("a\\x\\04");
+        QTest::newRow("not UTF-8") << QByteArray("\xff\xfe");
     }
-    void escapesAreUndone() {
-        QFETCH(QByteArray, field);
+    void mountPointsAreByteExact() {
         QFETCH(QByteArray, name);
-        QCOMPARE(QByteArray::fromStdString(platform::UnescapedMountField(field.toStdString())),
-                 name);
+        if (const std::string why = Tmpfs::UnavailableReason(); !why.empty())
+            QSKIP(why.c_str());
+        Teardown teardown;
+        const std::string point =
+            MakeTemporaryDirectory(teardown, "mounts") + "/" + name.toStdString();
+        QCOMPARE(::mkdir(point.c_str(), 0700), 0);
+        teardown.Add(Teardown::Kind::RemoveDirectory, point, [point] { ::rmdir(point.c_str()); });
+        MountTmpfs(teardown, point, 1 << 20);
+
+        int found = 0;
+        for (const platform::MountEntry& mount : platform::MountTable())
+            found += mount.mountPoint == point && mount.fileSystem == "tmpfs";
+        QCOMPARE(found, 1);
+        QCOMPARE(QByteArray::fromStdString(platform::MountHoldingResolved(point + "/x").mountPoint),
+                 QByteArray::fromStdString(point));
     }
 
     // The mount that holds a directory is found below an oddly named mount point, through a
@@ -53,6 +67,44 @@ private slots:
         QVERIFY(platform::MountHolding(point + "x").mountPoint != point);
         QVERIFY(platform::MountHolding("/").mountPoint == "/");
         QVERIFY(!platform::MountHolding("/").fileSystem.empty());
+    }
+
+    // A mount point mounted over is given once, as what is on top; so is the mount holding a
+    // directory below it.
+    void overMountGivesTheTopmost() {
+        if (const std::string why = Tmpfs::UnavailableReason(); !why.empty())
+            QSKIP(why.c_str());
+        Teardown teardown;
+        const std::string point = MakeTemporaryDirectory(teardown, "mounts");
+        MountTmpfs(teardown, point, 1 << 20);
+        QCOMPARE(::mount("ramfs", point.c_str(), "ramfs", 0, nullptr), 0);
+        teardown.Add(Teardown::Kind::Unmount, point,
+                     [point] { ::umount2(point.c_str(), MNT_DETACH); });
+
+        std::vector<std::string> types;
+        for (const platform::MountEntry& mount : platform::MountTable())
+            if (mount.mountPoint == point)
+                types.push_back(mount.fileSystem);
+        QCOMPARE(types, std::vector<std::string>{"ramfs"});
+        QCOMPARE(QByteArray::fromStdString(platform::MountHolding(point + "/x").fileSystem),
+                 QByteArray("ramfs"));
+    }
+
+    // The kernel's own interfaces hold no test file; memory, layered and FUSE volumes do,
+    // though libmount counts them as pseudo file systems too.
+    void kernelInterfaces_data() {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<bool>("kernels");
+        for (const char* type : {"proc", "sysfs", "cgroup2", "devpts", "mqueue", "fuse.lxcfs"})
+            QTest::newRow(type) << QByteArray(type) << true;
+        for (const char* type :
+             {"tmpfs", "ramfs", "overlay", "fuse", "fuse.sshfs", "ext4", "nfs4", "squashfs"})
+            QTest::newRow(type) << QByteArray(type) << false;
+    }
+    void kernelInterfaces() {
+        QFETCH(QByteArray, type);
+        QFETCH(bool, kernels);
+        QCOMPARE(platform::IsKernelInterface(type.toStdString()), kernels);
     }
 };
 

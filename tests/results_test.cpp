@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <cerrno>
+
 #include <cmath>
 
 using cycle_record::CycleRecord;
@@ -23,7 +25,7 @@ cycle_record::CycleRecord SampleRecord() {
     record.timestamp = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9, 123), Qt::UTC);
     record.cycle = 3;
     record.directory = "/mnt/usb/a, \"quoted\" dir";
-    record.volume = {"/mnt/usb", "vfat", "/dev/sdb1"};
+    record.volume = {"/mnt/usb", "vfat", "/dev/sdb1", "SanDisk Ultra", 32010928128};
     record.bufferBytes = 512 * 1024;
     record.bytesWritten = 5'000'000'000;
     record.writeSeconds = 12.5;
@@ -41,6 +43,9 @@ cycle_record::CycleRecord SampleRecord() {
     record.readBack.ranges.Add(100, 101);
     record.readBack.ranges.Add(299, 301);
     record.error = "Could not read file: /mnt/usb/x: Input/output error";
+    record.errorStep = "read";
+    record.errorNumber = EIO;
+    record.host = "lab-7";
     return record;
 }
 
@@ -220,6 +225,8 @@ private slots:
         QCOMPARE(back->volume.mountPoint, record.volume.mountPoint);
         QCOMPARE(back->volume.fileSystem, record.volume.fileSystem);
         QCOMPARE(back->volume.device, record.volume.device);
+        QCOMPARE(back->volume.drive, record.volume.drive);
+        QCOMPARE(back->volume.driveBytes, record.volume.driveBytes);
         QCOMPARE(back->bufferBytes, record.bufferBytes);
         QCOMPARE(back->bytesWritten, record.bytesWritten);
         QCOMPARE(back->writeSeconds, record.writeSeconds);
@@ -228,6 +235,9 @@ private slots:
         QCOMPARE(back->readSeconds, record.readSeconds);
         QCOMPARE(back->readCancelled, record.readCancelled);
         QCOMPARE(back->error, record.error);
+        QCOMPARE(back->errorStep, record.errorStep);
+        QCOMPARE(back->errorNumber, record.errorNumber);
+        QCOMPARE(back->host, record.host);
         QCOMPARE(back->writeProfile.size(), record.writeProfile.size());
         QCOMPARE(back->writeProfile.back().bytes, record.writeProfile.back().bytes);
         QCOMPARE(back->writeProfile.front().seconds, record.writeProfile.front().seconds);
@@ -441,7 +451,7 @@ private slots:
         QFETCH(QByteArray, field);
         cycle_record::CycleRecord record = SampleRecord();
         record.directory = text.toUtf8();
-        record.volume = {text.toUtf8(), text, text};
+        record.volume = {text.toUtf8(), text, text, text, 0};
         record.error = text;
         const QByteArray line = results::CsvLine(record);
         QCOMPARE(line.count(field), 5);

@@ -3,6 +3,7 @@
 #include "controls/volume_selector.h"
 #include "controls/volumes.h"
 #include "main_window/main_window.h"
+#include "platform/mount_table.h"
 #include "platform/system.h"
 #include "support/application_test_main.h"
 #include "support/error_box_recorder.h"
@@ -80,7 +81,7 @@ private slots:
         // Other programs' mounts come and go meanwhile, and the entries move with them: an
         // entry is found by its mount point each time it is looked at.
         QVERIFY(volumes.findData(point) >= 0);
-        const QString text = point + "  [testvolume]";
+        const QString text = point + "  [memory]";
         QCOMPARE(volumes.itemText(volumes.findData(point)), text);
         // The space is asked of the volume off the window's thread.
         const QString expected = text + "\n512.0 KiB free of 1.0 MiB";
@@ -260,7 +261,63 @@ private slots:
         directories->setDirectory(before); // nothing left open on the mount
     }
 
-    // Whatever the filter leaves out, the box names the volume of the directory shown.
+    // A file system mounted again elsewhere, whole or a directory of it, is offered once,
+    // where all of it is mounted, unless the directory shown is on another of its mounts.
+    void bindMountsAreOfferedOnce() {
+        if (::geteuid() != 0)
+            QSKIP("a tmpfs and bind mounts of it are made for this test, which needs root");
+        QTemporaryDir base;
+        const QString volume = base.path() + "/volume";
+        const QString part = base.path() + "/part";
+        const QString again = base.path() + "/again";
+        Mount tmpfs(volume, {"-t", "tmpfs", "-o", "size=64k", "tmpfs"});
+        if (!tmpfs.mounted() || !QDir().mkpath(volume + "/sub"))
+            QSKIP("this machine refuses to mount a tmpfs");
+        Mount bindPart(part, {"--bind", volume + "/sub"});
+        Mount bindAll(again, {"--bind", volume});
+        if (!bindPart.mounted() || !bindAll.mounted())
+            QSKIP("this machine refuses bind mounts");
+
+        QVERIFY(Listed(volume));
+        QVERIFY(!Listed(part));
+        QVERIFY(!Listed(again));
+        const auto shown = [](const QString& alsoRoot) {
+            QStringList roots;
+            for (const Volume& entry : MountedVolumes(*QApplication::style(), alsoRoot))
+                roots << entry.root;
+            return roots;
+        };
+        QVERIFY(shown(part).contains(part));
+        QVERIFY(shown(part).contains(volume));
+    }
+
+    // The machine's own boot volumes are not offered, nor anything below the kernel's
+    // interfaces; a volume whose name only starts alike is.
+    void bootVolumesAreLeftOut_data() {
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("/boot") << "/boot" << QByteArray("ext4") << false;
+        QTest::newRow("/boot/efi") << "/boot/efi" << QByteArray("vfat") << false;
+        QTest::newRow("/efi") << "/efi" << QByteArray("vfat") << false;
+        QTest::newRow("/bootstrap") << "/bootstrap" << QByteArray("ext4") << true;
+        QTest::newRow("/proc/fs/nfsd") << "/proc/fs/nfsd" << QByteArray("nfsd") << false;
+        QTest::newRow("/home") << "/home" << QByteArray("ext4") << true;
+    }
+    void bootVolumesAreLeftOut() {
+        QFETCH(QString, root);
+        QFETCH(QByteArray, type);
+        QFETCH(bool, listed);
+        MountEntry mount;
+        mount.root = root;
+        mount.type = type;
+        mount.source = "/dev/sda1";
+        QCOMPARE(IsListed(mount), listed);
+    }
+
+    // Whatever the filter leaves out, the box names the volume of the directory shown, and
+    // the drive under it: a memory volume as such, a loop device by its file and size, a FUSE
+    // volume by its source.
     void namesTheVolumeOfTheDirectory_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("listedElsewhere");
@@ -273,6 +330,7 @@ private slots:
     void namesTheVolumeOfTheDirectory() {
         QFETCH(QString, kind);
         QFETCH(bool, listedElsewhere);
+        QString drive; // empty: whatever this machine's system disk is
         std::optional<Ext4Image> ext4;
         std::optional<StuckFuse> fuse;
         std::optional<Teardown> teardown;
@@ -286,6 +344,7 @@ private slots:
             if (!below->isValid())
                 QSKIP("/dev/shm cannot be written here");
             directory = below->path();
+            drive = "memory";
         } else if (kind == "/run") {
             if (const std::string reason = Tmpfs::UnavailableReason(); !reason.empty())
                 QSKIP(reason.c_str());
@@ -298,16 +357,19 @@ private slots:
             MountTmpfs(*teardown, point, 64 * 1024);
             QVERIFY(QDir().mkpath(root + "/x"));
             directory = root + "/x";
+            drive = "memory";
         } else if (kind == "ext4") {
             if (const std::string reason = Ext4Image::UnavailableReason(); !reason.empty())
                 QSKIP(reason.c_str());
             ext4.emplace(16 * 1024 * 1024);
             root = directory = QString::fromStdString(ext4->Directory());
+            drive = QString::fromStdString(ext4->Image()) + ", 17 MB";
         } else if (kind == "fuse") {
             if (const std::string reason = StuckFuse::UnavailableReason(); !reason.empty())
                 QSKIP(reason.c_str());
             fuse.emplace();
             root = directory = QString::fromStdString(fuse->Directory());
+            drive = QString::fromStdString(platform::MountHolding(fuse->Directory()).device);
         }
 
         DirectoryList directories;
@@ -316,6 +378,8 @@ private slots:
         volumes.setDirectoryList(&directories);
         QCOMPARE(volumes.currentRoot(), root);
         QVERIFY2(volumes.currentText().startsWith(root + "  ["), qPrintable(volumes.currentText()));
+        if (!drive.isEmpty())
+            QCOMPARE(volumes.currentText(), root + "  [" + drive + "]");
         // Still there when the list is read afresh.
         volumes.showPopup();
         volumes.hidePopup();

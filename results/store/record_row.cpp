@@ -16,17 +16,30 @@ struct Column {
 
 // One place for the summary's columns: their order here is that of BindSummary and SummaryAt.
 constexpr Column kColumns[] = {
-    {"started_ms", "INTEGER NOT NULL"},      {"cycle", "INTEGER NOT NULL"},
-    {"directory", "BLOB NOT NULL"},          {"mount_point", "BLOB NOT NULL"},
-    {"filesystem", "TEXT NOT NULL"},         {"device", "TEXT NOT NULL"},
-    {"buffer_bytes", "INTEGER NOT NULL"},    {"size_limit_bytes", "INTEGER NOT NULL"},
-    {"bytes_written", "INTEGER NOT NULL"},   {"write_seconds", "REAL NOT NULL"},
-    {"write_cancelled", "INTEGER NOT NULL"}, {"write_limited", "INTEGER NOT NULL"},
-    {"bytes_read", "INTEGER NOT NULL"},      {"read_seconds", "REAL NOT NULL"},
-    {"read_cancelled", "INTEGER NOT NULL"},  {"error", "TEXT NOT NULL"},
-    {"bytes_checked", "INTEGER NOT NULL"},   {"bytes_misplaced", "INTEGER NOT NULL"},
-    {"bytes_damaged", "INTEGER NOT NULL"},   {"first_wrong_byte", "INTEGER NOT NULL"},
-    {"last_wrong_byte", "INTEGER NOT NULL"}, {"kept_bytes_estimate", "INTEGER NOT NULL"},
+    {"started_ms", "INTEGER NOT NULL"},
+    {"cycle", "INTEGER NOT NULL"},
+    {"directory", "BLOB NOT NULL"},
+    {"mount_point", "BLOB NOT NULL"},
+    {"filesystem", "TEXT NOT NULL"},
+    {"device", "TEXT NOT NULL"},
+    {"buffer_bytes", "INTEGER NOT NULL"},
+    {"size_limit_bytes", "INTEGER NOT NULL"},
+    {"bytes_written", "INTEGER NOT NULL"},
+    {"write_seconds", "REAL NOT NULL"},
+    {"write_cancelled", "INTEGER NOT NULL"},
+    {"write_limited", "INTEGER NOT NULL"},
+    {"bytes_read", "INTEGER NOT NULL"},
+    {"read_seconds", "REAL NOT NULL"},
+    {"read_cancelled", "INTEGER NOT NULL"},
+    {"error", "TEXT NOT NULL"},
+    {"bytes_checked", "INTEGER NOT NULL"},
+    {"bytes_misplaced", "INTEGER NOT NULL"},
+    {"bytes_damaged", "INTEGER NOT NULL"},
+    {"first_wrong_byte", "INTEGER NOT NULL"},
+    {"last_wrong_byte", "INTEGER NOT NULL"},
+    {"kept_bytes_estimate", "INTEGER NOT NULL"},
+    {"drive", "TEXT NOT NULL"},
+    {"drive_bytes", "INTEGER NOT NULL"},
 };
 
 // A byte string as SQLite keeps it: an empty one is a blob, not a null.
@@ -78,6 +91,8 @@ void BindSummary(QSqlQuery& query, const cycle_record::CycleRecord& record) {
     query.addBindValue(qint64(readBack.firstWrong));
     query.addBindValue(qint64(readBack.lastWrong));
     query.addBindValue(qint64(readBack.keptEstimate));
+    query.addBindValue(record.volume.drive.isNull() ? QString("") : record.volume.drive);
+    query.addBindValue(record.volume.driveBytes);
 }
 
 cycle_record::CycleRecord SummaryAt(const QSqlQuery& query, int first) {
@@ -109,6 +124,8 @@ cycle_record::CycleRecord SummaryAt(const QSqlQuery& query, int first) {
     readBack.firstWrong = next().toLongLong();
     readBack.lastWrong = next().toLongLong();
     readBack.keptEstimate = next().toLongLong();
+    record.volume.drive = next().toString();
+    record.volume.driveBytes = next().toLongLong();
     return record;
 }
 

@@ -52,6 +52,10 @@ int FaultySystem::RemoveName(const std::string& path) {
     return removeNameError ? removeNameError : System::RemoveName(path);
 }
 
+int FaultySystem::Rewind(int handle) {
+    return rewindError ? rewindError : System::Rewind(handle);
+}
+
 void FaultySystem::Transfer() {
     if (transferDelay.count() > 0)
         std::this_thread::sleep_for(transferDelay);

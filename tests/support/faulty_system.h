@@ -20,6 +20,7 @@ public:
     int RemoveName(const std::string& path) override;
     ssize_t Read(int handle, void* buffer, std::size_t count) override;
     ssize_t Write(int handle, const void* buffer, std::size_t count) override;
+    int Rewind(int handle) override;
     int StartWriteBack(int handle, std::int64_t offset, std::int64_t length) override;
     int WaitWriteBack(int handle, std::int64_t offset, std::int64_t length) override;
     int FlushData(int handle) override;
@@ -41,6 +42,7 @@ public:
     int waitError = 0;               // what waiting for write-back answers
     int namelessError = 0;           // what a create without a name answers; 0: as it may
     int removeNameError = 0;         // what removing the name answers
+    int rewindError = 0;             // what going back to the start for reading answers
     bool countOnly = false;          // transfers are counted, nothing is stored
     bool privileged = false;         // the process may write into the reserve
     std::int64_t reserve = 0;        // bytes of the capacity kept for the privileged

@@ -17,7 +17,8 @@ std::string Ext4Image::UnavailableReason() {
 Ext4Image::Ext4Image(std::int64_t size, std::int64_t backingSize) {
     const std::string directory = MakeTemporaryDirectory(teardown_, "ext4-image");
     MountTmpfs(teardown_, directory, backingSize > 0 ? backingSize : size);
-    const std::string image = directory + "/ext4.img";
+    image_ = directory + "/ext4.img";
+    const std::string& image = image_;
     const int file = ::open(image.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (file < 0)
         throw std::runtime_error("cannot create " + image);

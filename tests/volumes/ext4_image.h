@@ -21,8 +21,11 @@ public:
 
     // The mounted file system's root.
     const std::string& Directory() const { return mountPoint_; }
+    // The image file its loop device is attached to.
+    const std::string& Image() const { return image_; }
 
 private:
     std::string mountPoint_;
+    std::string image_;
     Teardown teardown_;
 };

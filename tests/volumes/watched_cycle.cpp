@@ -28,8 +28,9 @@ int WatchedSystem::FlushData(int handle) {
 }
 
 void WatchedSystem::DropCache(int handle, std::int64_t offset, std::int64_t length) {
-    if (!reading_ && handle == handle_ && length > 0)
-        droppedTo_ = std::max(droppedTo_, offset + length);
+    // One thread at a time drops, the write-behind's or, reading, the cycle's own.
+    if (!reading_ && handle == handle_ && length > 0 && offset + length > droppedTo_)
+        droppedTo_ = offset + length;
     System::DropCache(handle, offset, length);
 }
 

@@ -4,13 +4,15 @@
 #include "platform/system.h"
 #include "test_cycle/event_pump.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 // The real file routines, which keep the test file's open descriptor (the only way to it
-// once its name is gone) to sample how much of it the page cache holds in each phase.
+// once its name is gone) to sample how much of it the page cache holds in each phase. The
+// write-behind drops pages from a thread of its own.
 class WatchedSystem : public platform::System {
 public:
     int CreateNameless(const std::string& path) override;
@@ -32,8 +34,8 @@ public:
 
 private:
     int handle_ = -1;
-    bool reading_ = false;
-    std::int64_t droppedTo_ = 0; // the end of the ranges the write phase asked to drop
+    std::atomic<bool> reading_{false};
+    std::atomic<std::int64_t> droppedTo_{0}; // the end of the ranges the write phase asked to drop
     PageCacheProbe probe_;
 };
 
