@@ -119,6 +119,7 @@ std::int64_t DiskTest::ExistingFileSize(const std::string& path) const {
 void DiskTest::RunDiskTest(const std::string& fileName) {
     if (BufferSize <= 0)
         throw std::invalid_argument("buffer size must be positive");
+    CyclePhase = Phase::Write;
     WriteProfile.Clear();
     ReadProfile.Clear();
     const auto size = static_cast<std::size_t>(BufferSize);
@@ -166,6 +167,7 @@ void DiskTest::RunDiskTest(const std::string& fileName) {
     WritePhase(file, size, fileName, stamps);
     Cancelled = false;
 
+    CyclePhase = Phase::Read;
     messages_.Add(kSpacerLine);
     messages_.Add(kSpacerLine);
     ReadPhase(file, size, fileName, stamps);

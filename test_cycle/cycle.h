@@ -56,6 +56,11 @@ public:
     RateProfile WriteProfile;
     RateProfile ReadProfile;
 
+    // The phase a cycle is in, or ended in: the write phase from its start until its results
+    // are in the list, then the read phase.
+    enum class Phase { Write, Read };
+    Phase CyclePhase = Phase::Write;
+
     // Bytes after which the write phase ends, as a cancel would end it, after the transfer
     // that reaches them; 0: the volume is filled. The read phase reads back all of it.
     std::int64_t WriteLimit = 0;
