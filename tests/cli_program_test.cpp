@@ -384,15 +384,24 @@ void VerifyOneCycle(const Result& result, Cycle& cycle) {
     cycle = report[0];
 }
 
-// The lines of a cycle that a signal ended during the write phase, as a terminal shows them:
-// the start line, a spacer and the count the write phase had shown.
-void VerifyCutLines(const QByteArray& out) {
-    const QList<QByteArray> lines = AsShown(out).split('\n');
-    QCOMPARE(lines.size(), 4);
+// The lines of a cycle that a signal ended, as a terminal shows them: in the write phase, the
+// start line, a spacer and the count the write phase had shown; in the read phase, those with
+// the write phase's results, then the spacers and the count the read phase had shown so far.
+void VerifyCutLines(const QByteArray& out, bool reading) {
+    QList<QByteArray> lines = AsShown(out).split('\n');
+    QCOMPARE(lines.takeLast(), QByteArray());
+    QVERIFY2(lines.size() >= 3 && lines.size() <= (reading ? 7 : 3), out.constData());
     QCOMPARE(lines[0], Bytes(kStartLine));
     QCOMPARE(lines[1], Bytes(kSpacerLine));
-    QCOMPARE(lines[2], Bytes(WriteProgressLine(std::atoll(lines[2].constData()))));
-    QCOMPARE(lines[3], QByteArray());
+    const qint64 written = std::atoll(lines[2].constData());
+    QCOMPARE(lines[2], Bytes(WriteProgressLine(written)));
+    if (!reading)
+        return;
+    QVERIFY2(lines.size() >= 5, out.constData());
+    VerifyResults(lines[3], lines[4], written);
+    for (qsizetype i = 5; i < lines.size(); ++i)
+        if (lines[i] != Bytes(kSpacerLine))
+            QCOMPARE(lines[i], Bytes(ReadProgressLine(std::atoll(lines[i].constData()))));
 }
 
 // A directory that QTemporaryDir could not remove: its name is no UTF-8.
@@ -976,13 +985,14 @@ private slots:
         QVERIFY2(!nextCycle, "a cycle started after the interrupt");
         QCOMPARE(Entries(dir.path()), QStringList());
         if (endedBy != 0) {
-            VerifyEndedBy(result, endedBy, reading ? "read" : "write");
+            // A first interrupt ends the write phase at once: the next signal may find the
+            // read phase begun.
+            const bool endedReading = reading || (interrupts.front() == SIGINT &&
+                                                  result.err.endsWith("the read phase.\n"));
+            VerifyEndedBy(result, endedBy, endedReading ? "read" : "write");
             if (QTest::currentTestFailed())
                 return;
-            if (!reading)
-                VerifyCutLines(result.out);
-            else
-                QVERIFY2(AsShown(result.out).endsWith(" bytes read...\n"), result.out.constData());
+            VerifyCutLines(result.out, endedReading);
             return;
         }
         Cycle cycle;
@@ -1062,7 +1072,7 @@ private slots:
             VerifyEndedBy(result, endedBy, "write");
             if (QTest::currentTestFailed())
                 return;
-            VerifyCutLines(result.out);
+            VerifyCutLines(result.out, false);
             if (QTest::currentTestFailed())
                 return;
             // Still held by the volume, and gone with its test file once the volume answers.
