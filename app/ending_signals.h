@@ -1,23 +1,19 @@
 #pragma once
 
+#include "platform/ending_signals.h"
+
 #include <QObject>
 #include <QSocketNotifier>
 
-#include <csignal>
-#include <iterator>
-
-// Takes the signals by which a terminal, a desktop session or a supervisor ends the program
-// (SIGINT, SIGTERM, SIGHUP) for as long as it lives, and tells of each on the window's thread:
-// the handler only writes the signal's number into a pipe, which a socket notifier reads.
-// The window's thread never waits for the volume under test, so it always hears of one.
-class EndingSignals : public QObject {
+// Tells on the window's thread of each signal that taken takes (SIGINT, SIGTERM, SIGHUP, by
+// which a terminal, a desktop session or a supervisor ends the program): a socket notifier
+// reads them from its descriptor. The window's thread never waits for the volume under test,
+// so it always hears of one.
+class EndingSignalNotifier : public QObject {
     Q_OBJECT
 
 public:
-    EndingSignals();
-    EndingSignals(const EndingSignals&) = delete;
-    EndingSignals& operator=(const EndingSignals&) = delete;
-    ~EndingSignals() override;
+    explicit EndingSignalNotifier(platform::EndingSignals& taken);
 
 signals:
     void arrived(int signal);
@@ -25,10 +21,8 @@ signals:
 private:
     void Read();
 
-    static constexpr int kTaken[] = {SIGINT, SIGTERM, SIGHUP};
-    int pipe_[2] = {-1, -1};
-    QSocketNotifier* notifier_ = nullptr;
-    struct sigaction previous_[std::size(kTaken)]{};
+    platform::EndingSignals& taken_;
+    QSocketNotifier* notifier_;
 };
 
 // Ends the process at once, as signal would (or with status, when signal is 0), without

@@ -10,16 +10,18 @@
 
 int RunWindowProgram(int argc, char** argv, const std::function<void(TTestDiskForm&)>& shown) {
     platform::StayInFront();
+    // Before any thread, Qt's own included: they all leave these signals to this one.
+    platform::EndingSignals taken;
     Application application(argc, argv);
     UseDesktopIdentity();
-    const EndingSignals ending;
+    const EndingSignalNotifier ending(taken);
     platform::System system;
     TTestDiskForm form(system);
     ClosedWhenDestroyed closedWhenDestroyed(form);
     // A signal to end, or leaving while the volume does not answer, ends the process now:
     // nothing may wait for the cycle's thread, which the kernel may hold until the volume
     // answers. The test file, nameless or with its name already gone, goes with the process.
-    QObject::connect(&ending, &EndingSignals::arrived,
+    QObject::connect(&ending, &EndingSignalNotifier::arrived,
                      [](int signal) { EndProcessNow(signal, 128 + signal); });
     QObject::connect(&form, &TTestDiskForm::leftWithoutWaiting, [] { EndProcessNow(0, 0); });
     form.show();

@@ -7,10 +7,13 @@
 //
 // --window measures only what running the cycle from the window costs it, --no-window leaves
 // that out; --volumes picks the volumes. On the tmpfs also what the compare of every byte read
-// back costs the read phase; then the history at scale.
+// back costs the read phase; then the history at scale. --event-gaps measures only the longest
+// the window goes without handling its events while a cycle runs from it on a drive whose write
+// cache runs out (root).
 //
 //   testdiskspeed_bench [directory] [--runs N] [--size MiB] [--buffer KB]... [--window]
 //                       [--no-window] [--volumes KIND,...] [--read-check] [--history]
+//   testdiskspeed_bench --event-gaps [--runs N] [--buffer KB]...
 //
 // --read-check: only the compare's cost, on the tmpfs. --history: only the history.
 
@@ -23,6 +26,7 @@
 #include "tool_run.h"
 #include "volumes/ext4_image.h"
 #include "volumes/slow_volume.h"
+#include "volumes/slowing_volume.h"
 #include "volumes/tmpfs.h"
 #include "volumes/volume_or_none.h"
 #include "window_run.h"
@@ -261,6 +265,63 @@ void MeasureSlowVolume(std::int64_t size, int runs, bool fio, const std::vector<
     }
 }
 
+// The drive takes 64 MiB at memory speed, then 4 MiB a second; the file goes 24 MiB past
+// that, some 6 s of the slow rate, and reads back at memory speed. The drive never speeds up
+// again, so each run has one of its own.
+constexpr std::int64_t kSlowingSize = std::int64_t(128) << 20;
+constexpr std::int64_t kSlowingFast = std::int64_t(64) << 20;
+constexpr std::int64_t kSlowingRate = std::int64_t(4) << 20;
+constexpr std::int64_t kSlowingFile = kSlowingFast + (std::int64_t(24) << 20);
+
+void PrintEventGaps(int runs, const std::vector<int>& buffers) {
+    const std::string missing = SlowingVolume::UnavailableReason();
+    if (!missing.empty()) {
+        std::printf("no slowing volume: %s\n", missing.c_str());
+        return;
+    }
+    std::printf("the window's longest gap in handling its events (a timer ticking every ms on "
+                "its thread), a cycle of %lld MiB run from it on a drive that takes %lld MiB "
+                "at memory speed and then %lld MiB/s; median and most of %d runs, each on a "
+                "fresh drive\n",
+                static_cast<long long>(kSlowingFile >> 20),
+                static_cast<long long>(kSlowingFast >> 20),
+                static_cast<long long>(kSlowingRate >> 20), runs);
+    std::printf("%7s | %11s %9s | %10s %10s %13s | %10s %10s\n", "buffer", "write KB/s", "knee MiB",
+                "write gap", "most", "at MiB (most)", "read gap", "most");
+    for (const int buffer : buffers) {
+        std::vector<double> writeGaps, readGaps, rates, knees;
+        double mostAt = 0;
+        for (int run = 0; run < runs; ++run) {
+            try {
+                const SlowingVolume volume(kSlowingSize, kSlowingFast, kSlowingRate);
+                // What ext4 took of the drive's cache while it was made and mounted.
+                knees.push_back(MiB(kSlowingFast - volume.BytesWrittenToDevice()));
+                const Measurement m = RunInChild(2 * kSlowingFile, [&] {
+                    return MeasureWindowEventGaps(volume.Directory(), buffer, kSlowingFile);
+                });
+                if (!m.ok)
+                    continue;
+                if (writeGaps.empty() ||
+                    m.longestWriteGapMs > *std::max_element(writeGaps.begin(), writeGaps.end()))
+                    mostAt = MiB(m.writeGapAtBytes);
+                writeGaps.push_back(m.longestWriteGapMs);
+                readGaps.push_back(m.longestReadGapMs);
+                rates.push_back(m.writeRate);
+            } catch (const std::exception& error) {
+                std::printf("no slowing volume: %s\n", error.what());
+                return;
+            }
+        }
+        const auto most = [](const std::vector<double>& values) {
+            return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+        };
+        std::printf("%4d KB | %11.0f %9.1f | %7.1f ms %7.1f ms %13.1f | %7.1f ms %7.1f ms\n",
+                    buffer >> 10, Median(rates), Median(knees), Median(writeGaps), most(writeGaps),
+                    mostAt, Median(readGaps), most(readGaps));
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -273,6 +334,7 @@ int main(int argc, char** argv) {
     bool historyOnly = false;
     bool readCheckOnly = false;
     std::string kinds = "directory,tmpfs,loop,slow";
+    bool eventGaps = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
@@ -290,6 +352,8 @@ int main(int argc, char** argv) {
             window = false;
         else if (!std::strcmp(argv[i], "--volumes") && i + 1 < argc)
             kinds = argv[++i];
+        else if (!std::strcmp(argv[i], "--event-gaps"))
+            eventGaps = true;
         else
             directory = argv[i];
     }
@@ -306,6 +370,12 @@ int main(int argc, char** argv) {
 
     if (historyOnly) {
         PrintHistoryBenchmark(directory);
+        if (ownRuntime)
+            ::rmdir(runtime);
+        return 0;
+    }
+    if (eventGaps) {
+        PrintEventGaps(runs, buffers);
         if (ownRuntime)
             ::rmdir(runtime);
         return 0;

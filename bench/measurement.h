@@ -18,6 +18,11 @@ struct Measurement {
     // The most of the file the page cache held in each phase, in bytes (the tool only).
     std::int64_t peakWriteCache = 0;
     std::int64_t peakReadCache = 0;
+    // The longest time the window's thread handled no event in each phase, in milliseconds,
+    // and the bytes written when the write phase's ended (event gaps only).
+    double longestWriteGapMs = 0;
+    double longestReadGapMs = 0;
+    std::int64_t writeGapAtBytes = 0;
 };
 
 // Runs work in a child process whose files may grow to fileSizeLimit bytes at most, so that

@@ -11,10 +11,18 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
-Measurement MeasureWindow(const std::string& directory, int bufferSize, bool resultsOpen) {
+namespace {
+
+// One cycle run by the window's Run Test button; ready runs once the window is up, before
+// the click.
+Measurement RunFromWindow(const std::string& directory, int bufferSize, bool resultsOpen,
+                          const std::function<void(TTestDiskForm&)>& ready) {
     // The history of these cycles is the benchmark's own, gone with it.
     const QTemporaryDir state;
     qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
@@ -35,6 +43,8 @@ Measurement MeasureWindow(const std::string& directory, int bufferSize, bool res
     shown.start();
     while (shown.elapsed() < 300)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (ready)
+        ready(form);
     form.findChild<QPushButton*>("RunTestButton")->click();
     // The cycle runs on a thread of its own; what it reports comes through the event loop.
     while (form.CyclesRunning())
@@ -42,5 +52,44 @@ Measurement MeasureWindow(const std::string& directory, int bufferSize, bool res
 
     Measurement result = MeasurementOf(form.TestState());
     result.ok = result.ok && form.TestState().BufferSize == bufferSize;
+    return result;
+}
+
+} // namespace
+
+Measurement MeasureWindow(const std::string& directory, int bufferSize, bool resultsOpen) {
+    return RunFromWindow(directory, bufferSize, resultsOpen, {});
+}
+
+Measurement MeasureWindowEventGaps(const std::string& directory, int bufferSize,
+                                   std::int64_t writeLimit) {
+    double writeGap = 0, readGap = 0;
+    std::int64_t writeGapAt = 0;
+    QElapsedTimer sinceTick;
+    Measurement result = RunFromWindow(directory, bufferSize, false, [&](TTestDiskForm& form) {
+        form.TestState().WriteLimit = writeLimit;
+        // The form owns it, and it goes with the form.
+        auto* ticks = new QTimer(&form);
+        ticks->setTimerType(Qt::PreciseTimer);
+        ticks->setInterval(1);
+        QObject::connect(ticks, &QTimer::timeout, [&] {
+            const double gap = static_cast<double>(sinceTick.nsecsElapsed()) / 1e6;
+            sinceTick.start();
+            if (!form.CyclesRunning())
+                return;
+            const test_cycle::DiskTest& test = form.TestState();
+            if (test.CyclePhase == test_cycle::DiskTest::Phase::Read) {
+                readGap = std::max(readGap, gap);
+            } else if (gap > writeGap) {
+                writeGap = gap;
+                writeGapAt = test.BytesWritten;
+            }
+        });
+        sinceTick.start();
+        ticks->start();
+    });
+    result.longestWriteGapMs = writeGap;
+    result.longestReadGapMs = readGap;
+    result.writeGapAtBytes = writeGapAt;
     return result;
 }

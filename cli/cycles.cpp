@@ -15,20 +15,29 @@
 #include "results/store/history_store.h"
 #include "silent_message_list.h"
 #include "test_cycle/cycle.h"
+#include "test_cycle/cycle_thread.h"
 #include "test_cycle/report_lines.h"
 
 #include <QDateTime>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace cli {
 namespace {
+
+using test_cycle::DiskTest;
 
 // The directory named as the window names it: absolute from the current directory, cleaned on
 // its bytes. As given when the current directory cannot be had, so that the kernel finds it.
@@ -48,6 +57,131 @@ void ReportFailure(std::FILE* out, std::FILE* err, const std::string& message) {
     std::fflush(err);
 }
 
+// The cycle's thread telling this one that news has come: never waits, from any thread.
+class NewsFlag {
+public:
+    NewsFlag() : descriptor_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+        if (descriptor_ < 0)
+            throw platform::Error(std::string("Could not wait for the cycle: ") +
+                                  std::strerror(errno));
+    }
+    NewsFlag(const NewsFlag&) = delete;
+    NewsFlag& operator=(const NewsFlag&) = delete;
+    ~NewsFlag() { ::close(descriptor_); }
+
+    int Descriptor() const { return descriptor_; }
+    void Raise() {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(descriptor_, &one, sizeof one);
+    }
+    // Whether it was raised since the last call.
+    bool Lower() {
+        std::uint64_t count = 0;
+        return ::read(descriptor_, &count, sizeof count) == sizeof count;
+    }
+
+private:
+    int descriptor_;
+};
+
+// Waits until one of the two can be read.
+void WaitForEither(int first, int second) {
+    pollfd ends[2] = {{first, POLLIN, 0}, {second, POLLIN, 0}};
+    while (::poll(ends, 2, -1) < 0 && errno == EINTR) {
+    }
+}
+
+// The cycle's thread does the waiting; this one has no events to handle.
+class NoEvents : public test_cycle::EventPump {
+public:
+    void ProcessPendingEvents() override {}
+};
+
+// A cycle that has been started. Its record is begun on the cycle's thread, where the volume
+// is looked up, since the lookup follows the directory's path, which a volume that does not
+// answer would hold.
+class CycleUnderWay {
+public:
+    CycleUnderWay(int number, const std::string& directory)
+        : started_(QDateTime::currentDateTimeUtc()), number_(number),
+          directory_(QByteArray::fromStdString(directory)), begun_(std::make_shared<Begun>()) {}
+
+    // For the cycle's thread, with its test state, before the cycle.
+    std::function<void(const DiskTest&)> Begin() const {
+        return [begun = begun_, started = started_, number = number_,
+                directory = directory_](const DiskTest& test) {
+            cycle_record::CycleRecord record =
+                cycle_record::StartedCycle(started, number, directory, test);
+            const std::lock_guard lock(begun->mutex);
+            begun->record = std::move(record);
+        };
+    }
+
+    // The record with what the cycle reached by test's figures; one ended before it was begun
+    // names no volume.
+    cycle_record::CycleRecord Record(const DiskTest& test, bool cancelTaken) const {
+        cycle_record::CycleRecord record;
+        {
+            const std::lock_guard lock(begun_->mutex);
+            if (begun_->record) {
+                record = *begun_->record;
+            } else {
+                record.timestamp = started_;
+                record.cycle = number_;
+                record.directory = directory_;
+                record.bufferBytes = test.BufferSize;
+                record.sizeLimit = test.WriteLimit;
+            }
+        }
+        cycle_record::AddFigures(record, test, cancelTaken);
+        return record;
+    }
+
+private:
+    struct Begun {
+        std::mutex mutex;
+        std::optional<cycle_record::CycleRecord> record;
+    };
+
+    QDateTime started_;
+    int number_;
+    QByteArray directory_;
+    std::shared_ptr<Begun> begun_;
+};
+
+// Where the report goes.
+struct Report {
+    PrintedMessageList* printed; // null with --json
+    bool json;
+    std::FILE* out;
+    std::FILE* err;
+};
+
+// Ends the program for signal at once, after what the cycle under way (if any) had reached by
+// test's figures: its lines, or its object with the phases it finished, and the message.
+[[noreturn]] void EndBySignal(int signal, const CycleUnderWay* cycle, DiskTest& test,
+                              bool cancelTaken, const Report& report) {
+    const std::string message =
+        EndedMessage(signal, cycle ? std::optional(test.CyclePhase) : std::nullopt);
+    try {
+        if (report.printed)
+            report.printed->Finish();
+        if (report.json && cycle) {
+            // The phase under way reported nothing: what it counted so far measures no volume.
+            test.ReadProfile.Clear();
+            if (test.CyclePhase == DiskTest::Phase::Write)
+                test.WriteProfile.Clear();
+            cycle_record::CycleRecord record = cycle->Record(test, cancelTaken);
+            cycle_record::AddFailure(record, message);
+            WriteReport(report.out, cycle_record::JsonLine(record).toStdString());
+        }
+    } catch (...) {
+        // A report that cannot be written keeps no process from ending.
+    }
+    ReportFailure(report.out, report.err, message);
+    platform::EndProcessAs(signal);
+}
+
 } // namespace
 
 int RunCycles(const Options& options, std::FILE* out, std::FILE* err) {
@@ -60,8 +194,14 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
         const std::string directory = DirectoryToTest(options.directory);
         const std::string path = platform::AddTrailingSlash(directory) + test_cycle::kTestFileName;
 
-        const InterruptWatch watch;
-        InterruptPump pump(watch);
+        // Made before the cycle's thread, which then never takes a signal: this thread waits
+        // for them, and for the cycle's news, so that it is free to act on one at once.
+        Interrupts interrupts;
+        NewsFlag news;
+        test_cycle::CycleThread cycles(system, [&news] { news.Raise(); });
+        const auto cancel = [&cycles] {
+            cycles.Cancel();
+        };
         // The lines the cycle reports: printed, or with --json only counted.
         std::optional<PrintedMessageList> printed;
         SilentMessageList silent;
@@ -70,8 +210,10 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
                                                               : PrintedMessageList::Output::Plain);
         test_cycle::MessageList& messages =
             printed ? static_cast<test_cycle::MessageList&>(*printed) : silent;
-        test_cycle::DiskTest test(messages, pump, system);
-        pump.CancelThrough(test.Cancelled);
+        const Report report{printed ? &*printed : nullptr, options.json, out, err};
+        NoEvents noEvents;
+        // Each cycle's settings, and its figures as the news brings them.
+        DiskTest test(messages, noEvents, system);
         test.BufferSize = options.bufferKilobytes * 1024;
         test.WriteLimit = options.sizeLimit;
 
@@ -86,23 +228,37 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
         }
 
         for (int cycle = 0; options.continuous || cycle < options.cycles; ++cycle) {
-            // An interrupt taken, or one that came after the last cycle looked, ends the run
-            // here; one that came before the first cycle cancels that cycle's first transfer.
-            if (cycle > 0 && watch.Interrupted())
+            // An interrupt that came after the last cycle ended ends the run here; one that
+            // came before the first cycle cancels that cycle's first transfer.
+            if (const int signal = interrupts.Take([] {}))
+                EndBySignal(signal, nullptr, test, false, report);
+            if (cycle > 0 && interrupts.Interrupted())
                 break;
-            const bool takenBefore = pump.Taken();
-            cycle_record::CycleRecord record =
-                cycle_record::StartedCycle(QDateTime::currentDateTimeUtc(), cycle + 1,
-                                           QByteArray::fromStdString(directory), test);
+            test.Cancelled = interrupts.Interrupted();
             test.BytesWritten = 0;
             test.BytesRead = 0;
+            test.CyclePhase = DiskTest::Phase::Write;
             messages.Clear();
             messages.Add(test_cycle::kStartLine);
+            const CycleUnderWay started(cycle + 1, directory);
+            cycles.Start(test, messages.Count(), path, started.Begin());
+            std::optional<test_cycle::CycleThread::Ended> ended;
+            while (!ended) {
+                WaitForEither(news.Descriptor(), interrupts.Descriptor());
+                if (news.Lower())
+                    ended = cycles.Take(messages, test);
+                if (ended)
+                    break;
+                if (const int signal = interrupts.Take(cancel))
+                    EndBySignal(signal, &started, test, interrupts.Interrupted(), report);
+            }
+            if (printed)
+                printed->Finish();
             // The record goes out as a JSON line, into the history, as metrics, or all.
-            const auto report = [&](const platform::Error* failure) {
+            const auto reportRecord = [&](const platform::Error* failure) {
                 if (!options.json && !history && options.metricsFile.empty())
                     return;
-                cycle_record::AddFigures(record, test, pump.Taken() && !takenBefore);
+                cycle_record::CycleRecord record = started.Record(test, ended->cancelTaken);
                 if (failure != nullptr)
                     cycle_record::AddFailure(record, *failure);
                 if (history)
@@ -114,23 +270,17 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
                                 cycle_record::MetricsText(record, QDateTime::currentDateTimeUtc())
                                     .toStdString());
             };
-            try {
-                test.RunDiskTest(path);
-            } catch (const platform::Error& error) {
-                // The figures the cycle reached come before its failure, which still ends the
-                // run with its message.
-                if (printed)
-                    printed->Finish();
-                report(&error);
-                throw;
-            } catch (...) {
-                if (printed)
-                    printed->Finish();
-                throw;
+            if (ended->failure) {
+                try {
+                    std::rethrow_exception(ended->failure);
+                } catch (const platform::Error& error) {
+                    // The figures the cycle reached come before its failure, which still ends
+                    // the run with its message.
+                    reportRecord(&error);
+                    throw;
+                }
             }
-            if (printed)
-                printed->Finish();
-            report(nullptr);
+            reportRecord(nullptr);
         }
         return 0;
     } catch (const std::bad_alloc&) {

@@ -1,46 +1,34 @@
 #pragma once
 
-#include "test_cycle/event_pump.h"
+#include "platform/ending_signals.h"
+#include "test_cycle/cycle.h"
 
-#include <csignal>
+#include <functional>
+#include <optional>
+#include <string>
 
 namespace cli {
 
-// Takes SIGINT and SIGTERM for as long as it lives. The first only marks the run as
-// interrupted, for the event pump to turn into a cancel; a second one ends the process at once
-// with status 130. The handler does nothing more than that: the cycle's own code does the rest.
-class InterruptWatch {
+// What the signals that end a program mean to a run of cycles, taken for as long as this
+// lives (make it before the cycle's thread): the first SIGINT ends the phase under way and
+// starts no further cycle; a second, SIGTERM or SIGHUP ends the program at once.
+class Interrupts {
 public:
-    InterruptWatch();
-    InterruptWatch(const InterruptWatch&) = delete;
-    InterruptWatch& operator=(const InterruptWatch&) = delete;
-    ~InterruptWatch();
+    // Readable while a signal waits to be taken.
+    int Descriptor() const { return signals_.Descriptor(); }
 
-    bool Interrupted() const;
+    // Takes the signals that came: a first interrupt goes to cancel. Returns the signal that
+    // ends the program, 0 when none came.
+    int Take(const std::function<void()>& cancel);
+    // Whether an interrupt has come.
+    bool Interrupted() const { return interrupted_; }
 
 private:
-    struct sigaction previousInterrupt_ {};
-    struct sigaction previousTerminate_ {};
+    platform::EndingSignals signals_;
+    bool interrupted_ = false;
 };
 
-// The cycle's event pump: the only input a terminal run takes is an interrupt, which cancels
-// the running phase, once.
-class InterruptPump : public test_cycle::EventPump {
-public:
-    explicit InterruptPump(const InterruptWatch& watch) : watch_(watch) {}
-
-    // The flag that a cancel sets: the test state's Cancelled.
-    void CancelThrough(bool& cancelled) { cancelled_ = &cancelled; }
-
-    void ProcessPendingEvents() override;
-
-    // Whether the interrupt has been turned into a cancel.
-    bool Taken() const { return taken_; }
-
-private:
-    const InterruptWatch& watch_;
-    bool* cancelled_ = nullptr;
-    bool taken_ = false;
-};
+// "Ended by SIGTERM during the write phase", without the phase when no cycle was under way.
+std::string EndedMessage(int signal, std::optional<test_cycle::DiskTest::Phase> phase);
 
 } // namespace cli

@@ -109,9 +109,11 @@ std::string HelpText() {
            "  -h, --help      show this help and exit\n"
            "  --version       show the version and exit\n"
            "\n"
-           "Ctrl+C or SIGTERM ends the running phase and starts no further cycle; a second\n"
-           "one ends the program at once. Exit status: 0 when every cycle ran, 1 when a\n"
-           "cycle failed, 2 for a bad command line, 130 after a second interrupt.\n";
+           "Ctrl+C ends the running phase and starts no further cycle. A second Ctrl+C,\n"
+           "SIGTERM or SIGHUP ends the program at once, even while the volume does not\n"
+           "answer, and says which phase it was in. Exit status: 0 when every cycle ran,\n"
+           "1 when a cycle failed, 2 for a bad command line, 128 + the signal's number\n"
+           "when a signal ended it (130 for SIGINT, 143 for SIGTERM, 129 for SIGHUP).\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {

@@ -92,6 +92,9 @@ void LetFrontGo(int signal, int status) {
     const int end = frontEnd.exchange(-1);
     if (end < 0)
         return;
+    // The front's end must not kill this process: it may hold back its own end until a
+    // file's name is gone.
+    ::prctl(PR_SET_PDEATHSIG, 0);
     const unsigned char word[2] = {static_cast<unsigned char>(signal),
                                    static_cast<unsigned char>(status)};
     [[maybe_unused]] const ssize_t written = ::write(end, word, sizeof word);

@@ -123,6 +123,7 @@ std::int64_t DiskTest::ExistingFileSize(const std::string& path) const {
 void DiskTest::RunDiskTest(const std::string& fileName) {
     if (BufferSize <= 0)
         throw std::invalid_argument("buffer size must be positive");
+    CyclePhase = Phase::Write;
     WriteProfile.Clear();
     ReadProfile.Clear();
     ReadBack = {};
@@ -174,6 +175,7 @@ void DiskTest::RunDiskTest(const std::string& fileName) {
     WritePhase(file, size, fileName, stamps);
     Cancelled = false;
 
+    CyclePhase = Phase::Read;
     messages_.Add(kSpacerLine);
     messages_.Add(kSpacerLine);
     ReadPhase(file, size, fileName, stamps, written.get());

@@ -64,6 +64,11 @@ public:
     // compares nothing. Nothing a user can reach turns it off.
     bool CheckReadBack = true;
 
+    // The phase a cycle is in, or ended in: the write phase from its start until its results
+    // are in the list, then the read phase.
+    enum class Phase { Write, Read };
+    Phase CyclePhase = Phase::Write;
+
     // Bytes after which the write phase ends, as a cancel would end it, after the transfer
     // that reaches them; 0: the volume is filled. The read phase reads back all of it.
     std::int64_t WriteLimit = 0;

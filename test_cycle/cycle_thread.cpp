@@ -25,6 +25,7 @@ struct Figures {
     double writeTime = 0;
     double readTime = 0;
     bool cancelled = false;
+    DiskTest::Phase phase = DiskTest::Phase::Write;
     RateProfile writeProfile;
     RateProfile readProfile;
     ReadBackFigures readBack;
@@ -36,6 +37,7 @@ struct Figures {
         writeTime = test.WriteTime;
         readTime = test.ReadTime;
         cancelled = test.Cancelled;
+        phase = test.CyclePhase;
         writeProfile = test.WriteProfile;
         readProfile = test.ReadProfile;
         readBack = test.ReadBack;
@@ -47,6 +49,7 @@ struct Figures {
         test.WriteTime = writeTime;
         test.ReadTime = readTime;
         test.Cancelled = cancelled;
+        test.CyclePhase = phase;
         test.WriteProfile = writeProfile;
         test.ReadProfile = readProfile;
         test.ReadBack = readBack;

@@ -51,7 +51,8 @@ public:
 
     // Puts the news since the last call into messages, in order, after the test state's
     // figures as they stood at the last of it into view: byte counts, times, profiles,
-    // Cancelled. Returns the cycle's end once it has come, and then the thread is idle.
+    // Cancelled, the phase. Returns the cycle's end once it has come, and then the thread is
+    // idle.
     std::optional<Ended> Take(MessageList& messages, DiskTest& view);
 
     // Whether a cycle has started whose end has not been taken.

@@ -4,9 +4,11 @@
 #include "volumes/ext4_image.h"
 #include "volumes/node_exporter.h"
 #include "volumes/served_volume.h"
+#include "volumes/stuck_fuse.h"
 #include "volumes/tmpfs.h"
 #include "volumes/volume_or_none.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -68,10 +70,13 @@ Result RunCli(const Arguments& arguments, const QString& workingDirectory, bool 
         ::tcgetattr(outEnds[1], &mode);
         ::cfmakeraw(&mode); // the bytes as written: no "\n" turned into "\r\n"
         ::tcsetattr(outEnds[1], TCSANOW, &mode);
-    } else if (::pipe(outEnds) != 0) {
+        // The program holds its standard streams alone: one that ends them ends the output.
+        for (const int end : outEnds)
+            ::fcntl(end, F_SETFD, FD_CLOEXEC);
+    } else if (::pipe2(outEnds, O_CLOEXEC) != 0) {
         return result;
     }
-    if (::pipe(errEnds) != 0)
+    if (::pipe2(errEnds, O_CLOEXEC) != 0)
         return result;
 
     std::vector<char*> argv{const_cast<char*>(kProgram)};
@@ -299,6 +304,16 @@ QStringList Entries(const QString& directory) {
                                      QDir::NoDotAndDotDot);
 }
 
+// The process that runs the program: the one started stays in front of it. Itself when it
+// has no child (yet).
+pid_t ProgramOf(pid_t front) {
+    QFile children(QString("/proc/%1/task/%1/children").arg(front));
+    if (!children.open(QIODevice::ReadOnly))
+        return front;
+    const QByteArray first = children.readAll().trimmed().split(' ').front();
+    return first.isEmpty() ? front : static_cast<pid_t>(first.toInt());
+}
+
 // Whether a signal sent to the process is still waiting to be taken.
 bool SignalPending(pid_t process, int signal) {
     QFile status(QString("/proc/%1/status").arg(process));
@@ -310,9 +325,9 @@ bool SignalPending(pid_t process, int signal) {
     return false;
 }
 
-// The bytes a process has handed to write() so far.
-qint64 BytesWrittenBy(pid_t process) {
-    QFile io(QString("/proc/%1/io").arg(process));
+// The bytes the program that front stays in front of has handed to write() so far.
+qint64 BytesWrittenBy(pid_t front) {
+    QFile io(QString("/proc/%1/io").arg(ProgramOf(front)));
     if (!io.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : io.readAll().split('\n'))
@@ -321,14 +336,87 @@ qint64 BytesWrittenBy(pid_t process) {
     return 0;
 }
 
-// Sends the signals one after another, each once the one before it has been taken.
-void Interrupt(pid_t process, const QList<int>& interrupts) {
+// Sends the signals to front one after another, each once the program has taken the one
+// before it: a signal sent while the same one waits would be lost.
+void Interrupt(pid_t front, const QList<int>& interrupts) {
+    const pid_t program = ProgramOf(front);
     for (const int signal : interrupts) {
-        ::kill(process, signal);
-        // A signal sent while the same one waits would be lost.
-        while (SignalPending(process, signal))
+        ::kill(front, signal);
+        // The front hands it on.
+        while (SignalPending(front, signal))
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        while (SignalPending(program, signal))
             std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
+}
+
+// Whether a thread of the process has not ended: its first may have ended long before the
+// last, and one whose parent is gone may stay a zombie until the machine's first process
+// takes it.
+bool Alive(pid_t process) {
+    const QString tasks = QString("/proc/%1/task").arg(process);
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks + "/" + task + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype end = line.lastIndexOf(')');
+        if (end >= 0 && end + 2 < line.size() && line[end + 2] != 'Z' && line[end + 2] != 'X')
+            return true;
+    }
+    return false;
+}
+
+// What a volume of files holds, hidden names of its server included.
+QStringList LeftIn(const StuckFuse& fuse) {
+    return QDir(QString::fromStdString(fuse.Backing()))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// The name of a signal as the program's last line gives it.
+QByteArray SignalName(int signal) {
+    return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+}
+
+// A run that signal ended: by the signal itself, as the shell sees it (status 128 + its
+// number), its last line saying so and in which phase.
+void VerifyEndedBy(const Result& result, int signal, const char* phase) {
+    QVERIFY(!result.exited);
+    QCOMPARE(result.status, signal);
+    QCOMPARE(result.err, "testdiskspeed-cli: Ended by " + SignalName(signal) + " during the " +
+                             phase + " phase.\n");
+}
+
+// A run on a terminal that exited with 0 and the lines of one cycle, whose figures it gives.
+void VerifyOneCycle(const Result& result, Cycle& cycle) {
+    QVERIFY2(result.exited && result.status == 0, result.err.constData());
+    QCOMPARE(result.err, QByteArray());
+    QList<Cycle> report;
+    VerifyReport(AsShown(result.out), report);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(report.size(), 1);
+    cycle = report[0];
+}
+
+// The lines of a cycle that a signal ended, as a terminal shows them: in the write phase, the
+// start line, a spacer and the count the write phase had shown; in the read phase, those with
+// the write phase's results, then the spacers and the count the read phase had shown so far.
+void VerifyCutLines(const QByteArray& out, bool reading) {
+    QList<QByteArray> lines = AsShown(out).split('\n');
+    QCOMPARE(lines.takeLast(), QByteArray());
+    QVERIFY2(lines.size() >= 3 && lines.size() <= (reading ? 7 : 3), out.constData());
+    QCOMPARE(lines[0], Bytes(kStartLine));
+    QCOMPARE(lines[1], Bytes(kSpacerLine));
+    const qint64 written = std::atoll(lines[2].constData());
+    QCOMPARE(lines[2], Bytes(WriteProgressLine(written)));
+    if (!reading)
+        return;
+    QVERIFY2(lines.size() >= 5, out.constData());
+    VerifyResults(lines[3], lines[4], written);
+    for (qsizetype i = 5; i < lines.size(); ++i)
+        if (lines[i] != Bytes(kSpacerLine))
+            QCOMPARE(lines[i], Bytes(ReadProgressLine(std::atoll(lines[i].constData()))));
 }
 
 // A directory that QTemporaryDir could not remove: its name is no UTF-8.
@@ -1030,27 +1118,41 @@ private slots:
     }
 
     // The first interrupt ends the running phase after its transfer, the rest of the cycle runs
-    // and no further cycle starts, however many were asked for; a second one ends the program
-    // at once.
+    // and no further cycle starts, however many were asked for: the program exits with 0 and
+    // the results. A second interrupt, SIGTERM or SIGHUP ends the program at once by the
+    // signal (the shell's status 128 + its number), after the lines it had and one that says
+    // which phase it was in.
     void interrupt_data() {
         QTest::addColumn<QList<int>>("interrupts");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("endedBy");  // the signal that ended the program; 0: it exited
+        QTest::addColumn<bool>("reading"); // sent once the read phase counts, or the write phase
         QTest::addColumn<Arguments>("cycles");
-        QTest::newRow("SIGINT once") << QList<int>{SIGINT} << 0 << Arguments{};
-        QTest::newRow("SIGTERM once") << QList<int>{SIGTERM} << 0 << Arguments{};
-        QTest::newRow("SIGINT twice") << QList<int>{SIGINT, SIGINT} << 130 << Arguments{};
+        QTest::newRow("SIGINT once") << QList<int>{SIGINT} << 0 << false << Arguments{};
+        QTest::newRow("SIGINT once, reading") << QList<int>{SIGINT} << 0 << true << Arguments{};
+        QTest::newRow("SIGINT twice")
+            << QList<int>{SIGINT, SIGINT} << SIGINT << false << Arguments{};
+        QTest::newRow("SIGTERM") << QList<int>{SIGTERM} << SIGTERM << false << Arguments{};
+        QTest::newRow("SIGTERM, reading") << QList<int>{SIGTERM} << SIGTERM << true << Arguments{};
+        QTest::newRow("SIGHUP") << QList<int>{SIGHUP} << SIGHUP << false << Arguments{};
+        QTest::newRow("SIGINT, then SIGTERM")
+            << QList<int>{SIGINT, SIGTERM} << SIGTERM << false << Arguments{};
         QTest::newRow("SIGINT once, two cycles asked for")
-            << QList<int>{SIGINT} << 0 << Arguments{"--cycles", "2"};
-        QTest::newRow("SIGTERM once, cycles until interrupted")
-            << QList<int>{SIGTERM} << 0 << Arguments{"--continuous"};
+            << QList<int>{SIGINT} << 0 << false << Arguments{"--cycles", "2"};
+        QTest::newRow("SIGINT once, cycles until interrupted")
+            << QList<int>{SIGINT} << 0 << false << Arguments{"--continuous"};
+        QTest::newRow("SIGTERM, cycles until interrupted")
+            << QList<int>{SIGTERM} << SIGTERM << false << Arguments{"--continuous"};
     }
     void interrupt() {
         QFETCH(QList<int>, interrupts);
-        QFETCH(int, status);
+        QFETCH(int, endedBy);
+        QFETCH(bool, reading);
         QFETCH(Arguments, cycles);
         QTemporaryDir dir;
-        const qint64 size = qint64(1) << 30;
-        Arguments arguments{"--buffer", "64", "--size", "1G"};
+        // Enough that the write phase is still under way when the signal comes; little enough
+        // that the read phase comes soon.
+        const qint64 size = reading ? qint64(64) << 20 : qint64(1) << 30;
+        Arguments arguments{"--buffer", "64", "--size", std::to_string(size)};
         arguments.insert(arguments.end(), cycles.begin(), cycles.end());
         arguments.push_back(QFile::encodeName(dir.path()).toStdString());
         bool sent = false;
@@ -1062,30 +1164,131 @@ private slots:
                     nextCycle = true;
                     ::kill(child, SIGKILL);
                 }
-                if (sent || !out.contains(" bytes written..."))
+                if (sent || !out.contains(reading ? " bytes read..." : " bytes written..."))
                     return;
                 sent = true;
                 Interrupt(child, interrupts);
             });
         QVERIFY(sent);
         QVERIFY2(!nextCycle, "a cycle started after the interrupt");
-        QVERIFY(result.exited);
-        QCOMPARE(result.status, status);
         QCOMPARE(Entries(dir.path()), QStringList());
-        if (status != 0)
+        if (endedBy != 0) {
+            // A first interrupt ends the write phase at once: the next signal may find the
+            // read phase begun.
+            const bool endedReading = reading || (interrupts.front() == SIGINT &&
+                                                  result.err.endsWith("the read phase.\n"));
+            VerifyEndedBy(result, endedBy, endedReading ? "read" : "write");
+            if (QTest::currentTestFailed())
+                return;
+            VerifyCutLines(result.out, endedReading);
             return;
-        QCOMPARE(result.err, QByteArray());
-        QList<Cycle> report;
-        VerifyReport(AsShown(result.out), report);
+        }
+        Cycle cycle;
+        VerifyOneCycle(result, cycle);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(report.size(), 1);
-        QVERIFY(report[0].written > 0 && report[0].written < size);
-        QCOMPARE(report[0].read, report[0].written);
+        QVERIFY(cycle.written > 0 && cycle.written <= size);
+        QVERIFY(reading ? cycle.read < cycle.written : cycle.read == cycle.written);
     }
 
-    // A script's background job starts with SIGINT ignored, and means it to stay so.
-    void inheritedIgnoredInterruptStaysIgnored() {
+    // The same while the volume under test does not answer (its FUSE server stopped
+    // mid-write): SIGTERM, SIGHUP or a second SIGINT ends the process that was started soon,
+    // with the lines it had and the phase, while the program's own process goes once the
+    // volume lets it; a first SIGINT is taken as ever, and the cycle ends as cancelled, with
+    // its results, once the volume answers. Nothing is left in the volume. The target is a
+    // second; the bound here leaves room for a loaded machine.
+    void signalWhileTheVolumeDoesNotAnswer_data() {
+        QTest::addColumn<QList<int>>("interrupts");
+        QTest::addColumn<int>("endedBy"); // 0: it exited
+        QTest::newRow("SIGTERM") << QList<int>{SIGTERM} << SIGTERM;
+        QTest::newRow("SIGHUP") << QList<int>{SIGHUP} << SIGHUP;
+        QTest::newRow("SIGINT twice") << QList<int>{SIGINT, SIGINT} << SIGINT;
+        QTest::newRow("SIGINT once") << QList<int>{SIGINT} << 0;
+    }
+    void signalWhileTheVolumeDoesNotAnswer() {
+        QFETCH(QList<int>, interrupts);
+        QFETCH(int, endedBy);
+        const std::string reason = StuckFuse::UnavailableReason(StuckFuse::Kind::Files);
+        if (!reason.empty())
+            QSKIP(reason.c_str());
+        constexpr qint64 kVolume = 64 << 20;
+        constexpr qint64 kMarginMs = 30000;
+        StuckFuse fuse(StuckFuse::Kind::Files, kVolume);
+        const auto resume = qScopeGuard([&] { fuse.Resume(); });
+        const std::int64_t usedBefore = fuse.BackingUsed();
+        QTemporaryDir dir;
+        enum class Step { Writing, Stopped, Sent, Resumed } step = Step::Writing;
+        QElapsedTimer since;
+        pid_t program = -1;
+        bool heldAfterTheCancel = false;
+        const Result result =
+            RunCli({"--buffer", "64", "--size", "16M", fuse.Directory()}, dir.path(), true,
+                   rlim_t(kVolume), [&](const QByteArray&, pid_t front) {
+                       switch (step) {
+                       case Step::Writing:
+                           // Its next write is held.
+                           if (fuse.BackingUsed() - usedBefore >= 256 * 1024) {
+                               fuse.Stop();
+                               step = Step::Stopped;
+                           }
+                           break;
+                       case Step::Stopped:
+                           if (ChildWaitsForFuse(front)) {
+                               program = ProgramOf(front);
+                               since.start();
+                               Interrupt(front, interrupts);
+                               step = Step::Sent;
+                           }
+                           break;
+                       case Step::Sent:
+                           if (endedBy == 0) {
+                               heldAfterTheCancel = ChildWaitsForFuse(front);
+                               fuse.Resume();
+                               step = Step::Resumed;
+                           }
+                           break;
+                       case Step::Resumed:
+                           break;
+                       }
+                   });
+        const qint64 took = since.isValid() ? since.elapsed() : -1;
+        QVERIFY2(step >= Step::Sent, "the program never waited for the stopped volume");
+        if (endedBy != 0) {
+            qInfo("the process that was started ended %lld ms after the signal",
+                  static_cast<long long>(took));
+            QVERIFY2(took < kMarginMs, qPrintable(QString::number(took)));
+            VerifyEndedBy(result, endedBy, "write");
+            if (QTest::currentTestFailed())
+                return;
+            VerifyCutLines(result.out, false);
+            if (QTest::currentTestFailed())
+                return;
+            // Still held by the volume, and gone with its test file once the volume answers.
+            QVERIFY(Alive(program));
+            fuse.Resume();
+            QTRY_VERIFY_WITH_TIMEOUT(!Alive(program), kMarginMs);
+        } else {
+            QVERIFY(heldAfterTheCancel);
+            Cycle cycle;
+            VerifyOneCycle(result, cycle);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(cycle.written > 0 && cycle.written < 16 << 20);
+            QCOMPARE(cycle.read, cycle.written);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(LeftIn(fuse), QStringList(), kMarginMs);
+        QTRY_COMPARE_WITH_TIMEOUT(fuse.BackingUsed(), usedBefore, kMarginMs);
+    }
+
+    // A script's background job starts with SIGINT ignored, nohup with SIGHUP ignored: each
+    // means it to stay so.
+    void inheritedIgnoredSignalStaysIgnored_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void inheritedIgnoredSignalStaysIgnored() {
+        QFETCH(int, signal);
         QTemporaryDir dir;
         bool sent = false;
         const Result result = RunCli(
@@ -1094,10 +1297,10 @@ private slots:
             [&](const QByteArray&, pid_t child) {
                 if (!sent && BytesWrittenBy(child) > 0) {
                     sent = true;
-                    ::kill(child, SIGINT);
+                    ::kill(child, signal);
                 }
             },
-            [] { ::signal(SIGINT, SIG_IGN); });
+            [signal] { ::signal(signal, SIG_IGN); });
         QVERIFY(sent);
         QVERIFY2(result.exited && result.status == 0, result.err.constData());
         QVERIFY(result.out.contains("67108864 bytes read..."));
@@ -1120,7 +1323,6 @@ private slots:
                                         "large.\n"));
     }
 
-    // The JSON report says which phase an interrupt cut short.
     // With --history each cycle is kept in the history the window shows, as --json reports
     // it, a failed one with its error; without it nothing is kept, nor is a folder made.
     void history_data() {
@@ -1224,7 +1426,17 @@ private slots:
         QVERIFY(S_ISFIFO(status.st_mode));
     }
 
+    // The JSON report says which phase an interrupt cut short. A cycle that a signal ended
+    // still gives its object, which a script reads as any failed cycle's: the figures of the
+    // phases it finished (none here: the write phase was under way, and what it had counted
+    // is no measurement yet) and the error that says why it ended.
+    void jsonInterrupt_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGTERM") << SIGTERM;
+    }
     void jsonInterrupt() {
+        QFETCH(int, signal);
         QTemporaryDir dir;
         bool sent = false;
         const Result result =
@@ -1233,19 +1445,28 @@ private slots:
                    dir.path(), false, rlim_t(1) << 30, [&](const QByteArray&, pid_t child) {
                        if (!sent && BytesWrittenBy(child) >= 4 * 1024 * 1024) {
                            sent = true;
-                           Interrupt(child, {SIGINT});
+                           Interrupt(child, {signal});
                        }
                    });
         QVERIFY(sent);
-        QVERIFY2(result.exited && result.status == 0, result.err.constData());
+        QCOMPARE(Entries(dir.path()), QStringList());
+        QVERIFY(result.out.endsWith('\n') && result.out.count('\n') == 1);
         const QJsonObject object = QJsonDocument::fromJson(result.out).object();
+        QCOMPARE(object["cycle"].toInteger(), 1);
+        if (signal == SIGTERM) {
+            VerifyEndedBy(result, SIGTERM, "write");
+            QCOMPARE(object["error"].toString(),
+                     QString("Ended by SIGTERM during the write phase."));
+            VerifyPhaseFields(object, false, false);
+            return;
+        }
+        QVERIFY2(result.exited && result.status == 0, result.err.constData());
         QCOMPARE(object["write_cancelled"].toBool(), true);
         QCOMPARE(object["write_limited"].toBool(), false);
         QCOMPARE(object["read_cancelled"].toBool(), false);
         const qint64 written = object["bytes_written"].toInteger();
         QVERIFY(written >= 4 * 1024 * 1024 && written < qint64(1) << 30);
         QCOMPARE(object["bytes_read"].toInteger(), written);
-        QCOMPARE(Entries(dir.path()), QStringList());
     }
 };
 

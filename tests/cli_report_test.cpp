@@ -3,6 +3,7 @@
 #include "cli/printed_message_list.h"
 #include "cycle_record/record_json.h"
 #include "cycle_record/record_metrics.h"
+#include "platform/front_process.h"
 #include "support/faulty_system.h"
 #include "support/phase_fields.h"
 #include "support/recording_list.h"
@@ -14,8 +15,16 @@
 
 #include <QtTest>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <thread>
+
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace test_cycle;
 using Lines = std::vector<std::string>;
@@ -453,6 +462,80 @@ private slots:
         QCOMPARE(kept, expected);
         // Every metric has its help.
         QCOMPARE(text.count("# HELP "), text.count("# TYPE "));
+    }
+
+    // Where the test file is made by name, a signal that comes between its create and the
+    // removal of its name is taken at once, but its end waits until the name is gone: the
+    // volume is left as it was, and the run ends by the signal as ever (a first SIGINT only
+    // cancels, and the cycle runs on to its end).
+    void signalBetweenCreateAndRemove_data() {
+        QTest::addColumn<QList<int>>("sent");
+        QTest::addColumn<bool>("inFront"); // the run has a front process, the signal goes to it
+        QTest::newRow("SIGTERM") << QList<int>{SIGTERM} << false;
+        QTest::newRow("SIGHUP") << QList<int>{SIGHUP} << false;
+        QTest::newRow("SIGINT twice") << QList<int>{SIGINT, SIGINT} << false;
+        QTest::newRow("SIGINT once") << QList<int>{SIGINT} << false;
+        QTest::newRow("SIGTERM to the front") << QList<int>{SIGTERM} << true;
+    }
+    void signalBetweenCreateAndRemove() {
+        QFETCH(QList<int>, sent);
+        QFETCH(bool, inFront);
+        QTemporaryDir dir;
+        const std::unique_ptr<std::FILE, FileCloser> out(std::tmpfile());
+        const std::unique_ptr<std::FILE, FileCloser> err(std::tmpfile());
+        QVERIFY(out && err);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // As a program starts, without the test framework's handlers or mask.
+            sigset_t taken;
+            sigemptyset(&taken);
+            for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+                std::signal(signal, SIG_DFL);
+                sigaddset(&taken, signal);
+            }
+            ::pthread_sigmask(SIG_UNBLOCK, &taken, nullptr);
+            if (inFront)
+                platform::StayInFront();
+            const pid_t front = inFront ? ::getppid() : ::getpid();
+            FaultySystem system;
+            system.capacity = 1 << 20;
+            system.namelessError = EOPNOTSUPP;
+            system.afterCreate = [&] {
+                for (const int signal : sent) {
+                    ::kill(front, signal);
+                    // Taken before the next is sent, or the two would be one.
+                    for (sigset_t pending;
+                         sigpending(&pending) == 0 && sigismember(&pending, signal);)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                // Time for the end to come here, were it not held.
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            };
+            cli::Options options;
+            options.bufferKilobytes = 64;
+            options.directory = QFile::encodeName(dir.path()).toStdString();
+            ::_exit(cli::RunCycles(options, system, out.get(), err.get()));
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        // The front ends at once, the program once the name is gone.
+        QTRY_COMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList());
+        if (sent == QList<int>{SIGINT}) {
+            QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+                     qPrintable(QString::number(status)));
+            QCOMPARE(AsPrinted(ContentsOf(out.get())).size(), std::size_t(9));
+            return;
+        }
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == sent.last(),
+                 qPrintable(QString("the child's status: %1").arg(status, 0, 16)));
+        const QByteArray name = sent.last() == SIGTERM  ? "SIGTERM"
+                                : sent.last() == SIGHUP ? "SIGHUP"
+                                                        : "SIGINT";
+        QCOMPARE(QByteArray::fromStdString(ContentsOf(err.get())),
+                 "testdiskspeed-cli: Ended by " + name + " during the write phase.\n");
     }
 
     // Byte counts past 2^53 stay exact, as the lines show them.

@@ -20,7 +20,6 @@
 #include <cstring>
 
 #include <sys/resource.h>
-#include <sys/statvfs.h>
 
 namespace {
 
@@ -46,32 +45,6 @@ int RunWindowProgramOn(char* self, const QString& directory) {
         form.findChild<QSlider*>("MemorySize")->setValue(0);
         form.findChild<QPushButton*>("RunTestButton")->click();
     });
-}
-
-// Whether a thread of a child of front waits for the FUSE server to answer.
-bool ChildWaitsForFuse(qint64 front) {
-    const QString base = QString("/proc/%1/task/%1/children").arg(front);
-    QFile children(base);
-    if (!children.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray& child : children.readAll().split(' ')) {
-        if (child.trimmed().isEmpty())
-            continue;
-        const QString tasks = "/proc/" + QString::fromLatin1(child.trimmed()) + "/task";
-        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile wchan(tasks + "/" + task + "/wchan");
-            if (wchan.open(QIODevice::ReadOnly) && wchan.readAll().contains("request_wait_answer"))
-                return true;
-        }
-    }
-    return false;
-}
-
-std::int64_t UsedBytes(const std::string& directory) {
-    struct statvfs volume {};
-    if (::statvfs(directory.c_str(), &volume) != 0)
-        return -1;
-    return static_cast<std::int64_t>((volume.f_blocks - volume.f_bfree) * volume.f_frsize);
 }
 
 // What the volume holds, hidden names of its server included.
@@ -254,7 +227,7 @@ private slots:
             }
         });
         // Stopped once the cycle has written into the volume; its next write is held.
-        QVERIFY(WaitFor([&] { return UsedBytes(fuse.Backing()) >= 256 * 1024; },
+        QVERIFY(WaitFor([&] { return fuse.BackingUsed() >= 256 * 1024; },
                         [&] { return program.state() == QProcess::Running; },
                         std::chrono::milliseconds(kMargin)));
         fuse.Stop();

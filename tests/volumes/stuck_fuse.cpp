@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -87,6 +88,13 @@ StuckFuse::StuckFuse(Kind kind, std::int64_t size) {
                       [program] { ::kill(program->Pid(), SIGCONT); });
 }
 
+std::int64_t StuckFuse::BackingUsed() const {
+    struct statvfs volume {};
+    if (::statvfs(backing_.c_str(), &volume) != 0)
+        return -1;
+    return static_cast<std::int64_t>((volume.f_blocks - volume.f_bfree) * volume.f_frsize);
+}
+
 std::vector<BackgroundProgram*> StuckFuse::Programs() const {
     std::vector<BackgroundProgram*> programs{fuse_.get()};
     if (server_)
@@ -106,4 +114,23 @@ void StuckFuse::Stop() {
 void StuckFuse::Resume() {
     for (BackgroundProgram* program : Programs())
         ::kill(program->Pid(), SIGCONT);
+}
+
+bool ChildWaitsForFuse(pid_t process) {
+    const std::string self = std::to_string(process);
+    std::ifstream children("/proc/" + self + "/task/" + self + "/children");
+    for (std::string child; children >> child;) {
+        const std::string tasks = "/proc/" + child + "/task";
+        const std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(tasks.c_str()), ::closedir);
+        if (!directory)
+            continue;
+        while (const dirent* entry = ::readdir(directory.get())) {
+            std::ifstream wchan(tasks + "/" + entry->d_name + "/wchan");
+            std::string waits;
+            if (entry->d_name[0] != '.' && std::getline(wchan, waits) &&
+                waits.find("request_wait_answer") != std::string::npos)
+                return true;
+        }
+    }
+    return false;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 // A FUSE mount whose server can be stopped, as a dead network server or a dying stick stops
 // answering: everything that asks that file system then waits until it is resumed. Either a
 // device (nbdfuse over nbdkit's memory plugin: a directory holding one file), or a directory
@@ -32,6 +34,8 @@ public:
     const std::string& Directory() const { return mountPoint_; }
     // Of a directory of files: the directory it shows, which stays there while it is stopped.
     const std::string& Backing() const { return backing_; }
+    // Of a directory of files: the bytes its backing holds; -1 when that cannot be had.
+    std::int64_t BackingUsed() const;
 
     // SIGSTOP to the FUSE server and the block server behind it, returning once every thread of
     // both has stopped; SIGCONT to both.
@@ -49,3 +53,6 @@ private:
     // Last, so that it goes first: its steps stop the programs above in their turn.
     Teardown teardown_;
 };
+
+// Whether a thread of a child of process waits for a FUSE server to answer.
+bool ChildWaitsForFuse(pid_t process);
