@@ -207,13 +207,22 @@ private slots:
         std::int64_t dropped = 0;
         std::int64_t droppedBefore = 0;
         int drops = 0;
+        // The pace shrinks the window at once when this loop is held up, as on a loaded
+        // machine: what was asked for, and the step taken, at the larger window before still
+        // count.
+        std::int64_t askedWindow = ahead.Window();
         for (std::int64_t position = 1000;; position = std::min(position + 1000, size)) {
+            const std::int64_t stepWindow = ahead.Window();
             ahead.Read(position);
+            // The first look also sees what was asked for as the reader was made.
+            if (!system.calls.empty())
+                askedWindow = std::max(position == 1000 ? askedWindow : 0, ahead.Window());
             for (const auto& call : system.calls) {
                 QCOMPARE(call.kind, 'r');
                 QCOMPARE(call.offset, asked); // consecutive, nothing asked for twice
                 asked += call.length;
             }
+            system.calls.clear();
             for (const RecordingSystem::Drop& drop : system.TakeDrops()) {
                 const std::int64_t end = drop.offset + drop.length;
                 QVERIFY(end <= position); // only what has been read
@@ -222,12 +231,12 @@ private slots:
                 dropped = end;
                 ++drops;
             }
-            system.calls.clear();
+            const std::int64_t window = std::max(stepWindow, ahead.Window());
             if (own) {
                 QVERIFY2(asked > position || asked == size, "the reader caught up");
-                QVERIFY(asked - dropped <= ahead.Window() + 2 * 4096 + 1000);
+                QVERIFY(asked - dropped <= std::max(askedWindow, window) + 2 * 4096 + 1000);
             }
-            QVERIFY(position - dropped <= ahead.Window() / (own ? 2 : 4) + 4096 + 1000);
+            QVERIFY(position - dropped <= window / (own ? 2 : 4) + 4096 + 1000);
             if (position == size)
                 break;
         }
