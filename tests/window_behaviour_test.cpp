@@ -104,11 +104,6 @@ qint64 ResidentBytes() {
     return statm.readAll().split(' ').value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
 }
 
-// Runs action once, soon, from the window's event processing while a cycle runs.
-void Soon(std::function<void()> action) {
-    QTimer::singleShot(0, qApp, std::move(action));
-}
-
 QString Line(const std::string& line) {
     return QString::fromStdString(line);
 }
@@ -216,12 +211,12 @@ private slots:
             rig.system.onTransfer = [&] {
                 if (rig.system.writeSizes.size() == 5) {
                     rig.system.onTransfer = nullptr;
-                    Soon(cancel);
+                    OnWindowThread(cancel);
                 }
             };
         } else {
             rig.system.beforeFirstRead = [&] {
-                Soon(cancel);
+                OnWindowThread(cancel);
             };
         }
         rig.ClickRunTest();
@@ -245,7 +240,7 @@ private slots:
         rig.system.transferDelay = 1ms;
         rig.continuous->setChecked(true);
         rig.system.beforeFirstRead = [&] {
-            Soon([&] { rig.ClickCancel(); });
+            OnWindowThread([&] { rig.ClickCancel(); });
         };
         rig.afterCycle = [&](int cycle) {
             if (cycle == 3)
@@ -367,7 +362,7 @@ private slots:
         rig.system.onTransfer = [&] {
             const auto writes = rig.system.writeSizes.size();
             if (writes == 5) {
-                Soon([&] {
+                OnWindowThread([&] {
                     if (raise == "menu") {
                         const QPoint at = rig.list->viewport()->rect().center();
                         QContextMenuEvent event(QContextMenuEvent::Mouse, at,
@@ -456,7 +451,7 @@ private slots:
             rig.system.onTransfer = [&] {
                 if (rig.system.writeSizes.size() == 5) {
                     rig.system.onTransfer = nullptr;
-                    Soon([&] {
+                    OnWindowThread([&] {
                         QDir().rmdir(gone);
                         PressEnter(*rig.directories, "gone");
                         rig.form.close();
