@@ -117,11 +117,6 @@ struct Rig {
     QListWidget* list = form.findChild<QListWidget*>("MessageList");
 };
 
-// Runs action once, soon, from the window's event processing while a cycle runs.
-void Soon(std::function<void()> action) {
-    QTimer::singleShot(0, qApp, std::move(action));
-}
-
 void RightClick(QWidget* widget) {
     const QPoint at = widget->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
@@ -637,7 +632,7 @@ private slots:
             rig.system.onTransfer = [&] {
                 if (rig.system.writeSizes.size() == 5) {
                     rig.system.onTransfer = nullptr;
-                    Soon([&] { window = rig.PressCtrlR(); });
+                    OnWindowThread([&] { window = rig.PressCtrlR(); });
                 }
             };
         // The write series' points at each look during the write phase.
@@ -745,7 +740,7 @@ private slots:
         rig.system.onTransfer = [&] {
             const auto writes = rig.system.writeSizes.size() - before;
             if (writes == 5) {
-                Soon([&] {
+                OnWindowThread([&] {
                     if (raise == "table menu") {
                         RightClick(window.Table()->viewport());
                         hold(newest(window.Table(), static_cast<QMenu*>(nullptr)));
