@@ -400,18 +400,24 @@ void VerifyOneCycle(const Result& result, Cycle& cycle) {
 }
 
 // The lines of a cycle that a signal ended, as a terminal shows them: in the write phase, the
-// start line, a spacer and the count the write phase had shown; in the read phase, those with
-// the write phase's results, then the spacers and the count the read phase had shown so far.
+// start line, a spacer and the count the write phase had shown, and as much of its results as
+// it had printed when a signal came as it ended; in the read phase, those with the write
+// phase's results, then the spacers and the count the read phase had shown so far.
 void VerifyCutLines(const QByteArray& out, bool reading) {
     QList<QByteArray> lines = AsShown(out).split('\n');
     QCOMPARE(lines.takeLast(), QByteArray());
-    QVERIFY2(lines.size() >= 3 && lines.size() <= (reading ? 7 : 3), out.constData());
+    QVERIFY2(lines.size() >= 3 && lines.size() <= (reading ? 7 : 5), out.constData());
     QCOMPARE(lines[0], Bytes(kStartLine));
     QCOMPARE(lines[1], Bytes(kSpacerLine));
     const qint64 written = std::atoll(lines[2].constData());
     QCOMPARE(lines[2], Bytes(WriteProgressLine(written)));
-    if (!reading)
+    if (!reading) {
+        if (lines.size() == 4)
+            QVERIFY2(lines[3].startsWith("Elapsed time "), out.constData());
+        if (lines.size() == 5)
+            VerifyResults(lines[3], lines[4], written);
         return;
+    }
     QVERIFY2(lines.size() >= 5, out.constData());
     VerifyResults(lines[3], lines[4], written);
     for (qsizetype i = 5; i < lines.size(); ++i)
