@@ -42,7 +42,6 @@ ResultsWindow::ResultsWindow(History& history, const test_cycle::RateProfile& wr
       chart_(new RateChart), table_(new HistoryTable(history)), failures_(new QLabel),
       problem_(new QLabel) {
     setWindowTitle(tr("Test Disk Speed Results"));
-    setAccessibleName(tr("Results"));
     // Never larger than the screen, as at a large scale factor it would be.
     QSize size(1000, 700);
     if (const QScreen* shown = screen())
