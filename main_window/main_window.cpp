@@ -99,7 +99,11 @@ void TTestDiskForm::StartCycle() {
 }
 
 void TTestDiskForm::TakeCycleNews() {
-    if (const auto ended = cycles_.Take(messages_, test_))
+    const auto ended = cycles_.Take(messages_, test_);
+    if (results_)
+        results_->SetWriteTarget(
+            {test_.WriteLimit > 0 ? test_.WriteLimit : test_.FreeAtStart, test_.WriteLimit > 0});
+    if (ended)
         CycleEnded(*ended);
 }
 

@@ -25,6 +25,7 @@ struct Figures {
     double writeTime = 0;
     double readTime = 0;
     bool cancelled = false;
+    std::int64_t freeAtStart = -1;
     RateProfile writeProfile;
     RateProfile readProfile;
     ReadBackFigures readBack;
@@ -36,6 +37,7 @@ struct Figures {
         writeTime = test.WriteTime;
         readTime = test.ReadTime;
         cancelled = test.Cancelled;
+        freeAtStart = test.FreeAtStart;
         writeProfile = test.WriteProfile;
         readProfile = test.ReadProfile;
         readBack = test.ReadBack;
@@ -47,6 +49,7 @@ struct Figures {
         test.WriteTime = writeTime;
         test.ReadTime = readTime;
         test.Cancelled = cancelled;
+        test.FreeAtStart = freeAtStart;
         test.WriteProfile = writeProfile;
         test.ReadProfile = readProfile;
         test.ReadBack = readBack;

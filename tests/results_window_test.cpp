@@ -664,6 +664,70 @@ private slots:
         QVERIFY(!window->Chart()->ReadSeries()->points().isEmpty());
     }
 
+    // While a phase runs, a line under the graph says how far it is, of what the write phase
+    // fills at most (the free space the volume had at the start, or the size limit) or of the
+    // file read back, and about how long is left; once the cycle has ended, nothing.
+    void progressOfEachPhase_data() {
+        QTest::addColumn<bool>("limited");
+        QTest::addColumn<QString>("writing");
+        QTest::newRow("filling the volume") << false << "free space";
+        QTest::newRow("up to a size limit") << true << "size limit";
+    }
+    void progressOfEachPhase() {
+        QFETCH(bool, limited);
+        QFETCH(QString, writing);
+        StateFolder state;
+        constexpr int kBuffers = 400;
+        Rig rig(limited ? -1 : kBuffers, FastStorage());
+        if (limited)
+            rig.form.TestState().WriteLimit = kBuffers * kBuffer;
+        // Slow enough for the line to be seen between the start and end of each phase.
+        rig.system.transferDelay = 1ms;
+        results::ResultsWindow* window = rig.PressCtrlR();
+        QVERIFY(window);
+        auto* line = window->findChild<QLabel*>("PhaseProgress");
+        QVERIFY(line);
+        QStringList seen;
+        QTimer look;
+        look.setInterval(5);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (line->isVisible() && (seen.isEmpty() || seen.back() != line->text()))
+                seen << line->text();
+        });
+        look.start();
+        rig.ClickRunTest();
+        look.stop();
+        QVERIFY(line->isHidden());
+        QCOMPARE(rig.form.TestState().BytesWritten, kBuffers * kBuffer);
+
+        const QRegularExpression said(
+            "^(Writing|Reading): (\\d+)% of the ([a-z ]+)(, about \\d+ (s|min) left)?$");
+        QString phase = "Writing";
+        int share = 0;
+        int mostWritten = 0;
+        int estimates = 0;
+        for (const QString& text : seen) {
+            const QRegularExpressionMatch match = said.match(text);
+            QVERIFY2(match.hasMatch(), qPrintable(text));
+            if (match.captured(1) != phase) {
+                QCOMPARE(phase, "Writing"); // reading comes after writing, once
+                phase = match.captured(1);
+                share = 0;
+            }
+            QCOMPARE(match.captured(3), phase == "Writing" ? writing : QString("file"));
+            QVERIFY2(match.captured(2).toInt() >= share && match.captured(2).toInt() <= 100,
+                     qPrintable(seen.join('\n')));
+            share = match.captured(2).toInt();
+            if (phase == "Writing")
+                mostWritten = share;
+            estimates += match.captured(4).isEmpty() ? 0 : 1;
+        }
+        QCOMPARE(phase, "Reading");
+        // Of what this volume takes, not of what the real one under it has free.
+        QVERIFY2(mostWritten >= 50, qPrintable(seen.join('\n')));
+        QVERIFY(estimates > 0);
+    }
+
     // A phase of one transfer, cancelled at once, draws; nothing is divided by no time.
     void singleTransfer() {
         StateFolder state;
