@@ -100,9 +100,15 @@ void TTestDiskForm::StartCycle() {
 
 void TTestDiskForm::TakeCycleNews() {
     const auto ended = cycles_.Take(messages_, test_);
+    const results::WriteTarget target{test_.WriteLimit > 0 ? test_.WriteLimit : test_.FreeAtStart,
+                                      test_.WriteLimit > 0};
     if (results_)
-        results_->SetWriteTarget(
-            {test_.WriteLimit > 0 ? test_.WriteLimit : test_.FreeAtStart, test_.WriteLimit > 0});
+        results_->SetWriteTarget(target);
+    // The task bar shows what the results window says.
+    if (const auto progress =
+            results::ProgressOf(test_.WriteProfile.Points(), test_.ReadProfile.Points(), target);
+        progress && !ended)
+        launcher_.Show(progress->share);
     if (ended)
         CycleEnded(*ended);
 }
@@ -136,6 +142,7 @@ void TTestDiskForm::Idle() {
     RunTestButton->setEnabled(!TestDirectory->reading());
     CancelButton->setEnabled(false);
     running_ = false;
+    launcher_.Hide();
     if (results_)
         results_->StopFollowing();
     if (closeRequested_)

@@ -26,6 +26,8 @@ if $tests; then
     packages+=(bindfs)
     # The drives that misbehave on purpose are nbdkit plugins of our own.
     packages+=(nbdkit-plugin-dev)
+    # A session bus of the test's own, for the task bar's progress.
+    packages+=(dbus)
 fi
 packages+=("$@")
 
