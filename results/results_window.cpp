@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLocale>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
@@ -26,12 +27,13 @@ constexpr qint64 kRedrawMilliseconds = 60;
 constexpr qint64 kCostShare = 50;
 constexpr qint64 kLongestRedrawMilliseconds = 1000;
 
-// A run as the legend names it: when it started, where, with what buffer.
+// A run as the legend names it: with what buffer, where, when it started; a name the legend
+// cuts short loses the time first, which tells runs of a comparison apart least often.
 QString RunName(const cycle_record::CycleRecord& record) {
-    return QString("%1, %2, %3 KB")
-        .arg(record.timestamp.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-             QFile::decodeName(record.volume.mountPoint))
-        .arg(record.bufferBytes / 1024);
+    return QString("%1 KB, %2, %3")
+        .arg(QLocale().toString(record.bufferBytes / 1024),
+             QFile::decodeName(record.volume.mountPoint),
+             record.timestamp.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
 } // namespace
