@@ -1,11 +1,20 @@
 #include "application.h"
 
+#include "controls/buffer_size_slider_accessible.h"
 #include "controls/handler_guard.h"
 #include "error_box.h"
+#include "results/rate_chart_accessible.h"
+#include "window_accessible.h"
 
+#include <QAccessible>
 #include <QMessageBox>
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // Before any widget is asked for its interface: Qt keeps the first one it made.
+    QAccessible::installFactory(AccessibleWindow);
+    QAccessible::installFactory(AccessibleBufferSizeSlider);
+    QAccessible::installFactory(AccessibleRateChart);
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     bool handled = true;

@@ -10,7 +10,8 @@ class QMessageBox;
 
 // The application object: shows the error box for the exceptions that handlers stop at their
 // own boundary and hand it, also from a handler that runs nested in a test cycle's event
-// processing. Its notify() is only the last net, for an exception that escaped a handler.
+// processing. Its notify() is only the last net, for an exception that escaped a handler. It
+// tells a screen reader what the windows, the buffer size slider and the graph are.
 class Application : public QApplication {
     Q_OBJECT
 

@@ -6,5 +6,5 @@ BufferSizeSlider::BufferSizeSlider(QWidget* parent) : QSlider(parent) {
 }
 
 void BufferSizeSlider::describe(int position) {
-    setAccessibleDescription(QString("%1 KB").arg(KilobytesAt(position)));
+    setAccessibleDescription(SizeAt(position));
 }

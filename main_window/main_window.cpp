@@ -99,7 +99,17 @@ void TTestDiskForm::StartCycle() {
 }
 
 void TTestDiskForm::TakeCycleNews() {
-    if (const auto ended = cycles_.Take(messages_, test_))
+    const auto ended = cycles_.Take(messages_, test_);
+    const results::WriteTarget target{test_.WriteLimit > 0 ? test_.WriteLimit : test_.FreeAtStart,
+                                      test_.WriteLimit > 0};
+    if (results_)
+        results_->SetWriteTarget(target);
+    // The task bar shows what the results window says.
+    if (const auto progress =
+            results::ProgressOf(test_.WriteProfile.Points(), test_.ReadProfile.Points(), target);
+        progress && !ended)
+        launcher_.Show(progress->share);
+    if (ended)
         CycleEnded(*ended);
 }
 
@@ -132,6 +142,7 @@ void TTestDiskForm::Idle() {
     RunTestButton->setEnabled(!TestDirectory->reading());
     CancelButton->setEnabled(false);
     running_ = false;
+    launcher_.Hide();
     if (results_)
         results_->StopFollowing();
     if (closeRequested_)

@@ -3,6 +3,7 @@
 #include "cycle_record/cycle_record.h"
 #include "qt_event_pump.h"
 #include "results/history.h"
+#include "results/launcher_entry.h"
 #include "test_cycle/cycle.h"
 #include "test_cycle/cycle_thread.h"
 #include "ui_main_window.h"
@@ -99,6 +100,7 @@ private:
     results::History history_;
     // After what it shows, so that it goes first.
     std::unique_ptr<results::ResultsWindow> results_;
+    results::LauncherEntry launcher_; // the task bar's progress
     // Last, so that its thread has ended before anything it reports to goes.
     test_cycle::CycleThread cycles_;
 };

@@ -4,6 +4,7 @@
 #include "rate_series.h"
 #include "save_dialog.h"
 
+#include <QAccessible>
 #include <QAreaSeries>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -284,6 +285,18 @@ void RateChart::Show(const std::vector<DrawnRun>& all) {
         logScale_ = log;
     }
     runsDrawn_ = static_cast<int>(runs.size());
+    std::vector<GraphTable::Run> table;
+    for (std::size_t at = 0; at < runs.size(); ++at)
+        table.push_back({runs[at].name, std::move(segments[at])});
+    table_.Set(std::move(table), file, rate);
+    if (QAccessible::isActive()) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(this);
+        if (accessible && accessible->tableInterface()) {
+            QAccessibleTableModelChangeEvent reset(this,
+                                                   QAccessibleTableModelChangeEvent::ModelReset);
+            QAccessible::updateAccessibility(&reset);
+        }
+    }
     showCost_ = took.nsecsElapsed();
 }
 

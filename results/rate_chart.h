@@ -1,6 +1,7 @@
 #pragma once
 
 #include "axis_scale.h"
+#include "graph_table.h"
 #include "test_cycle/rate_profile.h"
 #include "test_cycle/wrong_ranges.h"
 
@@ -32,7 +33,7 @@ struct DrawnRun {
 // Text and axes take the palette's colours; the lines read on a light and on a dark base
 // alike. Where data read back was not what was written, a band of a colour of its own marks
 // the stretch of the file, at least a few pixels wide. Its context menu copies the picture or
-// saves it as PNG.
+// saves it as PNG. A screen reader reaches what it draws as a table.
 class RateChart : public QChartView {
     Q_OBJECT
 
@@ -60,6 +61,9 @@ public:
     double RateAxisMin() const;
     double RateAxisMax() const;
     QString RateAxisTitle() const;
+
+    // What is drawn, for a screen reader: AccessibleRateChart shows it as a table.
+    const GraphTable& Table() const { return table_; }
 
     // How long the last Show() and the paint after it took, in nanoseconds.
     qint64 DrawingCost() const { return showCost_ + paintCost_; }
@@ -99,6 +103,7 @@ private:
     AxisScale fileScale_{}; // what the axes show now
     AxisScale rateScale_{};
     LogScale logScale_{};
+    GraphTable table_;
     qint64 showCost_ = 0;
     qint64 paintCost_ = 0;
 };

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLocale>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
@@ -26,12 +27,13 @@ constexpr qint64 kRedrawMilliseconds = 60;
 constexpr qint64 kCostShare = 50;
 constexpr qint64 kLongestRedrawMilliseconds = 1000;
 
-// A run as the legend names it: when it started, where, with what buffer.
+// A run as the legend names it: with what buffer, where, when it started; a name the legend
+// cuts short loses the time first, which tells runs of a comparison apart least often.
 QString RunName(const cycle_record::CycleRecord& record) {
-    return QString("%1, %2, %3 KB")
-        .arg(record.timestamp.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-             QFile::decodeName(record.volume.mountPoint))
-        .arg(record.bufferBytes / 1024);
+    return QString("%1 KB, %2, %3")
+        .arg(QLocale().toString(record.bufferBytes / 1024),
+             QFile::decodeName(record.volume.mountPoint),
+             record.timestamp.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
 } // namespace
@@ -39,10 +41,9 @@ QString RunName(const cycle_record::CycleRecord& record) {
 ResultsWindow::ResultsWindow(History& history, const test_cycle::RateProfile& write,
                              const test_cycle::RateProfile& read, QWidget* parent)
     : QWidget(parent, Qt::Window), history_(history), write_(write), read_(read),
-      chart_(new RateChart), table_(new HistoryTable(history)), failures_(new QLabel),
-      problem_(new QLabel) {
+      chart_(new RateChart), table_(new HistoryTable(history)), progress_(new QLabel),
+      failures_(new QLabel), problem_(new QLabel) {
     setWindowTitle(tr("Test Disk Speed Results"));
-    setAccessibleName(tr("Results"));
     // Never larger than the screen, as at a large scale factor it would be.
     QSize size(1000, 700);
     if (const QScreen* shown = screen())
@@ -57,6 +58,10 @@ ResultsWindow::ResultsWindow(History& history, const test_cycle::RateProfile& wr
     // The graph gets the room; a few rows of the table show below it.
     splitter->setSizes({460, 240});
     splitter->setChildrenCollapsible(false);
+    progress_->setObjectName(QStringLiteral("PhaseProgress"));
+    progress_->setTextFormat(Qt::PlainText);
+    progress_->setAccessibleName(tr("Progress"));
+    progress_->hide();
     failures_->setObjectName(QStringLiteral("DrawnFailures"));
     failures_->setWordWrap(true);
     failures_->setTextFormat(Qt::PlainText);
@@ -70,6 +75,7 @@ ResultsWindow::ResultsWindow(History& history, const test_cycle::RateProfile& wr
     problem_->setAccessibleName(tr("History file"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
+    layout->addWidget(progress_);
     layout->addWidget(failures_);
     layout->addWidget(problem_);
     for (const QKeySequence& keys :
@@ -98,6 +104,8 @@ void ResultsWindow::FollowCycle(bool starting) {
     ShowFailures({});
     // The profiles still hold the last cycle's until the new one clears them.
     if (starting) {
+        target_ = {};
+        progress_->hide();
         chart_->Show({}, {});
         drawnPoints_ = 0;
         drawnLast_ = {};
@@ -115,6 +123,7 @@ void ResultsWindow::StopFollowing() {
     if (following_ && isVisible())
         Redraw();
     following_ = false;
+    progress_->hide();
     frame_.stop();
 }
 
@@ -123,6 +132,11 @@ void ResultsWindow::Redraw() {
     const test_cycle::RateProfile& growing = read_.Points().empty() ? write_ : read_;
     drawnPoints_ = write_.Points().size() + read_.Points().size();
     drawnLast_ = growing.Points().empty() ? test_cycle::ProfilePoint{} : growing.Points().back();
+    const auto progress =
+        following_ ? ProgressOf(write_.Points(), read_.Points(), target_) : std::nullopt;
+    if (progress)
+        progress_->setText(progress->text);
+    progress_->setVisible(progress.has_value());
 }
 
 void ResultsWindow::RedrawIfGrown() {

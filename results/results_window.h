@@ -1,5 +1,7 @@
 #pragma once
 
+#include "phase_progress.h"
+
 #include "test_cycle/rate_profile.h"
 
 #include <QTimer>
@@ -16,7 +18,8 @@ class RateChart;
 // The rate graph of cycles above the table of the history. While a cycle runs the graph
 // follows it, from the profiles the cycle grows, redrawn at most once a frame; otherwise, and
 // once the user picks rows (Ctrl and Shift pick several), it shows the selected rows' cycles,
-// up to RateChart::kMostRuns, and under it the message of each one that failed. Escape and
+// up to RateChart::kMostRuns, and under it the message of each one that failed. While it follows
+// a cycle, a line under the graph says how far the phase is and about how long is left. Escape and
 // Ctrl+W close it; closing only hides it: nothing of a running cycle waits on it.
 class ResultsWindow : public QWidget {
     Q_OBJECT
@@ -32,6 +35,8 @@ public:
     void FollowCycle(bool starting);
     // The run of cycles has ended, with or without a record.
     void StopFollowing();
+    // What the write phase of the cycle followed fills at most, for its progress.
+    void SetWriteTarget(const WriteTarget& target) { target_ = target; }
 
     RateChart* Chart() const { return chart_; }
     HistoryTable* Table() const { return table_; }
@@ -54,10 +59,12 @@ private:
     const test_cycle::RateProfile& read_;
     RateChart* chart_;
     HistoryTable* table_;
+    QLabel* progress_; // of the cycle followed
     QLabel* failures_; // of the runs drawn
     QLabel* problem_;
     QTimer frame_;
     bool following_ = false;
+    WriteTarget target_;
     qint64 rowsAsked_ = 0; // rows asked to be drawn: only the last one asked is
     std::size_t drawnPoints_ = 0;
     test_cycle::ProfilePoint drawnLast_;

@@ -30,6 +30,8 @@ if $tests; then
     # The metrics file is checked by the format's own checker and read by a real exporter,
     # which the tests start themselves.
     packages+=(prometheus prometheus-node-exporter)
+    # A session bus of the test's own, for the task bar's progress.
+    packages+=(dbus)
 fi
 # Only their programs are wanted: the services these packages start on installing.
 services=(prometheus prometheus-node-exporter)

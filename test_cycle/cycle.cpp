@@ -127,6 +127,7 @@ void DiskTest::RunDiskTest(const std::string& fileName) {
     WriteProfile.Clear();
     ReadProfile.Clear();
     ReadBack = {};
+    FreeAtStart = -1;
     const auto size = static_cast<std::size_t>(BufferSize);
     Buffer = system_.Allocate(size);
     const BufferRelease release(Buffer);
@@ -164,6 +165,7 @@ void DiskTest::RunDiskTest(const std::string& fileName) {
         Fail(FailedStep::Create, "Could not create file: ", fileName, createError);
     if (removeError != 0)
         Fail(FailedStep::Create, "Could not remove file: ", fileName, removeError);
+    FreeAtStart = system_.FreeToUsers(handle);
 
     // Drawn afresh from the system, not the buffer's generator: data left by any earlier cycle,
     // of this process or another, must not pass for this one's.

@@ -72,6 +72,9 @@ public:
     // Bytes after which the write phase ends, as a cancel would end it, after the transfer
     // that reaches them; 0: the volume is filled. The read phase reads back all of it.
     std::int64_t WriteLimit = 0;
+    // The bytes that unprivileged users could write on the volume as the cycle's file was
+    // made, what a write phase without a limit fills at most; -1 when the volume did not say.
+    std::int64_t FreeAtStart = -1;
 
     // Shortest time between two progress updates, in seconds: about one display frame, so
     // that a small buffer measures the volume and not the painting. Transfers are still

@@ -26,6 +26,7 @@ struct Figures {
     double readTime = 0;
     bool cancelled = false;
     DiskTest::Phase phase = DiskTest::Phase::Write;
+    std::int64_t freeAtStart = -1;
     RateProfile writeProfile;
     RateProfile readProfile;
     ReadBackFigures readBack;
@@ -38,6 +39,7 @@ struct Figures {
         readTime = test.ReadTime;
         cancelled = test.Cancelled;
         phase = test.CyclePhase;
+        freeAtStart = test.FreeAtStart;
         writeProfile = test.WriteProfile;
         readProfile = test.ReadProfile;
         readBack = test.ReadBack;
@@ -50,6 +52,7 @@ struct Figures {
         test.ReadTime = readTime;
         test.Cancelled = cancelled;
         test.CyclePhase = phase;
+        test.FreeAtStart = freeAtStart;
         test.WriteProfile = writeProfile;
         test.ReadProfile = readProfile;
         test.ReadBack = readBack;

@@ -1,5 +1,7 @@
 #include "main_window/main_window.h"
 #include "platform/system.h"
+#include "results/rate_chart.h"
+#include "results/results_window.h"
 #include "support/application_test_main.h"
 
 #include <QAccessible>
@@ -95,7 +97,103 @@ private slots:
         }
         QCOMPARE(slider->value(), position);
         QCOMPARE(AccessibleText(slider, QAccessible::Description), size);
+        QCOMPARE(AccessibleText(slider, QAccessible::Value), size);
+        QAccessibleValueInterface* value =
+            QAccessible::queryAccessibleInterface(slider)->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->currentValue().toInt(), 1 << position);
+        QCOMPARE(value->minimumValue().toInt(), 1);
+        QCOMPARE(value->maximumValue().toInt(), 1024);
         QVERIFY(label->text().endsWith(": " + size));
+    }
+
+    // A screen reader that sets a size gets the position nearest it on the doubling scale,
+    // and the label follows.
+    void sliderTakesASizeFromAScreenReader_data() {
+        QTest::addColumn<double>("kilobytes");
+        QTest::addColumn<int>("position");
+        QTest::newRow("a size of its own") << 64.0 << 6;
+        QTest::newRow("nearer the size below") << 300.0 << 8;
+        QTest::newRow("nearer the size above") << 800.0 << 10;
+        QTest::newRow("past the largest") << 1e6 << 10;
+        QTest::newRow("below the smallest") << 0.25 << 0;
+        QTest::newRow("no size") << 0.0 << 9;
+    }
+    void sliderTakesASizeFromAScreenReader() {
+        QFETCH(double, kilobytes);
+        QFETCH(int, position);
+        TTestDiskForm form(system_);
+        auto* slider = form.findChild<QSlider*>("MemorySize");
+        QAccessible::queryAccessibleInterface(slider)->valueInterface()->setCurrentValue(kilobytes);
+        QCOMPARE(slider->value(), position);
+        QVERIFY(form.findChild<QLabel*>("BufferSizeTag")
+                    ->text()
+                    .endsWith(QString(": %1 KB").arg(1 << position)));
+    }
+
+    // Both windows are frames a screen reader names by their titles, not fillers.
+    void windowsAreFramesNamedByTheirTitles_data() {
+        QTest::addColumn<bool>("results");
+        QTest::newRow("main window") << false;
+        QTest::newRow("results window") << true;
+    }
+    void windowsAreFramesNamedByTheirTitles() {
+        QFETCH(bool, results);
+        TTestDiskForm form(system_);
+        form.show();
+        QWidget* window = results ? static_cast<QWidget*>(&form.ShowResults()) : &form;
+        QVERIFY(!window->windowTitle().isEmpty());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
+        QCOMPARE(accessible->role(), QAccessible::Window);
+        QCOMPARE(accessible->text(QAccessible::Name), window->windowTitle());
+        // Its controls are still there to walk.
+        QVERIFY(accessible->childCount() > 0);
+    }
+
+    // What the graph draws is a table: a row for each stretch of each phase of each run, in
+    // the graph's units, and a new one each time it draws something else.
+    void graphIsATableOfWhatItDraws() {
+        results::RateChart chart;
+        chart.resize(640, 400);
+        chart.show();
+        constexpr std::int64_t kMiB = 1 << 20;
+        chart.Show({{"first", {{1, 4 * kMiB}, {3, 8 * kMiB}}, {{0.5, 8 * kMiB}}, {}},
+                    {"second", {{2, 8 * kMiB}}, {}, {}}});
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&chart);
+        QCOMPARE(accessible->role(), QAccessible::Table);
+        QCOMPARE(accessible->text(QAccessible::Name), "Rate graph");
+        QAccessibleTableInterface* table = accessible->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->columnCount(), 5);
+        QCOMPARE(table->columnDescription(2), "From (MiB)");
+        QCOMPARE(table->columnDescription(4), "Rate (MB/sec)");
+        const QList<QStringList> expected = {
+            {"first", "Write", "0.0", "4.0", "4.0"},
+            {"first", "Write", "4.0", "8.0", "2.0"},
+            {"first", "Read", "0.0", "8.0", "16.0"},
+            {"second", "Write", "0.0", "8.0", "4.0"},
+        };
+        QCOMPARE(table->rowCount(), expected.size());
+        QCOMPARE(accessible->childCount(), expected.size() * 5);
+        for (int row = 0; row < expected.size(); ++row)
+            for (int column = 0; column < 5; ++column) {
+                QAccessibleInterface* cell = table->cellAt(row, column);
+                QVERIFY(cell);
+                QCOMPARE(cell->text(QAccessible::Name), expected[row][column]);
+                QCOMPARE(cell->tableCellInterface()->rowIndex(), row);
+                QCOMPARE(cell->tableCellInterface()->columnIndex(), column);
+                QCOMPARE(accessible->indexOfChild(cell), row * 5 + column);
+                QCOMPARE(cell->parent(), accessible);
+            }
+        QVERIFY(!table->cellAt(expected.size(), 0));
+
+        // One run alone: the table is of it, and no cell of the last drawing is left over.
+        chart.Show({{2, 8 * kMiB}}, {{1, 8 * kMiB}});
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), "Run 1");
+        QCOMPARE(table->cellAt(1, 1)->text(QAccessible::Name), "Read");
+        QCOMPARE(table->cellAt(1, 4)->text(QAccessible::Name), "8.0");
+        QVERIFY(!table->cellAt(2, 0));
     }
 
     void labelIsTheSlidersBuddy() {

@@ -662,7 +662,8 @@ private slots:
         QCOMPARE(rig.test.BytesRead, rig.test.BytesWritten);
         if (!privileged) {
             QCOMPARE(rig.test.BytesWritten, capacity);
-            QVERIFY(rig.system.looks.empty());
+            // Once as the file is made, for the progress; never while writing.
+            QCOMPARE(rig.system.looks.size(), std::size_t(1));
             return;
         }
         const qint64 users = capacity - reserve;

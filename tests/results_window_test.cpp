@@ -513,7 +513,7 @@ private slots:
     }
 
     // Rows picked with Ctrl and Shift draw each run in a colour of its own, named in the legend
-    // by its time, volume and buffer, its write solid and its read dashed; eight at the most.
+    // by its buffer, volume and time, its write solid and its read dashed; eight at the most.
     void compareRuns() {
         StateFolder state;
         Rig rig(-1, FastStorage());
@@ -542,10 +542,10 @@ private slots:
         QTRY_COMPARE(chart.RunsDrawn(), 2);
         const QString mountPoint = Cell(window, 0, results::kMountPointColumn);
         QTRY_COMPARE(LegendNames(chart),
-                     QStringList({Cell(window, 0, 0) + ", " + mountPoint + ", " +
-                                      Cell(window, 0, results::kBufferColumn),
-                                  Cell(window, 2, 0) + ", " + mountPoint + ", " +
-                                      Cell(window, 2, results::kBufferColumn)}));
+                     QStringList({Cell(window, 0, results::kBufferColumn) + ", " + mountPoint +
+                                      ", " + Cell(window, 0, 0),
+                                  Cell(window, 2, results::kBufferColumn) + ", " + mountPoint +
+                                      ", " + Cell(window, 2, 0)}));
         for (int run = 0; run < 2; ++run) {
             QVERIFY(!chart.WriteSeries(run)->points().isEmpty());
             QVERIFY(!chart.ReadSeries(run)->points().isEmpty());
@@ -657,6 +657,64 @@ private slots:
         QVERIFY(rig.form.TestState().BytesWritten < kBuffers * kBuffer);
         QCOMPARE(window->Table()->rowCount(), 1);
         QVERIFY(!window->Chart()->ReadSeries()->points().isEmpty());
+    }
+
+    // While a phase runs, a line under the graph says how far it is, of what the write phase
+    // fills at most (the free space the volume had at the start, or the size limit) or of the
+    // file read back, and about how long is left; once the cycle has ended, nothing.
+    void progressOfEachPhase_data() {
+        QTest::addColumn<bool>("limited");
+        QTest::addColumn<QString>("writing");
+        QTest::newRow("filling the volume") << false << "free space";
+        QTest::newRow("up to a size limit") << true << "size limit";
+    }
+    void progressOfEachPhase() {
+        QFETCH(bool, limited);
+        QFETCH(QString, writing);
+        StateFolder state;
+        constexpr int kBuffers = 400;
+        Rig rig(limited ? -1 : kBuffers, FastStorage());
+        if (limited)
+            rig.form.TestState().WriteLimit = kBuffers * kBuffer;
+        // Slow enough for the line to be seen between the start and end of each phase.
+        rig.system.transferDelay = 1ms;
+        results::ResultsWindow* window = rig.PressCtrlR();
+        QVERIFY(window);
+        auto* line = window->findChild<QLabel*>("PhaseProgress");
+        QVERIFY(line);
+        QStringList seen;
+        QTimer look;
+        look.setInterval(5);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (line->isVisible() && (seen.isEmpty() || seen.back() != line->text()))
+                seen << line->text();
+        });
+        look.start();
+        rig.ClickRunTest();
+        look.stop();
+        QVERIFY(line->isHidden());
+        QCOMPARE(rig.form.TestState().BytesWritten, kBuffers * kBuffer);
+
+        const QRegularExpression said(
+            "^(Writing|Reading): (\\d+)% of the ([a-z ]+)(, about \\d+ (s|min) left)?$");
+        QString phase = "Writing";
+        int share = 0;
+        for (const QString& text : seen) {
+            const QRegularExpressionMatch match = said.match(text);
+            QVERIFY2(match.hasMatch(), qPrintable(text));
+            if (match.captured(1) != phase) {
+                QCOMPARE(phase, "Writing"); // reading comes after writing, once
+                phase = match.captured(1);
+                share = 0;
+            }
+            QCOMPARE(match.captured(3), phase == "Writing" ? writing : QString("file"));
+            QVERIFY2(match.captured(2).toInt() >= share && match.captured(2).toInt() <= 100,
+                     qPrintable(seen.join('\n')));
+            share = match.captured(2).toInt();
+        }
+        // How far each phase is seen to get is the machine's affair; what share of what each
+        // line gives, ProgressOf's test says.
+        QVERIFY(!seen.isEmpty());
     }
 
     // A phase of one transfer, cancelled at once, draws; nothing is divided by no time.

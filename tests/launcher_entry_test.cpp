@@ -1,0 +1,109 @@
+#include "controls/directory_list.h"
+#include "main_window/main_window.h"
+#include "results/launcher_entry.h"
+#include "support/application_test_main.h"
+#include "support/faulty_system.h"
+#include "support/run_test.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QSlider>
+#include <QVariantMap>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The launcher entry's signals as a dock hears them.
+class Dock : public QObject {
+    Q_OBJECT
+
+public:
+    struct Update {
+        QString application;
+        double progress = -1;
+        bool visible = false;
+    };
+    std::vector<Update> updates;
+
+public slots:
+    void Take(const QString& application, const QVariantMap& properties) {
+        updates.push_back({application, properties.value("progress", -1.0).toDouble(),
+                           properties.value("progress-visible").toBool()});
+    }
+};
+
+} // namespace
+
+// The task bar's progress of a cycle, on a session bus of the test's own.
+class LauncherEntryTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir busDir_;
+    QProcess bus_;
+    QString address_;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(busDir_.isValid());
+        bus_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1",
+                                   "--address=unix:dir=" + busDir_.path()});
+        QVERIFY2(bus_.waitForStarted(), "dbus-daemon (package dbus) does not start");
+        QTRY_VERIFY_WITH_TIMEOUT(bus_.canReadLine() || bus_.waitForReadyRead(100), 60000);
+        address_ = QString::fromUtf8(bus_.readLine()).trimmed();
+        QVERIFY(!address_.isEmpty());
+        // Before the program's first look at the session bus.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8());
+    }
+    void cleanupTestCase() {
+        bus_.terminate();
+        bus_.waitForFinished();
+    }
+
+    // While a cycle runs the dock hears each phase's share, of this program's desktop entry,
+    // and once it has ended that the progress is gone.
+    void cycleProgress() {
+        QDBusConnection listener = QDBusConnection::connectToBus(address_, "dock");
+        QVERIFY(listener.isConnected());
+        Dock dock;
+        QVERIFY(listener.connect({}, results::LauncherEntry::Path(),
+                                 results::LauncherEntry::kInterface, "Update", &dock,
+                                 SLOT(Take(QString, QVariantMap))));
+        // A round trip: the match rule is in place before the cycle sends.
+        QVERIFY(listener.interface()->isServiceRegistered("org.freedesktop.DBus"));
+
+        FaultySystem system;
+        QTemporaryDir dir;
+        TTestDiskForm form{system};
+        form.show();
+        form.findChild<DirectoryList*>("TestDirectory")
+            ->setDirectory(QFile::encodeName(dir.path()));
+        form.findChild<QSlider*>("MemorySize")->setValue(2); // 4 KB
+        form.TestState().WriteLimit = 400 * 4096;
+        // Slow enough for shares between a phase's start and its end.
+        system.transferDelay = 1ms;
+        ClickRunTestAndWait(form);
+        QCOMPARE(form.TestState().BytesRead, 400 * 4096);
+        QTRY_VERIFY_WITH_TIMEOUT(!dock.updates.empty() && !dock.updates.back().visible, 30000);
+
+        int phases = 1;
+        int between = 0;
+        double last = 0;
+        for (std::size_t at = 0; at + 1 < dock.updates.size(); ++at) {
+            const Dock::Update& update = dock.updates[at];
+            QCOMPARE(update.application, "application://testdiskspeed.desktop");
+            QVERIFY(update.visible);
+            QVERIFY(update.progress >= 0 && update.progress <= 1);
+            if (update.progress < last)
+                ++phases; // the read phase starts again from nothing
+            between += update.progress > 0 && update.progress < 1 ? 1 : 0;
+            last = update.progress;
+        }
+        QCOMPARE(phases, 2);
+        QVERIFY(between > 1);
+    }
+};
+
+APPLICATION_TEST_MAIN(LauncherEntryTest)
+#include "launcher_entry_test.moc"
