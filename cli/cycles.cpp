@@ -91,12 +91,6 @@ void WaitForEither(int first, int second) {
     }
 }
 
-// The cycle's thread does the waiting; this one has no events to handle.
-class NoEvents : public test_cycle::EventPump {
-public:
-    void ProcessPendingEvents() override {}
-};
-
 // A cycle that has been started. Its record is begun on the cycle's thread, where the volume
 // is looked up, since the lookup follows the directory's path, which a volume that does not
 // answer would hold.
@@ -211,7 +205,8 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
         test_cycle::MessageList& messages =
             printed ? static_cast<test_cycle::MessageList&>(*printed) : silent;
         const Report report{printed ? &*printed : nullptr, options.json, out, err};
-        NoEvents noEvents;
+        // The cycle's thread does the waiting; this one has no events to handle.
+        test_cycle::NoEventPump noEvents;
         // Each cycle's settings, and its figures as the news brings them.
         DiskTest test(messages, noEvents, system);
         test.BufferSize = options.bufferKilobytes * 1024;

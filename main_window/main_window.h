@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cycle_record/cycle_record.h"
-#include "qt_event_pump.h"
 #include "results/history.h"
 #include "results/launcher_entry.h"
 #include "test_cycle/cycle.h"
@@ -83,7 +82,7 @@ private:
     void ShowResultsPressed();
 
     WidgetMessageList messages_;
-    QtEventPump events_; // the view's, never run
+    test_cycle::NoEventPump events_; // the view's: the cycle runs on a thread of its own
     test_cycle::DiskTest test_;
     QShortcut escape_;
     QShortcut showResults_;

@@ -270,12 +270,6 @@ private:
         int count_ = 0;
     };
 
-    // Nothing waits on this thread for its events: the showing thread handles its own.
-    class NoEvents : public EventPump {
-    public:
-        void ProcessPendingEvents() override {}
-    };
-
     void RunCycle(Job& job) {
         test_.BufferSize = job.bufferSize;
         test_.WriteLimit = job.writeLimit;
@@ -331,7 +325,7 @@ private:
     std::function<void()> notify_;
     Routines system_;
     Messages messages_;
-    NoEvents events_;
+    NoEventPump events_; // the showing thread handles its own events
     DiskTest test_;
     bool cancelTaken_ = false;
     std::atomic<unsigned> flags_{0};
