@@ -83,6 +83,7 @@ public:
 
     // The cycle's thread.
     void Run() {
+        system_.CountOn(std::this_thread::get_id());
         // Signals that end the program go to the threads that are free to act on them, never to
         // this one, which may be waiting in the kernel for a volume that does not answer.
         sigset_t ending;
@@ -174,6 +175,9 @@ private:
     public:
         Routines(platform::System& system, Shared& shared) : system_(system), shared_(shared) {}
 
+        // The thread whose calls are counted: the cycle's.
+        void CountOn(std::thread::id thread) { counting_ = thread; }
+
     private:
         // A store, not an atomic increment: only this thread counts, and a transfer of a few
         // hundred nanoseconds must not pay for more.
@@ -219,7 +223,11 @@ private:
         int FlushData(int handle) override {
             return Call([&] { return system_.FlushData(handle); });
         }
+        // Write-behind drops pages from a thread of its own, whose calls would race the
+        // count; only the cycle's own are counted.
         void DropCache(int handle, std::int64_t offset, std::int64_t length) override {
+            if (std::this_thread::get_id() != counting_)
+                return system_.DropCache(handle, offset, length);
             Call([&] { system_.DropCache(handle, offset, length); });
         }
         void ReadAhead(int handle, std::int64_t offset, std::int64_t length) override {
@@ -241,6 +249,7 @@ private:
         platform::System& system_;
         Shared& shared_;
         std::uint64_t calls_ = 0;
+        std::thread::id counting_;
     };
 
     // The cycle's message list: each change goes to the news, with the figures as they stand.
