@@ -1,6 +1,7 @@
 #include "cycle_thread.h"
 
 #include <csignal>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -261,9 +262,11 @@ private:
             ++count_;
             shared_.Post({Change::Kind::Add, line});
         }
+        // A line is only taken back to be replaced: the showing thread gets both at once, so
+        // that a list it shows or prints when cut off is never a line short.
         void Delete(int index) override {
             --count_;
-            shared_.Post({Change::Kind::Delete, {}, index});
+            shared_.Hold({Change::Kind::Delete, {}, index});
         }
         int Count() const override { return count_; }
         void Clear() override {
@@ -316,12 +319,18 @@ private:
         Tell([&] { news_.push_back(std::move(change)); });
     }
 
+    // Kept back until the next news goes; the cycle's thread alone touches it.
+    void Hold(Change change) { held_.push_back(std::move(change)); }
+
     // Adds news with the figures as they stand, and tells the showing thread unless it has
     // been told already and not taken it yet.
     template <typename Add> void Tell(Add add) {
         bool tell = false;
         {
             const std::lock_guard lock(mutex_);
+            news_.insert(news_.end(), std::make_move_iterator(held_.begin()),
+                         std::make_move_iterator(held_.end()));
+            held_.clear();
             add();
             figures_.From(test_);
             tell = !told_ && !quit_;
@@ -339,6 +348,7 @@ private:
     bool cancelTaken_ = false;
     std::atomic<unsigned> flags_{0};
     std::atomic<std::uint64_t> calls_{0};
+    std::vector<Change> held_;
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -3,6 +3,7 @@
 #include "support/recording_list.h"
 #include "support/scripted_pump.h"
 #include "test_cycle/cycle.h"
+#include "test_cycle/cycle_thread.h"
 #include "test_cycle/report_lines.h"
 #include "test_cycle/window_pace.h"
 #include "volumes/ext4_image.h"
@@ -1412,6 +1413,32 @@ private slots:
                  qPrintable(QString("%1 updates in %2 s").arg(rig.pump.calls).arg(seconds)));
         QCOMPARE(rig.list.lines, rig.Expected(WriteProgressLine(transfers * 1024),
                                               ReadProgressLine(transfers * 1024)));
+    }
+
+    // A cycle on a thread of its own: whenever the showing thread takes the news, the list is
+    // one it can show or print as it stands, cut off there or not. A progress line is replaced,
+    // never first taken away; here the news is taken the moment it is told.
+    void newsFromTheCycleThreadIsNeverALineShort() {
+        Rig rig;
+        std::atomic<bool> ended = false;
+        int fewest = 0;
+        int shorter = 0;
+        CycleThread* taking = nullptr;
+        CycleThread cycles(rig.system, [&] {
+            if (!taking)
+                return;
+            const bool last = taking->Take(rig.list, rig.test).has_value();
+            if (rig.list.Count() < fewest)
+                ++shorter;
+            fewest = rig.list.Count();
+            ended = last;
+        });
+        taking = &cycles;
+        cycles.Start(rig.test, rig.list.Count(), rig.path);
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
+        QCOMPARE(shorter, 0);
+        QCOMPARE(rig.list.lines,
+                 rig.Expected(WriteProgressLine(1 << 20), ReadProgressLine(1 << 20)));
     }
 };
 

@@ -120,7 +120,7 @@ private slots:
         QTest::newRow("one bit flipped at byte 2000 of one block in 256")
             << "flip 256 2000 16"
             << "" << 64 << false << false;
-        QTest::newRow("torn writes: of one request in 10, 512 bytes of each 4 KiB")
+        QTest::newRow("torn writes: of one block in 10, only the first 512 bytes")
             << "torn 10 512"
             << "" << 1024 << false << false;
         QTest::newRow("one block in 8 kept as zeros") << "zeros 8"

@@ -8,8 +8,10 @@
  * Faults, as the control file's one line (offsets and sizes in bytes, blocks of 4 KiB):
  *   flip EVERY AT MASK     blocks whose number is a multiple of EVERY keep their byte AT
  *                          xor MASK
- *   torn EVERY KEEP        of every EVERY-th write request, only the first KEEP bytes of each
- *                          block reach the medium; the rest keeps what it held
+ *   torn EVERY KEEP        blocks whose number is a multiple of EVERY: of each write, only
+ *                          the first KEEP bytes reach the medium; the rest keeps what it held
+ *                          (by block, not by request: how the kernel groups the file's writes
+ *                          into requests moves with the machine's load)
  *   zeros EVERY            blocks whose number is a multiple of EVERY are kept as zeros
  *   swap EVERY             a block whose number is a multiple of EVERY and the one after it,
  *                          written in one request, land in each other's place
@@ -51,7 +53,6 @@ static unsigned char* own;      /* per block: written before the fault came, nev
 static enum fault fault = NONE;
 static int on;
 static int64_t args[3];
-static uint64_t writes; /* write requests since the fault came */
 
 static int faulty_config(const char* key, const char* value) {
     if (strcmp(key, "size") == 0)
@@ -147,7 +148,6 @@ static int faulty_pwrite(void* handle, const void* buffer, uint32_t count, uint6
     LookForFault();
     const unsigned char* data = buffer;
     memcpy(intended + offset, data, count);
-    const int torn = on && fault == TORN && writes++ % (uint64_t)args[0] == 0;
     const uint64_t end = offset + count;
     for (uint64_t at = offset; at < end;) {
         const int64_t block = (int64_t)(at / BLOCK);
@@ -160,7 +160,7 @@ static int faulty_pwrite(void* handle, const void* buffer, uint32_t count, uint6
             place = first ? block + 1 : second ? block - 1 : place;
         }
         uint64_t length = stop - at;
-        if (torn && !own[block])
+        if (fault == TORN && Faulted(block))
             length = at < start + (uint64_t)args[1] ? start + (uint64_t)args[1] - at : 0;
         if (length > stop - at)
             length = stop - at;
