@@ -1,6 +1,7 @@
 #include "cycles.h"
 
 #include "cycle_record/cycle_record_of.h"
+#include "cycle_record/cycle_under_way.h"
 #include "cycle_record/record_json.h"
 #include "cycle_record/record_metrics.h"
 #include "interrupts.h"
@@ -26,7 +27,6 @@
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <optional>
 
@@ -91,58 +91,6 @@ void WaitForEither(int first, int second) {
     }
 }
 
-// A cycle that has been started. Its record is begun on the cycle's thread, where the volume
-// is looked up, since the lookup follows the directory's path, which a volume that does not
-// answer would hold.
-class CycleUnderWay {
-public:
-    CycleUnderWay(int number, const std::string& directory)
-        : started_(QDateTime::currentDateTimeUtc()), number_(number),
-          directory_(QByteArray::fromStdString(directory)), begun_(std::make_shared<Begun>()) {}
-
-    // For the cycle's thread, with its test state, before the cycle.
-    std::function<void(const DiskTest&)> Begin() const {
-        return [begun = begun_, started = started_, number = number_,
-                directory = directory_](const DiskTest& test) {
-            cycle_record::CycleRecord record =
-                cycle_record::StartedCycle(started, number, directory, test);
-            const std::lock_guard lock(begun->mutex);
-            begun->record = std::move(record);
-        };
-    }
-
-    // The record with what the cycle reached by test's figures; one ended before it was begun
-    // names no volume.
-    cycle_record::CycleRecord Record(const DiskTest& test, bool cancelTaken) const {
-        cycle_record::CycleRecord record;
-        {
-            const std::lock_guard lock(begun_->mutex);
-            if (begun_->record) {
-                record = *begun_->record;
-            } else {
-                record.timestamp = started_;
-                record.cycle = number_;
-                record.directory = directory_;
-                record.bufferBytes = test.BufferSize;
-                record.sizeLimit = test.WriteLimit;
-            }
-        }
-        cycle_record::AddFigures(record, test, cancelTaken);
-        return record;
-    }
-
-private:
-    struct Begun {
-        std::mutex mutex;
-        std::optional<cycle_record::CycleRecord> record;
-    };
-
-    QDateTime started_;
-    int number_;
-    QByteArray directory_;
-    std::shared_ptr<Begun> begun_;
-};
-
 // Where the report goes.
 struct Report {
     PrintedMessageList* printed; // null with --json
@@ -153,7 +101,7 @@ struct Report {
 
 // Ends the program for signal at once, after what the cycle under way (if any) had reached by
 // test's figures: its lines, or its object with the phases it finished, and the message.
-[[noreturn]] void EndBySignal(int signal, const CycleUnderWay* cycle, DiskTest& test,
+[[noreturn]] void EndBySignal(int signal, const cycle_record::CycleUnderWay* cycle, DiskTest& test,
                               bool cancelTaken, const Report& report) {
     const std::string message =
         EndedMessage(signal, cycle ? std::optional(test.CyclePhase) : std::nullopt);
@@ -235,7 +183,8 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
             test.CyclePhase = DiskTest::Phase::Write;
             messages.Clear();
             messages.Add(test_cycle::kStartLine);
-            const CycleUnderWay started(cycle + 1, directory);
+            const cycle_record::CycleUnderWay started(cycle + 1,
+                                                      QByteArray::fromStdString(directory));
             cycles.Start(test, messages.Count(), path, started.Begin());
             std::optional<test_cycle::CycleThread::Ended> ended;
             while (!ended) {

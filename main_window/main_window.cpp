@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QMessageBox>
 
 #include <cmath>
@@ -88,13 +87,8 @@ void TTestDiskForm::StartCycle() {
     cancelAsked_ = false;
     if (results_)
         results_->FollowCycle(true);
-    // The volume is looked up in the mount table on the cycle's thread: the lookup follows the
-    // directory's path, which a volume that does not answer would hold.
-    cycles_.Start(test_, messages_.Count(), fileName,
-                  [this, started = QDateTime::currentDateTimeUtc(), cycle = ++cycle_,
-                   directory](const test_cycle::DiskTest& test) {
-                      record_ = cycle_record::StartedCycle(started, cycle, directory, test);
-                  });
+    underWay_.emplace(++cycle_, directory);
+    cycles_.Start(test_, messages_.Count(), fileName, underWay_->Begin());
     watch_.start();
 }
 
@@ -114,14 +108,14 @@ void TTestDiskForm::TakeCycleNews() {
 }
 
 void TTestDiskForm::CycleEnded(const test_cycle::CycleThread::Ended& ended) {
-    cycle_record::AddFigures(record_, test_, ended.cancelTaken);
+    cycle_record::CycleRecord record = underWay_->Record(test_, ended.cancelTaken);
     if (ended.failure) {
         try {
             std::rethrow_exception(ended.failure);
         } catch (const platform::Error& error) {
             // Kept with its message; the error box still says it.
-            cycle_record::AddFailure(record_, error);
-            history_.Add(std::move(record_));
+            cycle_record::AddFailure(record, error);
+            history_.Add(std::move(record));
             Idle();
             throw;
         } catch (...) {
@@ -129,7 +123,7 @@ void TTestDiskForm::CycleEnded(const test_cycle::CycleThread::Ended& ended) {
             throw;
         }
     }
-    history_.Add(std::move(record_));
+    history_.Add(std::move(record));
     if (RunContinuous->isChecked() && !leaving_)
         StartCycle();
     else

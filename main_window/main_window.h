@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cycle_record/cycle_record.h"
+#include "cycle_record/cycle_under_way.h"
 #include "results/history.h"
 #include "results/launcher_entry.h"
 #include "test_cycle/cycle.h"
@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace platform {
 class System;
@@ -91,9 +92,7 @@ private:
     bool cancelAsked_ = false; // in the cycle under way
     bool leaving_ = false;
     int cycle_ = 0; // of the run of cycles under way
-    // Made on the cycle's thread, which may wait on the volume for it; the window's again
-    // once the cycle's end is taken.
-    cycle_record::CycleRecord record_;
+    std::optional<cycle_record::CycleUnderWay> underWay_;
     QTimer watch_; // looks whether the volume answers while a cycle runs
     QPointer<QMessageBox> leaveQuestion_;
     results::History history_;
