@@ -1408,9 +1408,11 @@ private slots:
         timespec tick{};
         clock_getres(CLOCK_MONOTONIC_COARSE, &tick);
         const double shortestGap = 1.0 / 60 - tick.tv_sec - tick.tv_nsec * 1e-9;
-        QVERIFY(rig.pump.calls >= 2);
-        QVERIFY2(rig.pump.calls <= seconds / shortestGap + 4,
-                 qPrintable(QString("%1 updates in %2 s").arg(rig.pump.calls).arg(seconds)));
+        // Repaints, not the pump's calls: the write-behind also lets events in, on a clock of
+        // its own.
+        QVERIFY(rig.list.repaints >= 2);
+        QVERIFY2(rig.list.repaints <= seconds / shortestGap + 4,
+                 qPrintable(QString("%1 updates in %2 s").arg(rig.list.repaints).arg(seconds)));
         QCOMPARE(rig.list.lines, rig.Expected(WriteProgressLine(transfers * 1024),
                                               ReadProgressLine(transfers * 1024)));
     }
