@@ -205,15 +205,16 @@ void PrintWindowCost(const Volume& volume, const std::vector<int>& buffers) {
 // The read phase with the compare of every byte and the same cycle without it, taking turns:
 // the ratio of the read rates (of the medians, and of the best runs, which a loaded machine
 // sways less), and the CPU time of each read phase per GiB, all of it and in user space, where
-// the compare runs.
+// the compare runs. Then the compare alone, over a transfer in cache, and the best ratio the
+// read phase can have while the thread that reads spends that on each transfer.
 void PrintReadCheckCost(const Volume& volume) {
     std::printf("\n%s (%s), file %lld MiB, read phase with the compare and without it, median of "
                 "%d runs, KB/sec and CPU seconds per GiB\n",
                 volume.directory.c_str(), volume.kind.c_str(),
                 static_cast<long long>(volume.size >> 20), volume.runs);
-    std::printf("%7s | %11s %6s %11s %6s %6s %6s | %8s %8s %8s | %8s %8s %8s\n", "buffer",
+    std::printf("%7s | %11s %6s %11s %6s %6s %6s | %8s %8s %8s | %8s %8s %8s | %8s %6s\n", "buffer",
                 "compared", "spread", "not", "spread", "ratio", "best", "CPU", "not", "more",
-                "user", "not", "more");
+                "user", "not", "more", "alone", "bound");
     for (const int buffer : {4 << 10, 64 << 10, 1 << 20}) {
         std::vector<double> rate[2], cpu[2], user[2];
         for (int run = 0; run < volume.runs; ++run)
@@ -232,12 +233,17 @@ void PrintReadCheckCost(const Volume& volume) {
         const auto best = [](const std::vector<double>& values) {
             return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
         };
+        std::vector<double> alone;
+        for (int run = 0; run < 3; ++run)
+            alone.push_back(CompareAloneSecondsPerGib(buffer));
+        const double readSeconds = without > 0 ? double(1 << 20) / without : 0;
         std::printf("%4d KB | %11.0f %5.1f%% %11.0f %5.1f%% %6s %6s | %8.4f %8.4f %8.4f | %8.4f "
-                    "%8.4f %8.4f\n",
+                    "%8.4f %8.4f | %8.4f %6s\n",
                     buffer >> 10, with, Spread(rate[1]), without, Spread(rate[0]),
                     Ratio(with, without).c_str(), Ratio(best(rate[1]), best(rate[0])).c_str(),
                     Median(cpu[1]), Median(cpu[0]), Median(cpu[1]) - Median(cpu[0]),
-                    Median(user[1]), Median(user[0]), Median(user[1]) - Median(user[0]));
+                    Median(user[1]), Median(user[0]), Median(user[1]) - Median(user[0]),
+                    Median(alone), Ratio(readSeconds, readSeconds + Median(alone)).c_str());
         std::fflush(stdout);
     }
 }

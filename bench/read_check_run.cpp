@@ -7,7 +7,10 @@
 
 #include <sys/resource.h>
 
+#include <cstdint>
+#include <cstring>
 #include <ctime>
+#include <random>
 #include <string>
 
 namespace {
@@ -57,6 +60,12 @@ private:
     bool started_ = false, ended_ = false;
 };
 
+double ThreadCpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 class NoEvents : public test_cycle::EventPump {
 public:
     void ProcessPendingEvents() override {}
@@ -77,4 +86,29 @@ Measurement MeasureReadCheck(const std::string& directory, int bufferSize, bool 
     result.readCpuSeconds = system.All();
     result.readUserCpuSeconds = system.User();
     return result;
+}
+
+double CompareAloneSecondsPerGib(int bufferSize) {
+    const auto size = static_cast<std::size_t>(bufferSize);
+    // Page-aligned, as the cycle's buffers are: the compare is slower between buffers that are
+    // aligned differently within a cache line.
+    platform::System system;
+    const platform::PageBuffer written = system.Allocate(size);
+    const platform::PageBuffer data = system.Allocate(size);
+    std::mt19937_64 random(size);
+    for (std::size_t at = 0; at < size; ++at)
+        written[at] = static_cast<std::uint8_t>(random());
+    test_cycle::BlockStamps stamps({random(), random()});
+    std::memcpy(data.get(), written.get(), size);
+    stamps.Stamp(data.get(), size, 0);
+    // The file's first transfer, over and over: a stamp costs the same at any offset.
+    const std::int64_t transfers = (std::int64_t(1) << 30) / bufferSize;
+    test_cycle::ReadCheck check(stamps, written.get(), size,
+                                transfers * static_cast<std::int64_t>(size));
+    const double start = ThreadCpuSeconds();
+    for (std::int64_t transfer = 0; transfer < transfers; ++transfer)
+        check.Check(data.get(), size, 0);
+    const double seconds = ThreadCpuSeconds() - start;
+    const double gib = static_cast<double>(check.Figures().checked) / (1 << 30);
+    return check.Figures().Wrong() == 0 ? seconds / gib : -1;
 }
