@@ -39,6 +39,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -328,6 +329,16 @@ void PrintEventGaps(int runs, const std::vector<int>& buffers) {
     }
 }
 
+int PrintUsage(std::FILE* out, int status) {
+    std::fprintf(out,
+                 "usage: testdiskspeed_bench [directory] [--runs N] [--size MiB] [--buffer KB]...\n"
+                 "                           [--window] [--no-window] [--volumes KIND,...]\n"
+                 "                           [--read-check] [--history]\n"
+                 "       testdiskspeed_bench --event-gaps [--runs N] [--buffer KB]...\n"
+                 "KIND: directory, tmpfs, loop, slow\n");
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -341,6 +352,9 @@ int main(int argc, char** argv) {
     bool readCheckOnly = false;
     std::string kinds = "directory,tmpfs,loop,slow";
     bool eventGaps = false;
+    const auto wanted = [&kinds](const std::string& kind) {
+        return ("," + kinds + ",").find("," + kind + ",") != std::string::npos;
+    };
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
@@ -360,14 +374,21 @@ int main(int argc, char** argv) {
             kinds = argv[++i];
         else if (!std::strcmp(argv[i], "--event-gaps"))
             eventGaps = true;
+        else if (!std::strcmp(argv[i], "--help"))
+            return PrintUsage(stdout, 0);
+        else if (argv[i][0] == '-')
+            return PrintUsage(stderr, 2);
         else
             directory = argv[i];
     }
+    struct stat entry {};
+    if ((wanted("directory") || historyOnly) &&
+        (::stat(directory.c_str(), &entry) != 0 || !S_ISDIR(entry.st_mode))) {
+        std::fprintf(stderr, "testdiskspeed_bench: %s: not a directory\n", directory.c_str());
+        return 2;
+    }
     if (buffers.empty())
         buffers = {1 << 10, 64 << 10, 512 << 10, 1 << 20};
-    const auto wanted = [&kinds](const std::string& kind) {
-        return ("," + kinds + ",").find("," + kind + ",") != std::string::npos;
-    };
     // Qt wants a private runtime directory; one for the whole run, removed at its end.
     char runtime[] = "/tmp/testdiskspeed-runtime-XXXXXX";
     const bool ownRuntime = !std::getenv("XDG_RUNTIME_DIR") && ::mkdtemp(runtime);
