@@ -43,7 +43,7 @@ struct RecordingSystem : platform::System {
     int StartWriteBack(int, std::int64_t offset, std::int64_t length) override {
         const std::lock_guard<std::mutex> lock(mutex_);
         starts_.push_back({offset, length, std::this_thread::get_id() == writer_});
-        return startError;
+        return offset >= startFailsFrom ? startError : 0;
     }
     int WaitWriteBack(int, std::int64_t offset, std::int64_t length) override {
         calls.push_back({'w', offset, length});
@@ -72,6 +72,7 @@ struct RecordingSystem : platform::System {
     }
     std::vector<Call> calls;
     int startError = 0;
+    std::int64_t startFailsFrom = 0; // the offset from which starts fail
     int waitError = 0;
 
 private:
@@ -303,6 +304,22 @@ private slots:
             QTRY_VERIFY(wentOn());
         else
             QVERIFY(!wentOn());
+    }
+
+    // A start made on the write-behind's own thread that fails is told with a later window,
+    // or by the finish at the latest, which waits for the starts under way.
+    void laterStartFails() {
+        RecordingSystem system;
+        system.startError = EIO;
+        system.startFailsFrom = 1;
+        WriteBehind behind(system, 3, {});
+        int error = 0;
+        std::int64_t written = 0;
+        while (written < 4 * kWindow && error == 0)
+            error = behind.Written(written += 4096);
+        if (error == 0)
+            error = behind.Finish(written);
+        QCOMPARE(error, EIO);
     }
 };
 
