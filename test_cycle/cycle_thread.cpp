@@ -215,7 +215,11 @@ private:
         int Rewind(int handle) override {
             return Call([&] { return system_.Rewind(handle); });
         }
+        // Write-behind starts write-back and drops pages from threads of its own, whose calls
+        // would race the count; only the cycle's own are counted.
         int StartWriteBack(int handle, std::int64_t offset, std::int64_t length) override {
+            if (std::this_thread::get_id() != counting_)
+                return system_.StartWriteBack(handle, offset, length);
             return Call([&] { return system_.StartWriteBack(handle, offset, length); });
         }
         int WaitWriteBack(int handle, std::int64_t offset, std::int64_t length) override {
@@ -224,8 +228,6 @@ private:
         int FlushData(int handle) override {
             return Call([&] { return system_.FlushData(handle); });
         }
-        // Write-behind drops pages from a thread of its own, whose calls would race the
-        // count; only the cycle's own are counted.
         void DropCache(int handle, std::int64_t offset, std::int64_t length) override {
             if (std::this_thread::get_id() != counting_)
                 return system_.DropCache(handle, offset, length);

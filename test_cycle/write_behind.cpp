@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <system_error>
 #include <utility>
 
 namespace test_cycle {
@@ -24,64 +23,23 @@ constexpr std::int64_t kPiecesPerWindow = 8;
 // The longest a piece should take: half a display frame.
 constexpr double kPieceSeconds = 1.0 / 120;
 
-DropThread::DropThread(platform::System& system, int handle) : dropped_(system, handle) {
-    try {
-        thread_ = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
-    }
-}
-
-DropThread::~DropThread() {
-    if (!thread_.joinable())
-        return;
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-}
-
-void DropThread::Before(std::int64_t end) {
-    if (!thread_.joinable()) {
-        dropped_.Before(end);
-        return;
-    }
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return pending_ < 0; });
-    pending_ = end;
-    lock.unlock();
-    changed_.notify_all();
-}
-
-void DropThread::Wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return pending_ < 0; });
-}
-
-void DropThread::Run() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return pending_ >= 0 || stopping_; });
-        if (pending_ < 0)
-            return;
-        const std::int64_t end = pending_;
-        lock.unlock();
-        dropped_.Before(end);
-        lock.lock();
-        pending_ = -1;
-        changed_.notify_all();
-    }
-}
-
 WriteBehind::WriteBehind(platform::System& system, int handle, std::function<void()> idle)
-    : system_(system), handle_(handle), idle_(std::move(idle)), dropped_(system, handle) {}
+    : system_(system), handle_(handle), idle_(std::move(idle)), dropBehind_(system, handle),
+      dropped_(
+          [this](std::int64_t, std::int64_t to) {
+              dropBehind_.Before(to);
+              return 0;
+          },
+          true),
+      started_([this](std::int64_t from,
+                      std::int64_t to) { return system_.StartWriteBack(handle_, from, to - from); },
+               false) {}
 
 int WriteBehind::NextWindow(std::int64_t bytes) {
     const std::int64_t end = PageStart(bytes);
     if (end <= windowStart_)
         return 0;
-    if (const int error = Start(windowStart_, end - windowStart_)) {
+    if (const int error = Start(end)) {
         if (!Unsupported(error))
             return error;
         sending_ = false;
@@ -90,7 +48,7 @@ int WriteBehind::NextWindow(std::int64_t bytes) {
     if (sentLength_ > 0) {
         if (const int error = Wait(sentStart_, sentLength_))
             return error;
-        dropped_.Before(sentStart_ + sentLength_);
+        dropped_.To(sentStart_ + sentLength_);
         pace_.Completed(sentLength_);
     }
     sentStart_ = windowStart_;
@@ -103,36 +61,34 @@ int WriteBehind::Finish(std::int64_t bytes) {
     dropped_.Wait();
     if (!sending_ || bytes <= sentStart_)
         return 0;
-    if (bytes > windowStart_)
-        if (const int error = Start(windowStart_, bytes - windowStart_))
-            return Unsupported(error) ? 0 : error;
-    return Wait(sentStart_, bytes - sentStart_);
+    if (const int error = Start(bytes))
+        return Unsupported(error) ? 0 : error;
+    const int waited = Wait(sentStart_, bytes - sentStart_);
+    const int started = started_.Wait();
+    return waited != 0 ? waited : Unsupported(started) ? 0 : started;
+}
+
+int WriteBehind::Start(std::int64_t end) {
+    if (windowStart_ == 0)
+        return started_.InLine(end);
+    started_.To(end);
+    return started_.TakeError();
 }
 
 int WriteBehind::Wait(std::int64_t offset, std::int64_t length) {
-    return InPieces(offset, length, &platform::System::WaitWriteBack);
-}
-
-int WriteBehind::Start(std::int64_t offset, std::int64_t length) {
-    return InPieces(offset, length, &platform::System::StartWriteBack);
-}
-
-int WriteBehind::InPieces(std::int64_t offset, std::int64_t length,
-                          int (platform::System::*step)(int, std::int64_t, std::int64_t)) {
     std::int64_t piece = std::max(PageStart(pace_.Window() / kPiecesPerWindow), kPage);
     for (std::int64_t done = 0; done < length;) {
         if (done > 0 && idle_)
             idle_();
         const std::int64_t part = std::min(piece, length - done);
         const double start = platform::MonotonicDays();
-        if (const int error = (system_.*step)(handle_, offset + done, part))
+        if (const int error = system_.WaitWriteBack(handle_, offset + done, part))
             return error;
         done += part;
         // The volume has slowed since the window was made for its pace, as a drive's does
         // when its own cache has filled: the pieces shrink to its new pace, so that the window
-        // is still handled about once a frame. Starting write-back waits too, once the
-        // device's queue is full. A piece taken at once, as where the writing and not the
-        // volume sets the pace, doubles: the next takes half a frame at most.
+        // is still handled about once a frame. A piece taken at once, as where the writing and not
+        // the volume sets the pace, doubles: the next takes half a frame at most.
         const double seconds = (platform::MonotonicDays() - start) * 86400;
         if (seconds > kPieceSeconds)
             piece = std::max(kPage, PageStart(static_cast<std::int64_t>(static_cast<double>(part) *

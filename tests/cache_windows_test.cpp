@@ -15,13 +15,15 @@ using test_cycle::WriteBehind;
 
 namespace {
 
-// Records the calls that move the file between cache and volume instead of making them. Drops
-// are kept apart: the write-behind makes them from a thread of its own.
+// Records the calls that move the file between cache and volume instead of making them. Starts
+// and drops are kept apart: the write-behind makes them from threads of its own.
 struct RecordingSystem : platform::System {
     std::chrono::milliseconds waitTime{0}; // how long the volume takes for a window
     double bytesPerSecond = 0;             // and for each byte, where it is not 0
     struct Call {
-        char kind; // 's'tart write-back, 'w'ait for it, 'r'ead ahead; 'i'dle, by the test
+        // 'w'ait for write-back, 'r'ead ahead; by the test, 'i'dle and 't'ransfer (the bytes
+        // written so far as offset)
+        char kind;
         std::int64_t offset;
         std::int64_t length;
         bool operator==(const Call& other) const {
@@ -33,9 +35,15 @@ struct RecordingSystem : platform::System {
         std::int64_t length;
         std::int64_t waited; // the end of what had been waited for by then
     };
+    struct Start {
+        std::int64_t offset;
+        std::int64_t length;
+        bool inLine; // made on the thread that writes
+    };
     int StartWriteBack(int, std::int64_t offset, std::int64_t length) override {
-        calls.push_back({'s', offset, length});
-        return startError;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        starts_.push_back({offset, length, std::this_thread::get_id() == writer_});
+        return offset >= startFailsFrom ? startError : 0;
     }
     int WaitWriteBack(int, std::int64_t offset, std::int64_t length) override {
         calls.push_back({'w', offset, length});
@@ -58,13 +66,20 @@ struct RecordingSystem : platform::System {
         const std::lock_guard<std::mutex> lock(mutex_);
         return std::exchange(drops_, {});
     }
+    std::vector<Start> TakeStarts() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(starts_, {});
+    }
     std::vector<Call> calls;
     int startError = 0;
+    std::int64_t startFailsFrom = 0; // the offset from which starts fail
     int waitError = 0;
 
 private:
+    std::thread::id writer_ = std::this_thread::get_id();
     std::mutex mutex_;
     std::vector<Drop> drops_;
+    std::vector<Start> starts_;
     std::int64_t waited_ = 0;
 };
 
@@ -78,11 +93,12 @@ class CacheWindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // Each window goes to the volume once complete; the one before is waited for in pieces,
-    // with idle time between them, then dropped with all before it, so the cache never holds
-    // more than the window on its way and the one filling, and the one being dropped. Pieces
-    // the volume takes at once double, so a volume that keeps up takes a window in a few
-    // calls. Finishing waits for all the rest.
+    // Each window goes to the volume once complete, started on a thread of its own but for
+    // the first; the one before is waited for in pieces, with idle time between them, then
+    // dropped with all before it, so the cache never holds more than the window on its way
+    // and the one filling, and the one being dropped. Pieces the volume takes at once double,
+    // so a volume that keeps up takes a window in a few calls. Finishing starts and waits for
+    // all the rest.
     void windowsAreSentWaitedForAndDropped() {
         RecordingSystem system;
         int idles = 0;
@@ -93,26 +109,35 @@ private slots:
         std::int64_t written = 0;
         while (written < 3 * kWindow) {
             written += 1000; // transfers that end off page boundaries
+            system.calls.push_back({'t', written, 0});
             QCOMPARE(behind.Written(written), 0);
         }
+        system.calls.push_back({'t', written, 0});
         QCOMPARE(behind.Finish(written), 0);
         QVERIFY(idles > 0);
-        QCOMPARE(system.calls[0].kind, 's');
-        QCOMPARE(system.calls[0].offset, 0);
+        const std::vector<RecordingSystem::Start> starts = system.TakeStarts();
+        QVERIFY(starts.size() > 1);
         std::int64_t sent = 0;
+        for (const RecordingSystem::Start& start : starts) {
+            QVERIFY(start.offset % 4096 == 0);
+            QCOMPARE(start.offset, sent); // consecutive, nothing skipped or sent twice
+            QCOMPARE(start.inLine, sent == 0);
+            sent += start.length;
+        }
+        QCOMPARE(sent, written);
         std::int64_t waited = 0;
         std::int64_t lastPiece = 0; // of the wait under way, 0 before its first
+        std::int64_t told = 0;      // the bytes written when the write-behind was last told
         for (std::size_t i = 0; i < system.calls.size(); ++i) {
             const auto& call = system.calls[i];
-            if (call.kind == 's') {
-                QVERIFY(call.offset % 4096 == 0);
-                QCOMPARE(call.offset, sent); // consecutive, nothing skipped or sent twice
-                sent += call.length;
+            if (call.kind == 't') {
+                told = call.offset;
                 lastPiece = 0;
             } else if (call.kind == 'w') {
                 QCOMPARE(call.offset, waited); // in order, in pieces, each of it once
                 waited += call.length;
-                QVERIFY(waited < sent || waited == written); // never before it was sent
+                // Never for the window just handed on to be started, but when finishing.
+                QVERIFY(waited < told / 4096 * 4096 || told == written);
                 if (i + 1 < system.calls.size() && system.calls[i + 1].kind == 'w')
                     QFAIL("two pieces of a wait without idle time between them");
                 if (lastPiece > 0)
@@ -267,8 +292,34 @@ private slots:
             first = behind.Written(written);
         QCOMPARE(first, reported);
         const std::size_t calls = system.calls.size();
+        system.TakeStarts();
         behind.Written(8 * kWindow);
-        QCOMPARE(system.calls.size() > calls, goesOn);
+        std::size_t starts = 0;
+        const auto wentOn = [&] {
+            starts += system.TakeStarts().size();
+            return system.calls.size() > calls || starts > 0;
+        };
+        // A start may come a moment later, from a thread of its own.
+        if (goesOn)
+            QTRY_VERIFY(wentOn());
+        else
+            QVERIFY(!wentOn());
+    }
+
+    // A start made on the write-behind's own thread that fails is told with a later window,
+    // or by the finish at the latest, which waits for the starts under way.
+    void laterStartFails() {
+        RecordingSystem system;
+        system.startError = EIO;
+        system.startFailsFrom = 1;
+        WriteBehind behind(system, 3, {});
+        int error = 0;
+        std::int64_t written = 0;
+        while (written < 4 * kWindow && error == 0)
+            error = behind.Written(written += 4096);
+        if (error == 0)
+            error = behind.Finish(written);
+        QCOMPARE(error, EIO);
     }
 };
 
