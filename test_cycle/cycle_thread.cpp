@@ -1,11 +1,13 @@
 #include "cycle_thread.h"
 
 #include <csignal>
+#include <future>
 #include <iterator>
 #include <utility>
 #include <vector>
 
 #include <pthread.h>
+#include <sched.h>
 
 namespace test_cycle {
 namespace {
@@ -82,8 +84,14 @@ public:
         : notify_(std::move(notify)), system_(system, *this), messages_(*this),
           test_(messages_, events_, system_) {}
 
-    // The cycle's thread.
-    void Run() {
+    // The cycle's thread; tableMade is set once its descriptor table is its own.
+    void Run(std::promise<void>& tableMade) {
+        // Where a process's threads share their descriptor table, the kernel takes a reference
+        // to the file and locks its position on every read or write, which costs a 1 KB read
+        // on a fast volume a tenth of its rate. Only this thread and the write-behind's, which
+        // it starts, touch the cycle's file. Should the call fail, the table stays shared.
+        ::unshare(CLONE_FILES);
+        tableMade.set_value();
         system_.CountOn(std::this_thread::get_id());
         // Signals that end the program go to the threads that are free to act on them, never to
         // this one, which may be waiting in the kernel for a volume that does not answer.
@@ -365,8 +373,13 @@ private:
 };
 
 CycleThread::CycleThread(platform::System& system, std::function<void()> notify)
-    : shared_(std::make_shared<Shared>(system, std::move(notify))),
-      thread_([shared = shared_] { shared->Run(); }) {}
+    : shared_(std::make_shared<Shared>(system, std::move(notify))) {
+    std::promise<void> tableMade;
+    const std::future<void> made = tableMade.get_future();
+    thread_ = std::thread(
+        [shared = shared_, tableMade = std::move(tableMade)]() mutable { shared->Run(tableMade); });
+    made.wait();
+}
 
 CycleThread::~CycleThread() {
     shared_->Quit();
