@@ -6,8 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <unistd.h>
 
 namespace test_cycle {
 namespace {
@@ -76,6 +78,25 @@ struct Job {
 // Parity of a count of calls: odd while one is under way.
 constexpr std::uint64_t kUnderWay = 1;
 
+// Where a process's threads share their descriptor table, the kernel takes a reference to the
+// file and locks its position on every read or write, which costs a 1 KB read on a fast volume
+// a tenth of its rate. Only the calling thread and those it starts (the write-behind's) touch
+// the cycle's file. Should the call fail, the table stays shared and all still works.
+void UseDescriptorTableOfItsOwn() {
+    if (::unshare(CLONE_FILES) != 0)
+        return;
+    // A program ended while the volume holds this thread lets its output go at once, so that
+    // a pipe that reads it ends; copies here would hold it until the volume answers. Nothing
+    // is written to them from this thread.
+    const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (nothing < 0)
+        return;
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        ::dup2(nothing, stream);
+    if (nothing > STDERR_FILENO)
+        ::close(nothing);
+}
+
 } // namespace
 
 class CycleThread::Shared {
@@ -86,11 +107,7 @@ public:
 
     // The cycle's thread; tableMade is set once its descriptor table is its own.
     void Run(std::promise<void>& tableMade) {
-        // Where a process's threads share their descriptor table, the kernel takes a reference
-        // to the file and locks its position on every read or write, which costs a 1 KB read
-        // on a fast volume a tenth of its rate. Only this thread and the write-behind's, which
-        // it starts, touch the cycle's file. Should the call fail, the table stays shared.
-        ::unshare(CLONE_FILES);
+        UseDescriptorTableOfItsOwn();
         tableMade.set_value();
         system_.CountOn(std::this_thread::get_id());
         // Signals that end the program go to the threads that are free to act on them, never to
