@@ -25,6 +25,7 @@ namespace test_cycle {
 // The cycle's thread has a descriptor table of its own, a copy of the process's as it stands
 // when the CycleThread is made, whose copies stay open until it ends: a descriptor that
 // another thread opens later is not the cycle's thread's, nor is one that it opens theirs.
+// Its standard streams are /dev/null: nothing of the cycle's thread is printed.
 class CycleThread {
 public:
     // What a cycle's end brings.
