@@ -1,11 +1,15 @@
 #include "cycle_thread.h"
 
 #include <csignal>
+#include <future>
 #include <iterator>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
+#include <unistd.h>
 
 namespace test_cycle {
 namespace {
@@ -74,6 +78,25 @@ struct Job {
 // Parity of a count of calls: odd while one is under way.
 constexpr std::uint64_t kUnderWay = 1;
 
+// Where a process's threads share their descriptor table, the kernel takes a reference to the
+// file and locks its position on every read or write, which costs a 1 KB read on a fast volume
+// a tenth of its rate. Only the calling thread and those it starts (the write-behind's) touch
+// the cycle's file. Should the call fail, the table stays shared and all still works.
+void UseDescriptorTableOfItsOwn() {
+    if (::unshare(CLONE_FILES) != 0)
+        return;
+    // A program ended while the volume holds this thread lets its output go at once, so that
+    // a pipe that reads it ends; copies here would hold it until the volume answers. Nothing
+    // is written to them from this thread.
+    const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (nothing < 0)
+        return;
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        ::dup2(nothing, stream);
+    if (nothing > STDERR_FILENO)
+        ::close(nothing);
+}
+
 } // namespace
 
 class CycleThread::Shared {
@@ -82,8 +105,10 @@ public:
         : notify_(std::move(notify)), system_(system, *this), messages_(*this),
           test_(messages_, events_, system_) {}
 
-    // The cycle's thread.
-    void Run() {
+    // The cycle's thread; tableMade is set once its descriptor table is its own.
+    void Run(std::promise<void>& tableMade) {
+        UseDescriptorTableOfItsOwn();
+        tableMade.set_value();
         system_.CountOn(std::this_thread::get_id());
         // Signals that end the program go to the threads that are free to act on them, never to
         // this one, which may be waiting in the kernel for a volume that does not answer.
@@ -367,8 +392,13 @@ private:
 };
 
 CycleThread::CycleThread(platform::System& system, std::function<void()> notify)
-    : shared_(std::make_shared<Shared>(system, std::move(notify))),
-      thread_([shared = shared_] { shared->Run(); }) {}
+    : shared_(std::make_shared<Shared>(system, std::move(notify))) {
+    std::promise<void> tableMade;
+    const std::future<void> made = tableMade.get_future();
+    thread_ = std::thread(
+        [shared = shared_, tableMade = std::move(tableMade)]() mutable { shared->Run(tableMade); });
+    made.wait();
+}
 
 CycleThread::~CycleThread() {
     shared_->Quit();

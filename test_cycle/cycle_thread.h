@@ -21,6 +21,11 @@ namespace test_cycle {
 // takes it. Nothing here waits for that thread: the cycle's thread only tells it that news
 // has come (notify) and goes on, and the showing thread takes the news when it will. Every
 // call but the constructor's notify is the showing thread's.
+//
+// The cycle's thread has a descriptor table of its own, a copy of the process's as it stands
+// when the CycleThread is made, whose copies stay open until it ends: a descriptor that
+// another thread opens later is not the cycle's thread's, nor is one that it opens theirs.
+// Its standard streams are /dev/null: nothing of the cycle's thread is printed.
 class CycleThread {
 public:
     // What a cycle's end brings.
@@ -31,7 +36,7 @@ public:
 
     // The cycle's file routines are system's. notify runs on the cycle's thread when news comes
     // after all news before it was taken: it must only pass the word on (post an event), never
-    // wait or touch what the showing thread owns.
+    // wait or touch what the showing thread owns, through descriptors open before this.
     CycleThread(platform::System& system, std::function<void()> notify);
     CycleThread(const CycleThread&) = delete;
     CycleThread& operator=(const CycleThread&) = delete;
