@@ -177,16 +177,19 @@ public:
     }
 
     // Looked at by the showing thread only: the call under way is the one it saw last time
-    // when the count has not moved since.
+    // when no count has moved since. A call of the write-behind's threads counts too: the
+    // cycle's thread may be waiting for one of them, not for a call of its own.
     double WaitingSeconds() {
-        const std::uint64_t calls = calls_.load(std::memory_order_relaxed);
+        const Counts counts{calls_.load(std::memory_order_relaxed),
+                            helperStarted_.load(std::memory_order_relaxed),
+                            helperEnded_.load(std::memory_order_relaxed)};
         const auto now = std::chrono::steady_clock::now();
-        if (!(calls & kUnderWay)) {
-            seenCalls_.reset();
+        if (!(counts.own & kUnderWay) && counts.helperStarted == counts.helperEnded) {
+            seenCounts_.reset();
             return 0;
         }
-        if (seenCalls_ != calls) {
-            seenCalls_ = calls;
+        if (!seenCounts_ || !(*seenCounts_ == counts)) {
+            seenCounts_ = counts;
             seenSince_ = now;
         }
         return std::chrono::duration<double>(now - seenSince_).count();
@@ -205,9 +208,18 @@ private:
         void CountOn(std::thread::id thread) { counting_ = thread; }
 
     private:
-        // A store, not an atomic increment: only this thread counts, and a transfer of a few
-        // hundred nanoseconds must not pay for more.
+        // The cycle's own calls are counted with a store, not an atomic increment: only its
+        // thread counts them, and a transfer of a few hundred nanoseconds must not pay for
+        // more. The write-behind's threads, which may call at once, count apart.
         template <typename Routine> auto Call(Routine routine) {
+            if (std::this_thread::get_id() != counting_) {
+                shared_.helperStarted_.fetch_add(1, std::memory_order_relaxed);
+                struct Done {
+                    Shared& shared;
+                    ~Done() { shared.helperEnded_.fetch_add(1, std::memory_order_relaxed); }
+                } done{shared_};
+                return routine();
+            }
             shared_.calls_.store(++calls_, std::memory_order_relaxed);
             struct Done {
                 Shared& shared;
@@ -240,11 +252,7 @@ private:
         int Rewind(int handle) override {
             return Call([&] { return system_.Rewind(handle); });
         }
-        // Write-behind starts write-back and drops pages from threads of its own, whose calls
-        // would race the count; only the cycle's own are counted.
         int StartWriteBack(int handle, std::int64_t offset, std::int64_t length) override {
-            if (std::this_thread::get_id() != counting_)
-                return system_.StartWriteBack(handle, offset, length);
             return Call([&] { return system_.StartWriteBack(handle, offset, length); });
         }
         int WaitWriteBack(int handle, std::int64_t offset, std::int64_t length) override {
@@ -254,8 +262,6 @@ private:
             return Call([&] { return system_.FlushData(handle); });
         }
         void DropCache(int handle, std::int64_t offset, std::int64_t length) override {
-            if (std::this_thread::get_id() != counting_)
-                return system_.DropCache(handle, offset, length);
             Call([&] { system_.DropCache(handle, offset, length); });
         }
         void ReadAhead(int handle, std::int64_t offset, std::int64_t length) override {
@@ -375,6 +381,8 @@ private:
     bool cancelTaken_ = false;
     std::atomic<unsigned> flags_{0};
     std::atomic<std::uint64_t> calls_{0};
+    std::atomic<std::uint64_t> helperStarted_{0};
+    std::atomic<std::uint64_t> helperEnded_{0};
     std::vector<Change> held_;
 
     std::mutex mutex_;
@@ -387,7 +395,14 @@ private:
     bool told_ = false;
 
     // The showing thread's.
-    std::optional<std::uint64_t> seenCalls_;
+    struct Counts {
+        std::uint64_t own, helperStarted, helperEnded;
+        bool operator==(const Counts& other) const {
+            return own == other.own && helperStarted == other.helperStarted &&
+                   helperEnded == other.helperEnded;
+        }
+    };
+    std::optional<Counts> seenCounts_;
     std::chrono::steady_clock::time_point seenSince_;
 };
 

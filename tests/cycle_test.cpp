@@ -26,7 +26,9 @@
 #include <unistd.h>
 
 #include <climits>
+#include <condition_variable>
 #include <ctime>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -1394,6 +1396,45 @@ private slots:
                 QVERIFY(points[i].seconds >= points[i - 1].seconds);
             }
         }
+    }
+
+    // Write-back is started from a thread of the write-behind's own. While one of its starts
+    // waits for the volume and the cycle waits for it in turn, the cycle's thread is seen
+    // waiting for the volume, as when the call is its own.
+    void waitOnTheWriteBehindsThreadIsSeen() {
+        Rig rig(64 << 10, 64 << 20);
+        rig.system.countOnly = true;
+        std::mutex mutex;
+        std::condition_variable resumed;
+        bool held = true;
+        int starts = 0;
+        // The first is started on the cycle's thread, the later ones on the write-behind's.
+        rig.system.beforeStartWriteBack = [&] {
+            std::unique_lock lock(mutex);
+            if (++starts == 2)
+                resumed.wait(lock, [&] { return !held; });
+        };
+        const auto release = [&] {
+            {
+                const std::lock_guard lock(mutex);
+                held = false;
+            }
+            resumed.notify_all();
+        };
+        CycleThread cycles(rig.system, [] {});
+        const auto resume = qScopeGuard(release); // before the cycle is waited for
+        cycles.Start(rig.test, rig.list.Count(), rig.path);
+        QTRY_VERIFY_WITH_TIMEOUT(cycles.WaitingSeconds() > 0.5, 60000);
+        release();
+        std::optional<CycleThread::Ended> ended;
+        const auto taken = [&] {
+            if (!ended)
+                ended = cycles.Take(rig.list, rig.test);
+            return ended.has_value();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(taken(), 60000);
+        QVERIFY(!ended->failure);
+        QCOMPARE(cycles.WaitingSeconds(), 0.0);
     }
 
     void progressIsPacedToDisplayFrames() {

@@ -162,6 +162,8 @@ void FaultySystem::CopyHeads(std::uint8_t* data, std::size_t count, std::int64_t
 }
 
 int FaultySystem::StartWriteBack(int handle, std::int64_t offset, std::int64_t length) {
+    if (beforeStartWriteBack)
+        beforeStartWriteBack();
     return countOnly ? 0 : System::StartWriteBack(handle, offset, length);
 }
 

@@ -57,6 +57,7 @@ public:
     std::function<void()> beforeFirstRead;
     std::function<void()> beforeReading; // once, before the first read-ahead or read
     std::function<void()> afterFlush;
+    std::function<void()> beforeStartWriteBack; // on whichever thread starts it
     std::function<void(int handle)> beforeClose;
 
     std::vector<std::string> calls; // names of the routines called, in order, but transfers
