@@ -180,16 +180,18 @@ public:
     // when no count has moved since. A call of the write-behind's threads counts too: the
     // cycle's thread may be waiting for one of them, not for a call of its own.
     double WaitingSeconds() {
-        const Counts counts{calls_.load(std::memory_order_relaxed),
-                            helperStarted_.load(std::memory_order_relaxed),
-                            helperEnded_.load(std::memory_order_relaxed)};
+        const std::uint64_t own = calls_.load(std::memory_order_relaxed);
+        const std::uint64_t started = helperStarted_.load(std::memory_order_relaxed);
+        const std::uint64_t ended = helperEnded_.load(std::memory_order_relaxed);
         const auto now = std::chrono::steady_clock::now();
-        if (!(counts.own & kUnderWay) && counts.helperStarted == counts.helperEnded) {
-            seenCounts_.reset();
+        if (!(own & kUnderWay) && started == ended) {
+            seenCalls_.reset();
             return 0;
         }
-        if (!seenCounts_ || !(*seenCounts_ == counts)) {
-            seenCounts_ = counts;
+        // Every count only grows: their sum moves whenever one of them does.
+        const std::uint64_t calls = own + started + ended;
+        if (seenCalls_ != calls) {
+            seenCalls_ = calls;
             seenSince_ = now;
         }
         return std::chrono::duration<double>(now - seenSince_).count();
@@ -395,14 +397,7 @@ private:
     bool told_ = false;
 
     // The showing thread's.
-    struct Counts {
-        std::uint64_t own, helperStarted, helperEnded;
-        bool operator==(const Counts& other) const {
-            return own == other.own && helperStarted == other.helperStarted &&
-                   helperEnded == other.helperEnded;
-        }
-    };
-    std::optional<Counts> seenCounts_;
+    std::optional<std::uint64_t> seenCalls_;
     std::chrono::steady_clock::time_point seenSince_;
 };
 
