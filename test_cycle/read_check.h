@@ -30,8 +30,16 @@ struct ReadBackFigures {
     // and 40 MiB, while what came back was 44 MB. 0: no estimate.
     std::int64_t keptEstimate = 0;
     WrongRanges ranges;
+    // Bytes the volume refused to give back (a media error, or a block the file system
+    // refused), and the stretches skipped past such bytes, which were not tried.
+    std::int64_t unreadable = 0;
+    std::int64_t firstUnreadable = -1; // -1: none
+    int unreadableError = 0;           // the system's reason for the first; 0: none
+    WrongRanges unreadableRanges;
 
     std::int64_t Wrong() const { return misplaced + damaged; }
+    // What did not come back as written, read or not.
+    std::int64_t Lost() const { return Wrong() + unreadable; }
 };
 
 // Why a read-back with wrong data fails: how many bytes did not come back as written, the
