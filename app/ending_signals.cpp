@@ -14,8 +14,12 @@ EndingSignalNotifier::EndingSignalNotifier(platform::EndingSignals& taken)
 }
 
 void EndingSignalNotifier::Read() {
-    while (const int signal = taken_.Take())
+    // Told once: the events processed while the program ends must not take the next signal
+    // (the front's end sends SIGTERM) and end it by that one instead.
+    if (const int signal = taken_.Take()) {
+        notifier_->setEnabled(false);
         emit arrived(signal);
+    }
 }
 
 void EndProcessNow(int signal, int status) {

@@ -5,10 +5,10 @@
 #include <QObject>
 #include <QSocketNotifier>
 
-// Tells on the window's thread of each signal that taken takes (SIGINT, SIGTERM, SIGHUP, by
-// which a terminal, a desktop session or a supervisor ends the program): a socket notifier
-// reads them from its descriptor. The window's thread never waits for the volume under test,
-// so it always hears of one.
+// Tells on the window's thread of the first signal that taken takes (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT, by which a terminal, a desktop session or a supervisor ends the program): a socket
+// notifier reads it from its descriptor. The window's thread never waits for the volume under
+// test, so it always hears of one.
 class EndingSignalNotifier : public QObject {
     Q_OBJECT
 

@@ -160,8 +160,10 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
         test.BufferSize = options.bufferKilobytes * 1024;
         test.WriteLimit = options.sizeLimit;
 
-        // Opened before the first cycle, so that a history that cannot be kept costs no
-        // measurement.
+        // Looked at before the first cycle, so that a metrics file that could not be put in
+        // place, or a history that cannot be kept, costs no measurement.
+        if (!options.metricsFile.empty())
+            CheckMetricsPlace(options.metricsFile);
         std::optional<results::HistoryStore> history;
         if (options.history) {
             history.emplace(results::DefaultHistoryPath());

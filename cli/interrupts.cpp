@@ -18,6 +18,7 @@ std::string EndedMessage(int signal, std::optional<test_cycle::DiskTest::Phase> 
     const std::string name = signal == SIGINT    ? "SIGINT"
                              : signal == SIGTERM ? "SIGTERM"
                              : signal == SIGHUP  ? "SIGHUP"
+                             : signal == SIGQUIT ? "SIGQUIT"
                                                  : "signal " + std::to_string(signal);
     std::string message = "Ended by " + name;
     if (phase)

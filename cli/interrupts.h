@@ -11,7 +11,7 @@ namespace cli {
 
 // What the signals that end a program mean to a run of cycles, taken for as long as this
 // lives (make it before the cycle's thread): the first SIGINT ends the phase under way and
-// starts no further cycle; a second, SIGTERM or SIGHUP ends the program at once.
+// starts no further cycle; a second, SIGTERM, SIGHUP or SIGQUIT ends the program at once.
 class Interrupts {
 public:
     // Readable while a signal waits to be taken.

@@ -1,11 +1,23 @@
+#include "platform/error.h"
 #include "platform/front_process.h"
+#include "platform/message_text.h"
+#include "platform/standard_streams.h"
 #include "program.h"
+#include "qt_messages/qt_messages.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    // First, before any thread: a signal then ends the program for whoever waits on it at
-    // once, even while a thread waits in the kernel for a volume that does not answer.
-    platform::StayInFront();
+    try {
+        platform::OpenClosedStandardStreams();
+    } catch (const platform::Error& error) {
+        std::fprintf(stderr, "testdiskspeed-cli: %s\n",
+                     platform::MessageWithPeriod(error.what()).c_str());
+        return 1;
+    }
+    // Before any thread: a signal then ends the program for whoever waits on it at once, even
+    // while a thread waits in the kernel for a volume that does not answer.
+    platform::StayInFront(platform::FirstInterrupt::Cancels);
+    SilenceQtMessages("testdiskspeed-cli");
     return cli::RunProgram({argv + 1, argv + argc}, stdout, stderr);
 }

@@ -6,24 +6,60 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cli {
 namespace {
 
-[[noreturn]] void Fail(const std::string& path, int error) {
-    throw platform::Error("Could not write the metrics file: " + path + ": " +
-                          std::strerror(error));
+[[noreturn]] void Fail(const std::string& path, const std::string& reason) {
+    throw platform::Error("Could not write the metrics file: " + path + ": " + reason);
 }
 
-// In the same directory, so that the rename stays on its volume, and named so that the
-// collector, which reads only *.prom, passes it by.
-std::string TemporaryName(const std::string& path, int attempt) {
+struct Place {
+    std::string directory;
+    std::string name; // empty where path ends in "/"
+};
+
+Place PlaceOf(const std::string& path) {
     const std::string::size_type slash = path.find_last_of('/');
-    const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return directory + "." + name + "." + std::to_string(::getpid()) + "-" +
-           std::to_string(attempt) + ".tmp";
+    if (slash == std::string::npos)
+        return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// The directory, held open so that the checks, the new file and the rename all act in the
+// same one, whatever becomes of the names on the way to it meanwhile.
+class Directory {
+public:
+    Directory(const std::string& path, const Place& place)
+        : descriptor_(::open(place.directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {
+        if (descriptor_ < 0)
+            Fail(path, std::strerror(errno));
+    }
+    Directory(const Directory&) = delete;
+    Directory& operator=(const Directory&) = delete;
+    ~Directory() { ::close(descriptor_); }
+
+    int Descriptor() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+// Why the entry of this name may not be replaced; empty when it may: nothing is there, or a
+// regular file. A link is looked at, never followed.
+std::string RefusalOf(const Directory& directory, const std::string& name) {
+    struct stat entry {};
+    if (::fstatat(directory.Descriptor(), name.empty() ? "." : name.c_str(), &entry,
+                  AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? "" : std::strerror(errno);
+    return S_ISREG(entry.st_mode) ? "" : "not a regular file";
+}
+
+// Named so that the collector, which reads only *.prom, passes it by.
+std::string TemporaryName(const std::string& name, int attempt) {
+    return "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
 }
 
 bool WriteAll(int handle, const std::string& text) {
@@ -40,27 +76,42 @@ bool WriteAll(int handle, const std::string& text) {
 
 } // namespace
 
+void CheckMetricsPlace(const std::string& path) {
+    const Place place = PlaceOf(path);
+    const Directory directory(path, place);
+    if (const std::string refusal = RefusalOf(directory, place.name); !refusal.empty())
+        Fail(path, refusal);
+}
+
 void ReplaceFile(const std::string& path, const std::string& text) {
+    const Place place = PlaceOf(path);
+    const Directory directory(path, place);
     std::string temporary;
     int handle = -1;
     // Mode 0666 less the umask, as any file the user makes; one left by an earlier process of
     // the same number is passed by.
     for (int attempt = 0; handle < 0; ++attempt) {
-        temporary = TemporaryName(path, attempt);
-        handle = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temporary = TemporaryName(place.name, attempt);
+        handle = ::openat(directory.Descriptor(), temporary.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (handle < 0 && (errno != EEXIST || attempt == 99))
-            Fail(path, errno);
+            Fail(path, std::strerror(errno));
     }
     errno = 0;
-    const bool written = WriteAll(handle, text);
-    int error = written ? 0 : (errno != 0 ? errno : EIO);
-    if (::close(handle) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        Fail(path, error);
+    std::string problem;
+    if (!WriteAll(handle, text))
+        problem = std::strerror(errno != 0 ? errno : EIO);
+    if (::close(handle) != 0 && problem.empty())
+        problem = std::strerror(errno);
+    // The rename would put the file in place of anything at all.
+    if (problem.empty())
+        problem = RefusalOf(directory, place.name);
+    if (problem.empty() && ::renameat(directory.Descriptor(), temporary.c_str(),
+                                      directory.Descriptor(), place.name.c_str()) != 0)
+        problem = std::strerror(errno);
+    if (!problem.empty()) {
+        ::unlinkat(directory.Descriptor(), temporary.c_str(), 0);
+        Fail(path, problem);
     }
 }
 

@@ -110,10 +110,11 @@ std::string HelpText() {
            "  --version       show the version and exit\n"
            "\n"
            "Ctrl+C ends the running phase and starts no further cycle. A second Ctrl+C,\n"
-           "SIGTERM or SIGHUP ends the program at once, even while the volume does not\n"
-           "answer, and says which phase it was in. Exit status: 0 when every cycle ran,\n"
-           "1 when a cycle failed, 2 for a bad command line, 128 + the signal's number\n"
-           "when a signal ended it (130 for SIGINT, 143 for SIGTERM, 129 for SIGHUP).\n";
+           "SIGTERM, SIGHUP or SIGQUIT ends the program at once, even while the volume\n"
+           "does not answer, and says which phase it was in. Exit status: 0 when every\n"
+           "cycle ran, 1 when a cycle failed, 2 for a bad command line, 128 + the\n"
+           "signal's number when a signal ended it (130 for SIGINT, 143 for SIGTERM, 129\n"
+           "for SIGHUP, 131 for SIGQUIT).\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/prctl.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
@@ -64,6 +65,7 @@ void EndProcessAs(int signal) {
         for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
             ::dup2(nothing, stream);
     LetFrontGo(signal, 128 + signal);
+    ::prctl(PR_SET_DUMPABLE, 0);
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, signal);

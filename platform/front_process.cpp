@@ -5,8 +5,8 @@
 #include <csignal>
 #include <cstdlib>
 
-#include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,33 +14,67 @@ namespace platform {
 namespace {
 
 // A handler can reach nothing but a static; lock-free atomics are safe to touch there.
-std::atomic<int> frontEnd{-1}; // the child's end of the pipe to the front
+std::atomic<int> frontEnd{-1}; // the child's end of the socket to the front
 std::atomic<pid_t> child{-1};  // the front's child
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free);
+std::atomic<bool> interruptCancels{false};
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free &&
+              std::atomic<bool>::is_always_lock_free);
 
 constexpr int kPassed[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-extern "C" void PassOn(int signal, siginfo_t* info, void*) {
-    // The terminal's signals (SI_KERNEL) reach the child as they reach the front.
-    if (info->si_code <= 0)
-        ::kill(child.load(), signal);
+sigset_t Passed() {
+    sigset_t passed;
+    sigemptyset(&passed);
+    for (const int signal : kPassed)
+        sigaddset(&passed, signal);
+    return passed;
+}
+
+bool Ignored(int signal) {
+    struct sigaction action {};
+    return sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
 }
 
 [[noreturn]] void EndAs(int signal, int status) {
     if (signal > 0) {
-        ::signal(signal, SIG_DFL);
+        // Asked for, or the child's: the front itself did not fault, so it leaves no core.
+        ::prctl(PR_SET_DUMPABLE, 0);
+        struct sigaction standard {};
+        standard.sa_handler = SIG_DFL;
+        sigemptyset(&standard.sa_mask);
+        sigaction(signal, &standard, nullptr);
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, signal);
+        sigprocmask(SIG_UNBLOCK, &only, nullptr);
         ::raise(signal);
     }
     ::_exit(status);
 }
 
-[[noreturn]] void Front(int fromChild) {
+extern "C" void PassOn(int signal, siginfo_t* info, void*) {
+    // The terminal's signals (SI_KERNEL) reach the child as they reach the front.
+    if (info->si_code <= 0)
+        ::kill(child.load(), signal);
+    // The child goes on after a first interrupt that only cancels, and so does the front.
+    if (signal == SIGINT && interruptCancels.load() && !interrupted.exchange(true))
+        return;
+    // No waiting for the child, which may be stopped or held by a volume: it ends by the
+    // signal once it can.
+    EndAs(signal, 128 + signal);
+}
+
+[[noreturn]] void Front(int fromChild, const sigset_t& before) {
     struct sigaction action {};
     action.sa_sigaction = PassOn;
     action.sa_flags = SA_SIGINFO | SA_RESTART;
-    sigemptyset(&action.sa_mask);
+    action.sa_mask = Passed();
     for (const int signal : kPassed)
-        sigaction(signal, &action, nullptr);
+        if (!Ignored(signal))
+            sigaction(signal, &action, nullptr);
+    // One that came since the fork is passed on now.
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     unsigned char word[2] = {};
     ssize_t got = 0;
     for (;;) {
@@ -64,13 +98,22 @@ extern "C" void PassOn(int signal, siginfo_t* info, void*) {
 
 } // namespace
 
-void StayInFront() {
+void StayInFront(FirstInterrupt firstInterrupt) {
+    // A socket, not a pipe: the child's word to a front that has already ended raises no
+    // SIGPIPE (MSG_NOSIGNAL), which would end the child before the signal it was passed.
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         return;
+    interruptCancels = firstInterrupt == FirstInterrupt::Cancels;
+    // Held across the fork: one that comes before the front's handlers are in place is
+    // passed on all the same.
+    const sigset_t passed = Passed();
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &passed, &before);
     const pid_t front = ::getpid();
     const pid_t made = ::fork();
     if (made < 0) {
+        sigprocmask(SIG_SETMASK, &before, nullptr);
         ::close(ends[0]);
         ::close(ends[1]);
         return;
@@ -78,14 +121,17 @@ void StayInFront() {
     if (made > 0) {
         ::close(ends[1]);
         child = made;
-        Front(ends[0]);
+        Front(ends[0], before);
     }
     ::close(ends[0]);
     frontEnd = ends[1];
-    // A front that is itself killed takes the child with it, once the kernel lets it go.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The front's end takes this process with it, once the kernel lets it go: by SIGTERM,
+    // which the program takes as it takes the signal the front passed on, so that it ends
+    // as it would have (its report, its test file), or by SIGKILL where SIGTERM is ignored.
+    ::prctl(PR_SET_PDEATHSIG, Ignored(SIGTERM) ? SIGKILL : SIGTERM);
     if (::getppid() != front)
         ::_exit(EXIT_FAILURE);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void LetFrontGo(int signal, int status) {
@@ -97,7 +143,7 @@ void LetFrontGo(int signal, int status) {
     ::prctl(PR_SET_PDEATHSIG, 0);
     const unsigned char word[2] = {static_cast<unsigned char>(signal),
                                    static_cast<unsigned char>(status)};
-    [[maybe_unused]] const ssize_t written = ::write(end, word, sizeof word);
+    [[maybe_unused]] const ssize_t sent = ::send(end, word, sizeof word, MSG_NOSIGNAL);
 }
 
 } // namespace platform

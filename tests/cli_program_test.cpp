@@ -1,5 +1,6 @@
 #include "results/store/history_store.h"
 #include "support/phase_fields.h"
+#include "support/process_state.h"
 #include "test_cycle/report_lines.h"
 #include "volumes/ext4_image.h"
 #include "volumes/node_exporter.h"
@@ -18,14 +19,18 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -46,7 +51,9 @@ constexpr rlim_t kFewMiB = 8 << 20;
 
 struct Result {
     bool exited = false;
-    int status = -1; // the exit status, or the signal that ended it
+    int status = -1;   // the exit status, or the signal that ended it
+    bool core = false; // a core was dumped as the signal ended it
+    bool hung = false; // it had not ended by the deadline, and was killed
     QByteArray out;
     QByteArray err;
 };
@@ -131,10 +138,20 @@ Result RunCli(const Arguments& arguments, const QString& workingDirectory, bool 
             ::kill(child, SIGKILL);
             ::close(fd.fd);
         }
+    // Its streams may have gone before it: one that hangs is ended at the deadline all the same.
     int status = 0;
-    ::waitpid(child, &status, 0);
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            result.hung = true;
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     result.exited = WIFEXITED(status);
     result.status = result.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+    result.core = WIFSIGNALED(status) && WCOREDUMP(status);
     return result;
 }
 
@@ -304,27 +321,6 @@ QStringList Entries(const QString& directory) {
                                      QDir::NoDotAndDotDot);
 }
 
-// The process that runs the program: the one started stays in front of it. Itself when it
-// has no child (yet).
-pid_t ProgramOf(pid_t front) {
-    QFile children(QString("/proc/%1/task/%1/children").arg(front));
-    if (!children.open(QIODevice::ReadOnly))
-        return front;
-    const QByteArray first = children.readAll().trimmed().split(' ').front();
-    return first.isEmpty() ? front : static_cast<pid_t>(first.toInt());
-}
-
-// Whether a signal sent to the process is still waiting to be taken.
-bool SignalPending(pid_t process, int signal) {
-    QFile status(QString("/proc/%1/status").arg(process));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("ShdPnd:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
-    return false;
-}
-
 // The bytes the program that front stays in front of has handed to write() so far.
 qint64 BytesWrittenBy(pid_t front) {
     QFile io(QString("/proc/%1/io").arg(ProgramOf(front)));
@@ -350,23 +346,6 @@ void Interrupt(pid_t front, const QList<int>& interrupts) {
     }
 }
 
-// Whether a thread of the process has not ended: its first may have ended long before the
-// last, and one whose parent is gone may stay a zombie until the machine's first process
-// takes it.
-bool Alive(pid_t process) {
-    const QString tasks = QString("/proc/%1/task").arg(process);
-    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat(tasks + "/" + task + "/stat");
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const qsizetype end = line.lastIndexOf(')');
-        if (end >= 0 && end + 2 < line.size() && line[end + 2] != 'Z' && line[end + 2] != 'X')
-            return true;
-    }
-    return false;
-}
-
 // What a volume of files holds, hidden names of its server included.
 QStringList LeftIn(const StuckFuse& fuse) {
     return QDir(QString::fromStdString(fuse.Backing()))
@@ -375,7 +354,10 @@ QStringList LeftIn(const StuckFuse& fuse) {
 
 // The name of a signal as the program's last line gives it.
 QByteArray SignalName(int signal) {
-    return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+    return signal == SIGINT    ? "SIGINT"
+           : signal == SIGTERM ? "SIGTERM"
+           : signal == SIGHUP  ? "SIGHUP"
+                               : "SIGQUIT";
 }
 
 // A run that signal ended: by the signal itself, as the shell sees it (status 128 + its
@@ -957,6 +939,108 @@ private slots:
         QCOMPARE(Entries(dir.path()), QStringList());
     }
 
+    // Only a regular file, or nothing, at the metrics file's name is replaced. Anything else (a
+    // device, a FIFO, a socket, a directory, a link, which is not followed) is refused with the
+    // run's failure and left as it was: looked at before the first cycle, which then never
+    // runs, and again right before each rename, where another program may have put it since.
+    // A regular file also stays as it was when its replacement could not be written whole.
+    void metricsFileLeftAsItWas_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("later"); // put there once the first cycle's file is in place
+        QTest::addColumn<QByteArray>("reason");
+        const QByteArray notRegular = "not a regular file";
+        QTest::newRow("a FIFO") << "fifo" << false << notRegular;
+        QTest::newRow("a socket") << "socket" << false << notRegular;
+        QTest::newRow("a directory") << "directory" << false << notRegular;
+        QTest::newRow("a link to a regular file") << "link" << false << notRegular;
+        QTest::newRow("a dangling link") << "dangling" << false << notRegular;
+        QTest::newRow("a character device") << "device" << false << notRegular;
+        QTest::newRow("a FIFO put there after the first cycle") << "fifo" << true << notRegular;
+        QTest::newRow("a link put there after the first cycle") << "link" << true << notRegular;
+        QTest::newRow("a regular file, its replacement cut short by the file-size limit")
+            << "file" << false << QByteArray("File too large");
+    }
+    void metricsFileLeftAsItWas() {
+        QFETCH(QString, kind);
+        QFETCH(bool, later);
+        QFETCH(QByteArray, reason);
+        if (kind == "device" && ::geteuid() != 0)
+            QSKIP("a device node is made for this row, which needs root");
+        QTemporaryDir dir;
+        QTemporaryDir textfiles;
+        const QString metrics = textfiles.filePath("testdiskspeed.prom");
+        const QByteArray name = QFile::encodeName(metrics);
+        const QString target = textfiles.filePath("target");
+        int socket = -1;
+        const auto closeSocket = qScopeGuard([&] {
+            if (socket >= 0)
+                ::close(socket);
+        });
+        const auto make = [&] {
+            if (kind == "fifo")
+                return ::mkfifo(name.constData(), 0600) == 0;
+            if (kind == "socket") {
+                socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                sockaddr_un address{};
+                address.sun_family = AF_UNIX;
+                std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
+                return ::bind(socket, reinterpret_cast<const sockaddr*>(&address),
+                              sizeof address) == 0;
+            }
+            if (kind == "directory")
+                return ::mkdir(name.constData(), 0700) == 0;
+            if (kind == "dangling")
+                return ::symlink("nowhere", name.constData()) == 0;
+            // /dev/null's numbers, in the test's own folder.
+            if (kind == "device")
+                return ::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+            QFile file(kind == "link" ? target : metrics);
+            return file.open(QIODevice::WriteOnly) && file.write("the user's own\n") == 15 &&
+                   (kind != "link" || ::symlink("target", name.constData()) == 0);
+        };
+        if (!later)
+            QVERIFY(make());
+        QString before = Snapshot(metrics);
+        QString targetBefore = Snapshot(target);
+        bool placed = false;
+        const bool cutShort = kind == "file";
+        // A few KiB of metrics do not fit under the limit that a cycle of 1 KB transfers meets.
+        Arguments arguments{"--buffer", cutShort ? "1" : "1024", "--cycles", later ? "2" : "1"};
+        if (!cutShort)
+            arguments.insert(arguments.end(), {"--size", "64M"});
+        arguments.insert(arguments.end(), {"--metrics", name.toStdString(),
+                                           QFile::encodeName(dir.path()).toStdString()});
+        const Result result =
+            RunCli(arguments, dir.path(), false, cutShort ? rlim_t(1024) : rlim_t(64) << 20,
+                   [&](const QByteArray& out, pid_t front) {
+                       if (!later || placed || out.count(kStartLine.c_str()) < 2)
+                           return;
+                       // Held while the first cycle's file is taken away and the entry put there.
+                       const pid_t program = ProgramOf(front);
+                       ::kill(program, SIGSTOP);
+                       while (StateOf(program) != 'T' && Alive(program))
+                           std::this_thread::sleep_for(std::chrono::microseconds(50));
+                       placed = ::unlink(name.constData()) == 0 && make();
+                       before = Snapshot(metrics);
+                       targetBefore = Snapshot(target);
+                       ::kill(program, SIGCONT);
+                   });
+        if (later)
+            QVERIFY(placed);
+        QVERIFY(result.exited);
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.err, "testdiskspeed-cli: Could not write the metrics file: " + name + ": " +
+                                 reason + ".\n");
+        if (!later && !cutShort)
+            QCOMPARE(result.out, QByteArray());
+        QCOMPARE(Snapshot(metrics), before);
+        QCOMPARE(Snapshot(target), targetBefore);
+        const QStringList left = kind == "link" ? QStringList{"target", "testdiskspeed.prom"}
+                                                : QStringList{"testdiskspeed.prom"};
+        QCOMPARE(Entries(textfiles.path()), left);
+        QCOMPARE(Entries(dir.path()), QStringList());
+    }
+
     // An entry of the test file's name is never touched: the cycle fails after the spacer
     // lines, with the window's message and its final ".".
     // The message names the directory as the window would: absolute, one "/" before the name.
@@ -1286,6 +1370,134 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(fuse.BackingUsed(), usedBefore, kMarginMs);
     }
 
+    // The process that was started ends at once by a signal that ends the program, whatever
+    // the program's own process is doing: one that is stopped is left so, and ends by the
+    // signal, with its line, once it goes on. A first SIGINT only cancels, in both: the front
+    // waits for the program. Neither leaves a core, SIGQUIT's included, and whatever ends the
+    // program's process ends the front by the same signal.
+    void frontEndsAtOnce_data() {
+        QTest::addColumn<QList<int>>("interrupts");
+        QTest::addColumn<bool>("stopped");     // the program's process, for the last signal
+        QTest::addColumn<bool>("toProgram");   // the last signal goes to it, or to the front
+        QTest::addColumn<int>("endedBy");      // the signal that ends the front; 0: it exited
+        QTest::addColumn<QByteArray>("phase"); // in the program's last line; empty: either
+        QTest::newRow("SIGTERM, the program stopped")
+            << QList<int>{SIGTERM} << true << false << SIGTERM << QByteArray("write");
+        QTest::newRow("SIGHUP, the program stopped")
+            << QList<int>{SIGHUP} << true << false << SIGHUP << QByteArray("write");
+        QTest::newRow("SIGQUIT, the program stopped")
+            << QList<int>{SIGQUIT} << true << false << SIGQUIT << QByteArray("write");
+        QTest::newRow("SIGQUIT") << QList<int>{SIGQUIT} << false << false << SIGQUIT
+                                 << QByteArray("write");
+        QTest::newRow("SIGINT twice, the program stopped for the second")
+            << QList<int>{SIGINT, SIGINT} << true << false << SIGINT << QByteArray();
+        QTest::newRow("SIGINT once, the program stopped")
+            << QList<int>{SIGINT} << true << false << 0 << QByteArray();
+        QTest::newRow("the program killed by SIGKILL")
+            << QList<int>{SIGKILL} << false << true << SIGKILL << QByteArray();
+    }
+    void frontEndsAtOnce() {
+        QFETCH(QList<int>, interrupts);
+        QFETCH(bool, stopped);
+        QFETCH(bool, toProgram);
+        QFETCH(int, endedBy);
+        QFETCH(QByteArray, phase);
+        const bool cores = endedBy == SIGQUIT;
+        if (const std::string why = WhyCoresCannotBeSeen(); cores && !why.empty())
+            QSKIP(("a core would not be seen: " + why).c_str());
+        QTemporaryDir dir;
+        const OrphansComeHere orphans;
+        constexpr qint64 kSize = qint64(1) << 30;
+        // Before two interrupts, enough written that the read phase the first one leads to
+        // is still under way when the process is stopped.
+        const qint64 before = interrupts.size() > 1 ? qint64(128) << 20 : 1;
+        enum class Step { Writing, Sent, GoneOn } step = Step::Writing;
+        pid_t program = -1;
+        char stateAtTheFrontsEnd = 0;
+        const Result result = RunCli(
+            {"--buffer", "64", "--size", std::to_string(kSize),
+             QFile::encodeName(dir.path()).toStdString()},
+            dir.path(), true, rlim_t(kSize),
+            [&](const QByteArray&, pid_t front) {
+                switch (step) {
+                case Step::Writing:
+                    if (BytesWrittenBy(front) < before)
+                        return;
+                    program = ProgramOf(front);
+                    if (interrupts.size() > 1)
+                        Interrupt(front, {interrupts.front()});
+                    if (stopped) {
+                        ::kill(program, SIGSTOP);
+                        while (StateOf(program) != 'T' && Alive(program))
+                            std::this_thread::sleep_for(std::chrono::microseconds(50));
+                    }
+                    ::kill(toProgram ? program : front, interrupts.back());
+                    step = Step::Sent;
+                    return;
+                case Step::Sent:
+                    // The program goes on once the front has taken the signal, and has ended
+                    // where it ends by it.
+                    if (!stopped || SignalPending(front, interrupts.back()) ||
+                        (endedBy != 0 && !EndingOf(front)))
+                        return;
+                    stateAtTheFrontsEnd = StateOf(program);
+                    ::kill(program, SIGCONT);
+                    step = Step::GoneOn;
+                    return;
+                case Step::GoneOn:
+                    return;
+                }
+            },
+            [cores] {
+                rlimit core{};
+                ::getrlimit(RLIMIT_CORE, &core);
+                core.rlim_cur = cores ? core.rlim_max : 0;
+                ::setrlimit(RLIMIT_CORE, &core);
+            });
+        // One left stopped by a failure is this process's once the front has gone.
+        const auto down = qScopeGuard([&] {
+            siginfo_t info{};
+            if (program > 0 && ::waitid(P_PID, static_cast<id_t>(program), &info,
+                                        WEXITED | WNOHANG | WNOWAIT) == 0) {
+                ::kill(program, SIGKILL);
+                ::waitpid(program, nullptr, 0);
+            }
+        });
+        QVERIFY2(step != Step::Writing, "the program never wrote");
+        QVERIFY2(!result.hung, "the process that was started never ended");
+        if (endedBy == 0) {
+            Cycle cycle;
+            VerifyOneCycle(result, cycle);
+            return;
+        }
+        QVERIFY2(!result.exited && result.status == endedBy && !result.core,
+                 qPrintable(QString("the process that was started: %1 %2%3")
+                                .arg(result.exited ? "exited with" : "ended by signal")
+                                .arg(result.status)
+                                .arg(result.core ? ", core dumped" : "")));
+        if (stopped)
+            QCOMPARE(stateAtTheFrontsEnd, 'T');
+        if (toProgram) {
+            QCOMPARE(result.err, QByteArray());
+            return;
+        }
+        std::optional<Ending> own;
+        QVERIFY(WaitFor([&] { return (own = EndingOf(program)).has_value(); }, [] { return true; },
+                        std::chrono::minutes(1)));
+        QVERIFY2(own->signal == endedBy && !own->core,
+                 qPrintable(QString("the program's own process: exited with %1, signal %2%3")
+                                .arg(own->status)
+                                .arg(own->signal)
+                                .arg(own->core ? ", core dumped" : "")));
+        const QByteArray ended =
+            "testdiskspeed-cli: Ended by " + SignalName(endedBy) + " during the ";
+        QVERIFY2(phase.isEmpty() ? result.err == ended + "write phase.\n" ||
+                                       result.err == ended + "read phase.\n"
+                                 : result.err == ended + phase + " phase.\n",
+                 result.err.constData());
+        QCOMPARE(Entries(dir.path()), QStringList());
+    }
+
     // A script's background job starts with SIGINT ignored, nohup with SIGHUP ignored: each
     // means it to stay so.
     void inheritedIgnoredSignalStaysIgnored_data() {
@@ -1327,6 +1539,80 @@ private slots:
         QCOMPARE(result.status, 1);
         QCOMPARE(result.err, QByteArray("testdiskspeed-cli: Could not write the report: File too "
                                         "large.\n"));
+    }
+
+    // Started with standard streams closed, both processes have /dev/null on each, where the
+    // socket between them or a file the program opens would otherwise land, and the cycle runs
+    // as ever. A report that cannot be written (standard output open for reading only) fails
+    // the run with its reason.
+    void closedStandardStreams_data() {
+        QTest::addColumn<QList<int>>("closed");
+        QTest::addColumn<bool>("outReadOnly");
+        QTest::newRow("standard output and error") << QList<int>{1, 2} << false;
+        QTest::newRow("all three") << QList<int>{0, 1, 2} << false;
+        QTest::newRow("standard input") << QList<int>{0} << false;
+        QTest::newRow("standard output") << QList<int>{1} << false;
+        QTest::newRow("standard error") << QList<int>{2} << false;
+        QTest::newRow("standard output open for reading only") << QList<int>{} << true;
+    }
+    void closedStandardStreams() {
+        QFETCH(QList<int>, closed);
+        QFETCH(bool, outReadOnly);
+        QTemporaryDir dir;
+        constexpr qint64 kSize = qint64(1) << 30;
+        bool looked = false;
+        QStringList elsewhere; // each stream that is not /dev/null, and what it is
+        const Result result = RunCli(
+            {"--buffer", "64", "--size", std::to_string(kSize),
+             QFile::encodeName(dir.path()).toStdString()},
+            dir.path(), false, rlim_t(kSize),
+            [&](const QByteArray&, pid_t front) {
+                if (outReadOnly || looked || BytesWrittenBy(front) == 0)
+                    return;
+                looked = true;
+                const pid_t program = ProgramOf(front);
+                for (const pid_t process : {front, program})
+                    for (const int stream : closed)
+                        if (const QString target = DescriptorTarget(process, stream);
+                            target != "/dev/null")
+                            elsewhere << QString("%1 of the %2: %3")
+                                             .arg(stream)
+                                             .arg(process == front ? "front" : "program", target);
+                // The rest of the cycle, cut short, as ever.
+                ::kill(front, SIGINT);
+            },
+            [&] {
+                // The test's pipes stay open beyond the streams, so that it watches the run to
+                // its end.
+                ::dup2(STDOUT_FILENO, 9);
+                ::dup2(STDERR_FILENO, 10);
+                if (outReadOnly)
+                    ::dup2(::open("/dev/null", O_RDONLY), STDOUT_FILENO);
+                for (const int stream : closed)
+                    ::close(stream);
+            });
+        QVERIFY2(!result.hung, "the program never ended");
+        QVERIFY(result.exited);
+        if (outReadOnly) {
+            QCOMPARE(result.status, 1);
+            QCOMPARE(result.err,
+                     QByteArray("testdiskspeed-cli: Could not write the report: Bad file "
+                                "descriptor.\n"));
+            return;
+        }
+        QVERIFY2(looked, result.err.constData());
+        QCOMPARE(elsewhere, QStringList());
+        QVERIFY2(result.status == 0, result.err.constData());
+        if (!closed.contains(2))
+            QCOMPARE(result.err, QByteArray());
+        if (!closed.contains(1)) {
+            QList<Cycle> report;
+            VerifyReport(result.out, report);
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(report.size(), 1);
+        }
+        QCOMPARE(Entries(dir.path()), QStringList());
     }
 
     // With --history each cycle is kept in the history the window shows, as --json reports
@@ -1430,6 +1716,49 @@ private slots:
         struct stat status {};
         QCOMPARE(::lstat(QFile::encodeName(state.Path()).constData(), &status), 0);
         QVERIFY(S_ISFIFO(status.st_mode));
+    }
+
+    // Standard error holds only the program's own messages, none of Qt's: a history that
+    // cannot be used, malformed or in a state folder the program may not write, is refused
+    // in one line.
+    void onlyItsOwnMessages_data() {
+        QTest::addColumn<bool>("readOnly"); // or malformed
+        QTest::newRow("a malformed history") << false;
+        QTest::newRow("a history in a state folder the program may not write") << true;
+    }
+    void onlyItsOwnMessages() {
+        QFETCH(bool, readOnly);
+        if (readOnly && !CanConfineWrites())
+            QSKIP("the kernel has no Landlock to keep the program from writing its state folder");
+        QTemporaryDir dir;
+        const QByteArray directory = QFile::encodeName(dir.path());
+        const StateHome state;
+        const Arguments arguments{"--history", "--size", "64K", directory.toStdString()};
+        const Result made = RunCli(arguments, dir.path());
+        QVERIFY2(made.exited && made.status == 0, made.err.constData());
+        if (!readOnly) {
+            // All but its header, and the first page's end.
+            QFile history(state.Path());
+            QVERIFY(history.open(QIODevice::ReadWrite) && history.size() > 300);
+            QVERIFY(history.seek(200));
+            QVERIFY(history.write(QByteArray(history.size() - 300, '\xa5')) > 0);
+        }
+
+        const Result result = RunCli(arguments, dir.path(), false, kFewMiB, {}, [&] {
+            if (readOnly && !ConfineWritesTo(directory.constData()))
+                ::_exit(126);
+        });
+
+        QVERIFY(result.exited);
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.out, QByteArray());
+        const QByteArray refused =
+            "testdiskspeed-cli: Results cannot be kept: Could not use the history: " +
+            QFile::encodeName(state.Path()) + ": ";
+        QVERIFY2(result.err.startsWith(refused) && result.err.endsWith(".\n") &&
+                     result.err.count('\n') == 1,
+                 result.err.constData());
+        QCOMPARE(Entries(dir.path()), QStringList());
     }
 
     // The JSON report says which phase an interrupt cut short. A cycle that a signal ended

@@ -1,0 +1,29 @@
+#include "standard_streams.h"
+
+#include "error.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+
+void OpenClosedStandardStreams() {
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(stream, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        // The lowest free descriptor: this one, as those below it are open.
+        const int opened = ::open("/dev/null", O_RDWR);
+        if (opened < 0)
+            throw Error(std::string("Could not open /dev/null: ") + std::strerror(errno));
+        if (opened != stream) {
+            ::dup2(opened, stream);
+            ::close(opened);
+        }
+    }
+}
+
+} // namespace platform
