@@ -3,25 +3,49 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <deque>
+#include <mutex>
 #include <string>
 
 #include <unistd.h>
 
 namespace {
 
-// The handler can be given nothing but a function: Qt calls it from any thread.
-const char* programName = "";
+// Qt calls the handler from any thread, and takes nothing but a function.
+struct Held {
+    std::mutex mutex;
+    std::deque<std::string> lines;
+    std::string program;
+};
 
-void Handle(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type != QtFatalMsg)
+Held& HeldMessages() {
+    static Held held;
+    return held;
+}
+
+// Enough for the warnings that lead to a fatal one, such as a platform plugin's.
+constexpr std::size_t kKept = 16;
+
+void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    Held& held = HeldMessages();
+    const std::lock_guard<std::mutex> lock(held.mutex);
+    const std::string line = qFormatLogMessage(type, context, message).toStdString() + "\n";
+    if (type != QtFatalMsg) {
+        held.lines.push_back(line);
+        if (held.lines.size() > kKept)
+            held.lines.pop_front();
         return;
-    const std::string line = std::string(programName) + ": " + message.toStdString() + "\n";
-    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+    }
+    std::string text;
+    for (const std::string& before : held.lines)
+        text += before;
+    text += held.program + ": " + line;
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
 }
 
 } // namespace
 
 void SilenceQtMessages(const char* program) {
-    programName = program;
+    HeldMessages().program = program;
     qInstallMessageHandler(Handle);
 }

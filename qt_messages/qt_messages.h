@@ -2,7 +2,7 @@
 
 // Keeps Qt's own messages (its warnings about a database connection, a runtime folder, a
 // platform plugin) off standard error, where the program prints only its own: the user asked
-// for none of them, and a script reads standard error as the program's. A fatal one still
-// goes there, after the program's name, as Qt then ends the program: it says why. For the
-// whole process, from now on.
+// for none of them, and a script reads standard error as the program's. Only where Qt ends
+// the program with a fatal one (no display to be reached, say) do the last few before it go
+// there, after the program's name, as they say why. For the whole process, from now on.
 void SilenceQtMessages(const char* program);

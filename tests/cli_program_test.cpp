@@ -1414,6 +1414,9 @@ private slots:
         enum class Step { Writing, Sent, GoneOn } step = Step::Writing;
         pid_t program = -1;
         char stateAtTheFrontsEnd = 0;
+        QElapsedTimer sent;
+        bool frontWaited = false;
+        constexpr qint64 kSoonMs = 20000;
         const Result result = RunCli(
             {"--buffer", "64", "--size", std::to_string(kSize),
              QFile::encodeName(dir.path()).toStdString()},
@@ -1432,13 +1435,17 @@ private slots:
                             std::this_thread::sleep_for(std::chrono::microseconds(50));
                     }
                     ::kill(toProgram ? program : front, interrupts.back());
+                    sent.start();
                     step = Step::Sent;
                     return;
                 case Step::Sent:
                     // The program goes on once the front has taken the signal, and has ended
-                    // where it ends by it.
-                    if (!stopped || SignalPending(front, interrupts.back()) ||
-                        (endedBy != 0 && !EndingOf(front)))
+                    // where it ends by it; a front that waits for the program fails the test
+                    // soon.
+                    if (!stopped || SignalPending(front, interrupts.back()))
+                        return;
+                    frontWaited = endedBy != 0 && !EndingOf(front);
+                    if (frontWaited && sent.elapsed() < kSoonMs)
                         return;
                     stateAtTheFrontsEnd = StateOf(program);
                     ::kill(program, SIGCONT);
@@ -1464,6 +1471,7 @@ private slots:
             }
         });
         QVERIFY2(step != Step::Writing, "the program never wrote");
+        QVERIFY2(!frontWaited, "the process that was started waited for the stopped program");
         QVERIFY2(!result.hung, "the process that was started never ended");
         if (endedBy == 0) {
             Cycle cycle;

@@ -29,6 +29,8 @@ constexpr char kWindowProgram[] = "--window-program";
 
 // For a loaded machine: what should take a moment fails only after this.
 constexpr std::chrono::milliseconds kMargin(60000);
+// What should come at once (the front's end after a signal) fails after this.
+constexpr std::chrono::milliseconds kSoon(20000);
 
 // The window program here tests no volume and writes next to nothing; the limit leaves room
 // for a core that a fault would make it dump.
@@ -50,9 +52,10 @@ int RunShownWindowProgram(char* self, const char* marker) {
 class WindowProgram {
 public:
     struct Start {
-        QList<int> closed;               // standard streams it starts with closed
-        bool runtimeForEveryone = false; // its runtime folder writable by all, which Qt warns of
-        bool cores = false;              // a core it dumps is written in its working directory
+        QList<int> closed;                  // standard streams it starts with closed
+        bool runtimeForEveryone = false;    // its runtime folder writable by all, which Qt warns of
+        bool cores = false;                 // a core it dumps is written in its working directory
+        std::string platform = "offscreen"; // Qt's platform plugin
     };
 
     explicit WindowProgram(const Start& start) {
@@ -64,13 +67,14 @@ public:
             return;
         const QByteArray marker = QFile::encodeName(dir_.filePath("shown"));
         marker_ = dir_.filePath("shown");
-        std::vector<std::string> variables{"QT_QPA_PLATFORM=offscreen",
+        std::vector<std::string> variables{"QT_QPA_PLATFORM=" + start.platform,
                                            "XDG_STATE_HOME=" + dir_.filePath("state").toStdString(),
                                            "XDG_RUNTIME_DIR=" + runtime.toStdString()};
         for (char** variable = environ; *variable != nullptr; ++variable) {
             const std::string entry = *variable;
             const std::string name = entry.substr(0, entry.find('='));
-            if (name != "QT_QPA_PLATFORM" && name != "XDG_STATE_HOME" && name != "XDG_RUNTIME_DIR")
+            if (name != "QT_QPA_PLATFORM" && name != "XDG_STATE_HOME" &&
+                name != "XDG_RUNTIME_DIR" && name != "DISPLAY" && name != "WAYLAND_DISPLAY")
                 variables.push_back(entry);
         }
         std::vector<char*> environment;
@@ -138,11 +142,10 @@ public:
         return program_ != front_;
     }
 
-    // How the front ended, once it has; none when it still runs after the margin.
-    std::optional<Ending> WaitForFront() {
+    // How the front ended, once it has; none when it still runs after the time given.
+    std::optional<Ending> WaitForFront(std::chrono::milliseconds time = kSoon) {
         std::optional<Ending> ending;
-        WaitFor([&] { return (ending = EndingOf(front_)).has_value(); }, [] { return true; },
-                kMargin);
+        WaitFor([&] { return (ending = EndingOf(front_)).has_value(); }, [] { return true; }, time);
         return ending;
     }
 
@@ -220,7 +223,7 @@ private slots:
         const bool cores = signal == SIGQUIT;
         if (const std::string why = WhyCoresCannotBeSeen(); cores && !why.empty())
             QSKIP(("a core would not be seen: " + why).c_str());
-        WindowProgram window({{}, false, cores});
+        WindowProgram window({{}, false, cores, "offscreen"});
         QVERIFY2(window.WaitUntilShown(), window.Err().constData());
         const pid_t program = window.Program();
         if (stopped) {
@@ -257,7 +260,7 @@ private slots:
     }
     void closedStandardStreams() {
         QFETCH(QList<int>, closed);
-        WindowProgram window({closed, false, false});
+        WindowProgram window({closed, false, false, "offscreen"});
         QVERIFY2(window.WaitUntilShown(), window.Err().constData());
         for (const int stream : closed) {
             QCOMPARE(DescriptorTarget(window.Front(), stream), QString("/dev/null"));
@@ -271,11 +274,23 @@ private slots:
     // Standard error holds only the program's own messages: none of Qt's, such as its warning
     // about a runtime folder that others can write.
     void noMessageOfQts() {
-        WindowProgram window({{}, true, false});
+        WindowProgram window({{}, true, false, "offscreen"});
         QVERIFY2(window.WaitUntilShown(), window.Err().constData());
         QCOMPARE(::kill(window.Front(), SIGTERM), 0);
         QVERIFY(window.WaitForFront());
         QCOMPARE(window.Err(true), QByteArray());
+    }
+
+    // Where Qt cannot start the program (no display to be reached), the program ends with
+    // Qt's fatal message after its name, and the warnings before it, which say why.
+    void whyItCannotStart() {
+        WindowProgram window({{}, false, false, "xcb"});
+        const std::optional<Ending> front = window.WaitForFront(kMargin);
+        QVERIFY2(front && front->signal == SIGABRT && !front->core, Described(front).constData());
+        const QByteArray err = window.Err(true);
+        const qsizetype fatal = err.indexOf("\ntestdiskspeed: ");
+        QVERIFY2(fatal > 0 && err.left(fatal).contains("could not connect to display"),
+                 err.constData());
     }
 };
 
