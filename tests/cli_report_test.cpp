@@ -23,6 +23,7 @@
 
 #include <pthread.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -534,6 +535,9 @@ private slots:
         }
         QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == sent.last(),
                  qPrintable(QString("the child's status: %1").arg(status, 0, 16)));
+        // The front ends without waiting for the program, whose line may come after it.
+        struct stat written {};
+        QTRY_VERIFY(::fstat(::fileno(err.get()), &written) == 0 && written.st_size > 0);
         const QByteArray name = sent.last() == SIGTERM  ? "SIGTERM"
                                 : sent.last() == SIGHUP ? "SIGHUP"
                                                         : "SIGINT";
