@@ -3,7 +3,7 @@
 namespace platform {
 
 // Opens /dev/null on each of descriptors 0, 1 and 2 that is closed. A program started with one
-// closed would otherwise get it back from the next file it opens (the pipe to the front
+// closed would otherwise get it back from the next file it opens (the socket to the front
 // process first), and write its report or its messages into that file, or read from it. Call
 // first thing in main(), before anything opens a file. Throws platform::Error where /dev/null
 // cannot be opened.
