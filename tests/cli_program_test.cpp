@@ -1408,9 +1408,10 @@ private slots:
         QTemporaryDir dir;
         const OrphansComeHere orphans;
         constexpr qint64 kSize = qint64(1) << 30;
-        // Before two interrupts, enough written that the read phase the first one leads to
-        // is still under way when the process is stopped.
-        const qint64 before = interrupts.size() > 1 ? qint64(128) << 20 : 1;
+        // The write phase under way, past the report's first lines; before two interrupts,
+        // enough written that the read phase the first one leads to is still under way when
+        // the process is stopped.
+        const qint64 before = interrupts.size() > 1 ? qint64(128) << 20 : qint64(1) << 20;
         enum class Step { Writing, Sent, GoneOn } step = Step::Writing;
         pid_t program = -1;
         char stateAtTheFrontsEnd = 0;
