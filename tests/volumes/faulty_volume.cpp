@@ -2,11 +2,15 @@
 
 #include <linux/fiemap.h>
 #include <linux/fs.h>
+#include <linux/magic.h>
 #include <sys/ioctl.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
+#include "btrfs_chunks.h"
 #include "loop_ext4.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +34,32 @@ std::vector<std::string> Server(const std::string& control, const std::string& l
     (void)control, (void)log, (void)size;
     throw std::runtime_error("the faulty drive was not built");
 #endif
+}
+
+// btrfs gives places in its own address space: each extent, split where it crosses from one
+// chunk into the next, is moved to where its chunk lies on the device.
+std::vector<FileExtent> OnDevice(const std::vector<FileExtent>& extents,
+                                 const std::vector<BtrfsChunk>& chunks) {
+    std::vector<FileExtent> placed;
+    for (FileExtent extent : extents) {
+        while (extent.length > 0) {
+            const auto chunk =
+                std::find_if(chunks.begin(), chunks.end(), [&](const BtrfsChunk& chunk) {
+                    return extent.device >= chunk.logical &&
+                           extent.device < chunk.logical + chunk.length;
+                });
+            if (chunk == chunks.end())
+                throw std::runtime_error("no btrfs chunk holds " + std::to_string(extent.device));
+            const std::int64_t length =
+                std::min(extent.length, chunk->logical + chunk->length - extent.device);
+            placed.push_back(
+                {extent.file, chunk->device + (extent.device - chunk->logical), length});
+            extent.file += length;
+            extent.device += length;
+            extent.length -= length;
+        }
+    }
+    return placed;
 }
 
 } // namespace
@@ -56,24 +86,32 @@ std::vector<FileExtent> FileExtents(int handle) {
             start = extent.fe_logical + extent.fe_length;
             last = last || (extent.fe_flags & FIEMAP_EXTENT_LAST) != 0;
         }
-        if (last)
+        if (last) {
+            struct statfs system {};
+            if (::fstatfs(handle, &system) == 0 && system.f_type == BTRFS_SUPER_MAGIC)
+                return OnDevice(extents, BtrfsChunks(handle));
             return extents;
+        }
     }
 }
 
-std::string FaultyVolume::UnavailableReason() {
+std::string FaultyVolume::UnavailableReason(FileSystem system) {
 #ifdef TESTDISKSPEED_FAULTY_PLUGIN
-    const std::string missing = ServedVolume::UnavailableReason();
+    const std::string missing = ServedVolume::UnavailableReason(system);
     return missing.empty() ? missing : "the faulty volume: " + missing;
 #else
+    (void)system;
     return "the faulty drive was not built: nbdkit-plugin-dev is not installed";
 #endif
 }
 
-FaultyVolume::FaultyVolume(std::int64_t size)
+FaultyVolume::FaultyVolume(std::int64_t size, FileSystem system)
     : control_(Made(teardown_, MakeTemporaryDirectory(teardown_, "faulty-drive") + "/control")),
       log_(Made(teardown_, control_.substr(0, control_.rfind('/')) + "/served-wrong")),
-      volume_(Server(control_, log_, size), {"-b", "4096"}) {}
+      // 4 KiB blocks whatever the file system's defaults on this machine.
+      volume_(Server(control_, log_, size), system,
+              system == FileSystem::Ext4 ? std::vector<std::string>{"-b", "4096"}
+                                         : std::vector<std::string>{"--sectorsize", "4096"}) {}
 
 void FaultyVolume::SwitchOn(const std::string& fault) const {
     // Renamed into place, so the drive never reads half of it.
@@ -94,10 +132,24 @@ std::vector<ServedWrong> FaultyVolume::ServedWrongly() const {
     for (std::string line; std::getline(file, line);) {
         std::istringstream fields(line);
         ServedWrong block;
-        fields >> block.block >> block.origin;
+        if (!(fields >> block.block >> block.origin))
+            continue; // a refused block's line
         for (std::int64_t start, end; fields >> start >> end;)
             block.differ.emplace_back(start, end);
         served.push_back(block);
     }
     return served;
+}
+
+std::vector<std::int64_t> FaultyVolume::Refused() const {
+    std::ifstream file(log_);
+    std::vector<std::int64_t> refused;
+    for (std::string line; std::getline(file, line);) {
+        std::istringstream fields(line);
+        std::string kind;
+        std::int64_t block = 0;
+        if (fields >> kind >> block && kind == "refused")
+            refused.push_back(block);
+    }
+    return refused;
 }
