@@ -1,5 +1,8 @@
 #include "system.h"
 
+#include "drive.h"
+#include "mount_table.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -27,6 +30,12 @@ template <typename Call> int ErrorOf(Call call) {
     return RepeatWhenInterrupted(call) < 0 ? errno : 0;
 }
 
+// The directory that path names an entry in.
+std::string DirectoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 } // namespace
 
 void IgnoreFileSizeSignal() {
@@ -41,10 +50,7 @@ void IgnoreFileSizeSignal() {
 
 int System::CreateNameless(const std::string& path) {
     IgnoreFileSizeSignal();
-    const std::size_t slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? "."
-                                  : slash == 0               ? "/"
-                                                             : path.substr(0, slash);
+    const std::string directory = DirectoryOf(path);
     // O_EXCL: the file can never be given a name either.
     return RepeatWhenInterrupted(
         [&] { return ::open(directory.c_str(), O_RDWR | O_TMPFILE | O_EXCL | O_CLOEXEC, 0600); });
@@ -71,6 +77,30 @@ ssize_t System::Write(int handle, const void* buffer, std::size_t count) {
 
 int System::Rewind(int handle) {
     return ErrorOf([&] { return ::lseek(handle, 0, SEEK_SET); });
+}
+
+int System::Seek(int handle, std::int64_t offset) {
+    return ErrorOf([&] { return ::lseek(handle, offset, SEEK_SET); });
+}
+
+ssize_t System::ReadDirect(int handle, void* buffer, std::size_t count, std::int64_t offset) {
+    const int flags = ::fcntl(handle, F_GETFL);
+    const bool direct =
+        flags >= 0 && (flags & O_DIRECT) == 0 && ::fcntl(handle, F_SETFL, flags | O_DIRECT) == 0;
+    ssize_t moved = RepeatWhenInterrupted([&] { return ::pread(handle, buffer, count, offset); });
+    // A file system that takes the flag yet refuses the request reads through the cache.
+    const bool refused = moved < 0 && errno == EINVAL;
+    const int error = errno;
+    if (direct)
+        ::fcntl(handle, F_SETFL, flags);
+    if (refused && direct)
+        return RepeatWhenInterrupted([&] { return ::pread(handle, buffer, count, offset); });
+    errno = error;
+    return moved;
+}
+
+std::int64_t System::DriveBytes(const std::string& path) {
+    return DriveOf(MountHolding(DirectoryOf(path))).bytes;
 }
 
 int System::StartWriteBack(int handle, std::int64_t offset, std::int64_t length) {

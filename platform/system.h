@@ -49,8 +49,14 @@ public:
     // One request of count bytes. Returns the bytes moved (0 at the end of a file) or -1.
     virtual ssize_t Read(int handle, void* buffer, std::size_t count);
     virtual ssize_t Write(int handle, const void* buffer, std::size_t count);
-    // Moves the file position back to the start.
+    // Moves the file position back to the start, or to offset.
     virtual int Rewind(int handle);
+    virtual int Seek(int handle, std::int64_t offset);
+    // One request of count bytes at offset, past the page cache where the file system allows
+    // it, so that a block that cannot be read fails alone, not with the large page around it.
+    // offset and count are multiples of 4096, buffer starts on a page; past the file's end the
+    // count comes back short. The file position stays. Returns the bytes moved or -1, as Read.
+    virtual ssize_t ReadDirect(int handle, void* buffer, std::size_t count, std::int64_t offset);
 
     // Starts writing a range of the file's data to the volume, without waiting for it.
     virtual int StartWriteBack(int handle, std::int64_t offset, std::int64_t length);
@@ -73,6 +79,10 @@ public:
     // The bytes that unprivileged users may still write on the volume of an open file; -1
     // when the volume does not say.
     virtual std::int64_t FreeToUsers(int handle);
+
+    // The size the drive under the volume that holds path shows, the whole drive's where the
+    // volume is a part of one; 0 when it is not known.
+    virtual std::int64_t DriveBytes(const std::string& path);
 
     // The size of the directory entry named path; -1 when there is none (errno ENOENT) or the
     // name cannot be looked up (errno says why). The entry itself is looked at, never what a

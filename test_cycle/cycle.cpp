@@ -2,6 +2,7 @@
 
 #include "block_stamps.h"
 #include "cycle_file.h"
+#include "file_reader.h"
 #include "platform/clock.h"
 #include "platform/error.h"
 #include "platform/termination_held.h"
@@ -207,10 +208,10 @@ void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::st
     StartTime = platform::MonotonicDays();
     WithEndSteps(
         [&] {
-            const auto ended = [&] {
-                return error != 0 || space.Gone();
+            const auto ended = [&](ssize_t moved) {
+                return error != 0 || space.Gone() || moved < static_cast<ssize_t>(size);
             };
-            RunPhase(BytesWritten, size, WriteLimit, WriteProgressLine, WriteProfile, ended, [&] {
+            RunPhase(BytesWritten, WriteLimit, WriteProgressLine, WriteProfile, ended, [&] {
                 stamps.Stamp(Buffer.get(), size, BytesWritten);
                 const ssize_t moved = system_.Write(file.Handle(), Buffer.get(), size);
                 if (moved < 0 && !IsFull(errno)) {
@@ -248,52 +249,54 @@ void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::str
     ReadAhead ahead(system_, file.Handle(), BytesWritten, static_cast<std::int64_t>(size),
                     writeWindow_);
     ReadCheck check(stamps, written, size, BytesWritten);
-    int error = 0;
+    FileReader reader(system_, file.Handle(), BytesWritten, Buffer.get(), size, check,
+                      CheckReadBack, ahead);
     StartTime = platform::MonotonicDays();
     WithEndSteps(
         [&] {
-            const auto ended = [&] {
-                return error != 0;
-            };
-            RunPhase(BytesRead, size, 0, ReadProgressLine, ReadProfile, ended, [&] {
-                const ssize_t moved = system_.Read(file.Handle(), Buffer.get(), size);
-                if (moved < 0) {
-                    error = errno;
-                } else {
-                    if (CheckReadBack)
-                        check.Check(Buffer.get(), static_cast<std::size_t>(moved), BytesRead);
-                    ahead.Read(BytesRead + moved);
-                }
-                readWindow_ = ahead.Window();
-                return moved;
-            });
+            RunPhase(
+                BytesRead, 0, ReadProgressLine, ReadProfile,
+                [&](std::int64_t) { return reader.Ended(); },
+                [&] {
+                    const std::int64_t moved = reader.Next();
+                    readWindow_ = ahead.Window();
+                    return moved;
+                });
         },
         [&] {
             // Stopped before the handle is closed: closing gives the file's space back, which
             // is the volume's bookkeeping, not reading.
             ReadTime = platform::MonotonicDays() - StartTime;
+            reader.Finish();
             ReadBack = check.Figures();
             AddResults(ReadTime, BytesRead, ReadProfile);
         });
-    if (error != 0)
-        Fail(FailedStep::Read, "Could not read file: ", fileName, error);
-    if (ReadBack.Wrong() > 0)
-        Fail(FailedStep::Verify, "Could not read file: ", fileName, WrongDataReason(ReadBack));
-    if (!Cancelled && BytesRead < BytesWritten)
+    if (reader.Error() != 0)
+        Fail(FailedStep::Read, "Could not read file: ", fileName, reader.Error());
+    if (ReadBack.Lost() > 0) {
+        const std::int64_t drive =
+            ReadBack.keptEstimate > 0 ? system_.DriveBytes(fileName) : std::int64_t(0);
+        const std::string reason = LostDataReason(ReadBack, BytesWritten, drive);
+        if (ReadBack.unreadable > 0)
+            throw platform::Error("Could not read file: " + fileName + ": " + reason,
+                                  FailedStep::Read, ReadBack.unreadableError);
+        Fail(FailedStep::Verify, "Could not read file: ", fileName, reason);
+    }
+    if (!Cancelled && reader.Position() < BytesWritten)
         Fail(FailedStep::Read, "Could not read file: ", fileName,
-             std::to_string(BytesRead) + " of " + std::to_string(BytesWritten) +
+             std::to_string(reader.Position()) + " of " + std::to_string(BytesWritten) +
                  " bytes came back");
 }
 
 template <typename Ended, typename Transfer>
-void DiskTest::RunPhase(std::int64_t& bytes, std::size_t size, std::int64_t limit,
-                        ProgressLine line, RateProfile& profile, Ended ended, Transfer transfer) {
+void DiskTest::RunPhase(std::int64_t& bytes, std::int64_t limit, ProgressLine line,
+                        RateProfile& profile, Ended ended, Transfer transfer) {
     // Progress is due whenever the count stands at a whole KB, but is shown at most once per
     // interval; the last figure due is always shown before the phase ends.
     FrameClock shown(ProgressInterval, true);
     std::optional<std::int64_t> unshown;
     for (;;) {
-        const ssize_t moved = transfer();
+        const auto moved = transfer();
         if (moved > 0)
             bytes += moved;
         if (bytes % 1024 == 0) {
@@ -305,8 +308,7 @@ void DiskTest::RunPhase(std::int64_t& bytes, std::size_t size, std::int64_t limi
                 unshown = bytes;
             }
         }
-        if (Cancelled || ended() || moved < static_cast<ssize_t>(size) ||
-            (limit > 0 && bytes >= limit))
+        if (Cancelled || ended(moved) || (limit > 0 && bytes >= limit))
             break;
     }
     if (unshown)

@@ -33,12 +33,14 @@ public:
     // name is removed as soon as it is made, so nothing is left behind however the process
     // ends. Throws platform::Error when the file cannot be made, when its name cannot be
     // removed (nothing is written then), and after the results of a phase that the volume
-    // failed: a write or flush error, a read error, a read-back that came up short or one whose
-    // data is not what was written where it was read. Every byte read back is compared with
-    // what was written there (the first 16 bytes of every 4 KiB of the file carry a stamp of
-    // their offset and the cycle's key); a wrong block does not end the read phase, which goes
-    // on to the end of the file and then fails, saying how much came back wrong. Any other
-    // exception passes through after the phase under way has reported its results.
+    // failed: a write or flush error, a read error, a read-back that came up short, one that
+    // could not read all of the file or whose data is not what was written where it was read.
+    // Every byte read back is compared with what was written there (the first 16 bytes of
+    // every 4 KiB of the file carry a stamp of their offset and the cycle's key). Neither a
+    // wrong block nor one that fails on the medium ends the read phase, which reads on to the
+    // end of the file and then fails, saying how much could not be read and how much came back
+    // wrong; other read errors end it at once. Any other exception passes through after the
+    // phase under way has reported its results.
     void RunDiskTest(const std::string& fileName);
 
     // The size of the directory entry at path, -1 when there is none.
@@ -89,10 +91,10 @@ public:
 
 private:
     using ProgressLine = std::string (*)(std::int64_t);
-    // A phase ends after the transfer once ended() says so.
+    // A phase ends after the transfer once ended(what it moved) says so.
     template <typename Ended, typename Transfer>
-    void RunPhase(std::int64_t& bytes, std::size_t size, std::int64_t limit, ProgressLine line,
-                  RateProfile& profile, Ended ended, Transfer transfer);
+    void RunPhase(std::int64_t& bytes, std::int64_t limit, ProgressLine line, RateProfile& profile,
+                  Ended ended, Transfer transfer);
     void ShowProgress(const std::string& line);
     void FillBuffer(std::size_t size);
     void WritePhase(const CycleFile& file, std::size_t size, const std::string& fileName,

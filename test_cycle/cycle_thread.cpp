@@ -251,8 +251,18 @@ private:
             shared_.TakeCancel();
             return moved;
         }
+        ssize_t ReadDirect(int handle, void* buffer, std::size_t count,
+                           std::int64_t offset) override {
+            const ssize_t moved =
+                Call([&] { return system_.ReadDirect(handle, buffer, count, offset); });
+            shared_.TakeCancel();
+            return moved;
+        }
         int Rewind(int handle) override {
             return Call([&] { return system_.Rewind(handle); });
+        }
+        int Seek(int handle, std::int64_t offset) override {
+            return Call([&] { return system_.Seek(handle, offset); });
         }
         int StartWriteBack(int handle, std::int64_t offset, std::int64_t length) override {
             return Call([&] { return system_.StartWriteBack(handle, offset, length); });
@@ -275,6 +285,9 @@ private:
         bool MayUseReserve() override { return system_.MayUseReserve(); }
         std::int64_t FreeToUsers(int handle) override {
             return Call([&] { return system_.FreeToUsers(handle); });
+        }
+        std::int64_t DriveBytes(const std::string& path) override {
+            return Call([&] { return system_.DriveBytes(path); });
         }
         std::int64_t EntrySize(const std::string& path) override {
             return Call([&] { return system_.EntrySize(path); });

@@ -33,4 +33,10 @@ void ReadAhead::Ahead(std::int64_t position) {
     nextStart_ = end - step;
 }
 
+void ReadAhead::Skipped(std::int64_t position) {
+    requested_ = std::max(requested_, std::min(size_, PageStart(position)));
+    paced_ = std::max(paced_, position);
+    Read(position);
+}
+
 } // namespace test_cycle

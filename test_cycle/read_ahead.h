@@ -33,6 +33,10 @@ public:
             Ahead(position);
     }
 
+    // Tells that the reader went on at position without reading what lies before it: that is
+    // neither asked for nor counted in the pace.
+    void Skipped(std::int64_t position);
+
     std::int64_t Window() const { return pace_.Window(); }
 
 private:

@@ -1,6 +1,9 @@
 #include "read_check.h"
 
+#include "size_text.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace test_cycle {
@@ -11,21 +14,35 @@ constexpr std::int64_t kStampBytes = BlockStamps::kStampBytes;
 
 } // namespace
 
-std::string WrongDataReason(const ReadBackFigures& figures) {
-    std::string reason = std::to_string(figures.Wrong()) + " of " +
-                         std::to_string(figures.checked) +
-                         " bytes did not come back as written, the first at byte " +
-                         std::to_string(figures.firstWrong);
+bool IsMediaError(int error) {
+    return error == EIO || error == ENODATA || error == EILSEQ || error == EBADMSG ||
+           error == EUCLEAN;
+}
+
+std::string LostDataReason(const ReadBackFigures& figures, std::int64_t fileSize,
+                           std::int64_t driveBytes) {
+    std::string reason;
+    if (figures.unreadable > 0)
+        reason = std::to_string(figures.unreadable) + " of " + std::to_string(fileSize) +
+                 " bytes could not be read (" + std::strerror(figures.unreadableError) +
+                 "), the first at byte " + std::to_string(figures.firstUnreadable);
+    if (figures.Wrong() > 0)
+        reason += (reason.empty() ? "" : ". ") + std::to_string(figures.Wrong()) + " of " +
+                  std::to_string(figures.checked) +
+                  " bytes did not come back as written, the first at byte " +
+                  std::to_string(figures.firstWrong);
     if (figures.keptEstimate > 0)
-        reason += "; the drive seems to keep only about " + std::to_string(figures.keptEstimate) +
-                  " bytes";
+        // The exact figure first: the message's last word takes the sentence's period.
+        reason += "; the drive seems to keep only " + std::to_string(figures.keptEstimate) +
+                  " bytes, about " + SizeText(figures.keptEstimate) +
+                  (driveBytes > 0 ? " of the " + SizeText(driveBytes) + " it shows" : "");
     return reason;
 }
 
 ReadCheck::ReadCheck(const BlockStamps& stamps, const std::uint8_t* written, std::size_t size,
                      std::int64_t fileSize)
     : stamps_(stamps), written_(written), size_(static_cast<std::int64_t>(size)),
-      fileSize_(fileSize) {}
+      fileSize_(fileSize), spread_(fileSize) {}
 
 void ReadCheck::Check(const std::uint8_t* data, std::size_t count, std::int64_t offset) {
     figures_.checked += static_cast<std::int64_t>(count);
@@ -42,7 +59,7 @@ void ReadCheck::Check(const std::uint8_t* data, std::size_t count, std::int64_t 
         if (kind == Kind::Misplaced) {
             figures_.misplaced += to - from;
             (current_.namesLater ? namingLater_ : namingEarlier_) += to - from;
-            Note(from, to);
+            Note(from, to, to - from);
             continue;
         }
         // The stamp's bytes were compared as it was read; the rest is the buffer's.
@@ -148,14 +165,40 @@ void ReadCheck::CountDamaged(const std::uint8_t* piece, std::int64_t from, std::
     if (count == 0)
         return;
     figures_.damaged += count;
-    Note(first, last + 1);
+    Note(first, last + 1, count);
 }
 
-void ReadCheck::Note(std::int64_t first, std::int64_t end) {
+void ReadCheck::Unreadable(std::int64_t start, std::int64_t end, int error) {
+    if (end <= start)
+        return;
+    if (figures_.firstUnreadable < 0) {
+        figures_.firstUnreadable = start;
+        figures_.unreadableError = error;
+    }
+    figures_.unreadable += end - start;
+    figures_.unreadableRanges.Add(start, end);
+    spread_.Add(start, end, end - start);
+}
+
+void ReadCheck::Note(std::int64_t first, std::int64_t end, std::int64_t bytes) {
     if (figures_.firstWrong < 0)
         figures_.firstWrong = first;
     figures_.lastWrong = end - 1;
     figures_.ranges.Add(first, end);
+    spread_.Add(first, end, bytes);
+}
+
+// A few lost blocks at the file's very end or start are a bad spot, not a drive that keeps
+// less: what is lost must be a sizeable part of a file read to its end, nearly all of it in
+// one stretch at either end.
+bool ReadCheck::LossGathersAtAnEnd(const ReadBackFigures& figures) const {
+    const std::int64_t lost = figures.Lost();
+    if (figures.checked + figures.unreadable < fileSize_ ||
+        lost < std::max<std::int64_t>(1 << 20, fileSize_ / 64))
+        return false;
+    const std::int64_t span = std::min(fileSize_, lost + lost / 8);
+    const std::int64_t most = lost - lost / 8;
+    return spread_.Within(fileSize_ - span, fileSize_) >= most || spread_.Within(0, span) >= most;
 }
 
 ReadBackFigures ReadCheck::Figures() const {
@@ -163,7 +206,7 @@ ReadBackFigures ReadCheck::Figures() const {
     // A drive that wraps gives back data written further on, nearly all of it: where the file
     // system fills gaps near the drive's start with the file's end, a little names earlier
     // places too. Blocks swapped name as much of each.
-    if (namingLater_ > 2 * namingEarlier_)
+    if (namingLater_ > 2 * namingEarlier_ || LossGathersAtAnEnd(figures))
         figures.keptEstimate = figures.checked - figures.Wrong();
     return figures;
 }

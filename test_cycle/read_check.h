@@ -1,6 +1,7 @@
 #pragma once
 
 #include "block_stamps.h"
+#include "loss_spread.h"
 #include "wrong_ranges.h"
 
 #include <cstddef>
@@ -21,13 +22,14 @@ struct ReadBackFigures {
     std::int64_t damaged = 0;
     std::int64_t firstWrong = -1; // the first byte counted wrong; -1: none
     std::int64_t lastWrong = -1;
-    // Where wrong blocks hold data written further on in the file and none holds data from
-    // before it, as a drive does that wraps (its writes past its real size land again at its
-    // start): the bytes that came back as written, about what the drive keeps. The distance
-    // between a block and the place its stamp names is the drive's size on the device, but in
-    // the file it is that less whatever the file system put between, and it varies where the
-    // file system filled gaps: on ext4 on a 48 MiB drive showing 64 MiB it came out between 5
-    // and 40 MiB, while what came back was 44 MB. 0: no estimate.
+    // About what the drive keeps, where it seems to keep less than it shows: the bytes that came
+    // back as written. Given where wrong blocks hold data written further on in the file and
+    // none holds data from before it, as on a drive that wraps (its writes past its real size
+    // land again at its start), and where what was lost gathers at the end or the start of the
+    // file (writes past the real size dropped, read back as zeros or 0xff, or refused by a file
+    // system that checks its blocks). The distance between a block and the place its stamp
+    // names says less: in the file it is the drive's size less whatever the file system put
+    // between, and it varies where the file system filled gaps. 0: no estimate.
     std::int64_t keptEstimate = 0;
     WrongRanges ranges;
     // Bytes the volume refused to give back (a media error, or a block the file system
@@ -42,9 +44,17 @@ struct ReadBackFigures {
     std::int64_t Lost() const { return Wrong() + unreadable; }
 };
 
-// Why a read-back with wrong data fails: how many bytes did not come back as written, the
-// first, and what a drive that wraps seems to keep.
-std::string WrongDataReason(const ReadBackFigures& figures);
+// Whether a read that failed with this error number failed on the medium (or the file system
+// refused the blocks it read), so that the data after it may still be read: EIO, ENODATA (the
+// block layer's medium error), EILSEQ (its integrity check), EBADMSG and EUCLEAN (a file
+// system's checksum or consistency check).
+bool IsMediaError(int error);
+
+// Why a read-back that lost data fails: how many bytes could not be read and the first, how many
+// did not come back as written and the first, and what the drive seems to keep of the
+// driveBytes it shows (0: not known). fileSize: the bytes written.
+std::string LostDataReason(const ReadBackFigures& figures, std::int64_t fileSize,
+                           std::int64_t driveBytes);
 
 // Compares every transfer of the read phase, whole, with what was written at its offset: the
 // stamp of every block and the buffer's own bytes, from one copy of the buffer as it was
@@ -58,6 +68,8 @@ public:
               std::int64_t fileSize);
 
     void Check(const std::uint8_t* data, std::size_t count, std::int64_t offset);
+    // Bytes from start to end could not be read, error says why; in order with the checks.
+    void Unreadable(std::int64_t start, std::int64_t end, int error);
     ReadBackFigures Figures() const;
 
 private:
@@ -69,13 +81,15 @@ private:
     bool SameAsWritten(const std::uint8_t* data, std::int64_t from, std::int64_t to) const;
     void CountDamaged(const std::uint8_t* piece, std::int64_t from, std::int64_t to,
                       std::int64_t block);
-    void Note(std::int64_t first, std::int64_t end);
+    void Note(std::int64_t first, std::int64_t end, std::int64_t bytes);
+    bool LossGathersAtAnEnd(const ReadBackFigures& figures) const;
 
     const BlockStamps& stamps_;
     const std::uint8_t* written_;
     std::int64_t size_;
     std::int64_t fileSize_;
     ReadBackFigures figures_;
+    LossSpread spread_;
     // The block whose stamp was read last, and what its stamp says.
     struct Current {
         std::int64_t block = -1;

@@ -817,7 +817,7 @@ private slots:
         // Read on to the end, where it tells what the drive seems to keep.
         if (volume == "counterfeit") {
             QVERIFY2(message.contains(" bytes did not come back as written, the first at byte ") &&
-                         message.endsWith(" bytes."),
+                         message.endsWith(" of the 64 MiB it shows."),
                      qPrintable(message));
             QCOMPARE(object["bytes_read"].toInteger(), object["bytes_written"].toInteger());
             QVERIFY(object["bytes_misplaced"].toInteger() > 0);

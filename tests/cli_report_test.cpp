@@ -287,7 +287,10 @@ private slots:
         QTest::newRow("reopening fails")
             << "open" << QByteArray(": Bad file descriptor.") << true << false << "open" << EBADF;
         QTest::newRow("a read fails")
-            << "read" << QByteArray(": Input/output error.") << true << true << "read" << EIO;
+            << "read"
+            << QByteArray(": 786432 of 1048576 bytes could not be read (Input/output error), the "
+                          "first at byte 262144.")
+            << true << true << "read" << EIO;
         QTest::newRow("the read-back ends early")
             << "short" << QByteArray(": 524288 of 1048576 bytes came back.") << true << true
             << "read" << 0;

@@ -2,6 +2,7 @@
 #include "support/recording_list.h"
 #include "support/scripted_pump.h"
 #include "test_cycle/cycle.h"
+#include "test_cycle/size_text.h"
 #include "volumes/served_volume.h"
 
 #include <QtTest>
@@ -88,12 +89,15 @@ private slots:
         QCOMPARE(
             QString::fromStdString(failure),
             QString("Could not read file: %1: %2 of %3 bytes did not come back as written, the "
-                    "first at byte %4; the drive seems to keep only about %5 bytes")
+                    "first at byte %4; the drive seems to keep only %5 bytes, about %6 of the 64 "
+                    "MiB it "
+                    "shows")
                 .arg(QString::fromStdString(path))
                 .arg(found.Wrong())
                 .arg(test.BytesRead)
                 .arg(found.firstWrong)
-                .arg(found.keptEstimate));
+                .arg(found.keptEstimate)
+                .arg(QString::fromStdString(SizeText(found.keptEstimate))));
 #endif
     }
 };

@@ -5,6 +5,7 @@
 #include "test_cycle/cycle.h"
 #include "test_cycle/cycle_thread.h"
 #include "test_cycle/report_lines.h"
+#include "test_cycle/size_text.h"
 #include "test_cycle/window_pace.h"
 #include "volumes/ext4_image.h"
 #include "volumes/tmpfs.h"
@@ -60,6 +61,7 @@ struct Rig {
                  const QString& parent = QDir::tempPath())
         : dir(parent + "/disk-test-XXXXXX"), path(dir.filePath(kFileName).toStdString()) {
         system.capacity = capacity;
+        system.driveBytes = 0; // the machine's own drive would say nothing of the fault
         if (ByName())
             system.namelessError = EOPNOTSUPP;
         test.BufferSize = bufferSize;
@@ -280,7 +282,9 @@ QString ReadFailure(const std::string& path, qint64 wrong, qint64 checked, qint6
                          .arg(checked)
                          .arg(first);
     if (kept > 0)
-        reason += QString("; the drive seems to keep only about %1 bytes").arg(kept);
+        reason += QString("; the drive seems to keep only %1 bytes, about %2")
+                      .arg(kept)
+                      .arg(QString::fromStdString(SizeText(kept)));
     return QString("Could not read file: %1: %2").arg(QString::fromStdString(path), reason);
 }
 
@@ -721,8 +725,14 @@ private slots:
             << -1LL;
         QTest::newRow("write-back fails")
             << "wait" << EIO << "Could not write file: %1: Input/output error" << -1LL << -1LL;
+        // The medium failing is read on past; anything else ends the read at once.
         QTest::newRow("read: I/O error")
-            << "read" << EIO << "Could not read file: %1: Input/output error" << five << two;
+            << "read" << EIO
+            << "Could not read file: %1: 12288 of 20480 bytes could not be read (Input/output "
+               "error), the first at byte 8192"
+            << five << two;
+        QTest::newRow("read: the descriptor gone")
+            << "read" << EBADF << "Could not read file: %1: Bad file descriptor" << five << two;
         QTest::newRow("read-back ends early")
             << "short" << 0 << "Could not read file: %1: 8192 of 20480 bytes came back" << five
             << two;
@@ -1313,9 +1323,9 @@ private slots:
         QCOMPARE(ranges.back().end, found.lastWrong + 1);
     }
 
-    // Cancel and a read error still end a read-back that has found wrong data: a cancel fails
-    // with what the bytes read so far held, a read error with its own reason, while the figures
-    // keep what was found before it.
+    // Wrong data found, then a cancel or a rest of the file that cannot be read: a cancel fails
+    // with what the bytes read so far held; what could not be read is said first, then the wrong
+    // data, and the figures keep what was found before it.
     void wrongDataThenTheReadEnds_data() {
         QTest::addColumn<bool>("cancel");
         QTest::newRow("cancelled") << true;
@@ -1338,9 +1348,129 @@ private slots:
         QCOMPARE(rig.test.BytesRead, end);
         QCOMPARE(rig.test.ReadBack.checked, end);
         QCOMPARE(rig.test.ReadBack.damaged, qint64(1));
-        QCOMPARE(failure, cancel ? ReadFailure(rig.path, 1, end, bad + 100)
-                                 : "Could not read file: " + QString::fromStdString(rig.path) +
-                                       ": " + std::strerror(EIO));
+        const QString wrong = ReadFailure(rig.path, 1, end, bad + 100);
+        QCOMPARE(failure, cancel ? wrong
+                                 : QString("Could not read file: %1: %2 of %3 bytes could not be "
+                                           "read (Input/output error), the first at byte %4. %5")
+                                       .arg(QString::fromStdString(rig.path))
+                                       .arg(length - end)
+                                       .arg(length)
+                                       .arg(end)
+                                       .arg(wrong.mid(wrong.indexOf(": 1 of ") + 2)));
+    }
+
+    // What fails on the medium is counted to the 4 KiB block and read on past: what lies around
+    // it comes back and is checked where it belongs. A long stretch costs a few tries, not one a
+    // block; one at either end of the file reads as a drive that keeps less than it shows.
+    void readsOnPastWhatCannotBeRead_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<QList<qint64>>("bad"); // [start, end) pairs of bytes that fail
+        QTest::addColumn<bool>("keepsLess");
+        const qint64 mib = 1 << 20;
+        QTest::newRow("three sectors in one block, 1 KB buffers")
+            << 1024 << mib << QList<qint64>{5 * kBlock + 512, 5 * kBlock + 2048} << false;
+        QTest::newRow("three sectors across two blocks, 64 KB buffers")
+            << 65536 << mib << QList<qint64>{2 * kBlock - 512, 2 * kBlock + 1024} << false;
+        QTest::newRow("the first block") << 65536 << mib << QList<qint64>{0, 1} << false;
+        QTest::newRow("the last block, partial, 1 KB buffers")
+            << 1024 << mib + 1000 << QList<qint64>{mib + 10, mib + 20} << false;
+        QTest::newRow("two stretches in one transfer, 1024 KB buffers")
+            << (1 << 20) << 4 * mib
+            << QList<qint64>{mib + kBlock, mib + 2 * kBlock, mib + 40000, mib + 50000} << false;
+        QTest::newRow("2 MiB in the middle")
+            << 65536 << 8 * mib << QList<qint64>{3 * mib + 3 * kBlock, 5 * mib + kBlock + 7}
+            << false;
+        QTest::newRow("the file's last quarter")
+            << 512 * 1024 << 8 * mib << QList<qint64>{6 * mib, 8 * mib} << true;
+        QTest::newRow("the file's first quarter, 4 KB buffers")
+            << 4096 << 8 * mib << QList<qint64>{0, 2 * mib} << true;
+    }
+    void readsOnPastWhatCannotBeRead() {
+        QFETCH(int, size);
+        QFETCH(qint64, length);
+        QFETCH(QList<qint64>, bad);
+        QFETCH(bool, keepsLess);
+        Rig rig(size, length);
+        const qint64 drive = 16 << 20;
+        rig.system.driveBytes = drive;
+        // The blocks that hold a byte that fails, joined where they touch.
+        std::vector<FileRange> expected;
+        for (qsizetype i = 0; i < bad.size(); i += 2) {
+            rig.system.unreadable.emplace_back(bad[i], bad[i + 1]);
+            const FileRange blocks{bad[i] / kBlock * kBlock,
+                                   std::min(length, (bad[i + 1] - 1) / kBlock * kBlock + kBlock)};
+            if (!expected.empty() && expected.back().end == blocks.start)
+                expected.back().end = blocks.end;
+            else
+                expected.push_back(blocks);
+        }
+        qint64 unreadable = 0;
+        for (const FileRange& range : expected)
+            unreadable += range.end - range.start;
+
+        const QString failure = FailureOf(rig);
+        const ReadBackFigures& found = rig.test.ReadBack;
+        QCOMPARE(rig.test.BytesWritten, length);
+        QCOMPARE(found.unreadable, unreadable);
+        QCOMPARE(found.firstUnreadable, expected.front().start);
+        QCOMPARE(found.unreadableError, EIO);
+        const std::vector<FileRange>& ranges = found.unreadableRanges.Ranges();
+        QCOMPARE(ranges.size(), expected.size());
+        for (std::size_t i = 0; i < ranges.size(); ++i) {
+            QCOMPARE(ranges[i].start, expected[i].start);
+            QCOMPARE(ranges[i].end, expected[i].end);
+        }
+        QCOMPARE(found.Wrong(), 0);
+        QCOMPARE(found.checked, length - unreadable);
+        QCOMPARE(rig.test.BytesRead, found.checked);
+        const qint64 kept = keepsLess ? length - unreadable : 0;
+        QCOMPARE(found.keptEstimate, kept);
+        QString reason = QString("%1 of %2 bytes could not be read (Input/output error), the "
+                                 "first at byte %3")
+                             .arg(unreadable)
+                             .arg(length)
+                             .arg(expected.front().start);
+        if (keepsLess)
+            reason += QString("; the drive seems to keep only %1 bytes, about %2 of the 16 MiB it "
+                              "shows")
+                          .arg(kept)
+                          .arg(QString::fromStdString(SizeText(kept)));
+        QCOMPARE(
+            failure,
+            QString("Could not read file: %1: %2").arg(QString::fromStdString(rig.path), reason));
+        QCOMPARE(rig.list.lines.size(), std::size_t(8));
+        qint64 failedTries = 0;
+        for (const std::int64_t offset : rig.system.directReads)
+            failedTries += std::any_of(expected.begin(), expected.end(), [&](const FileRange& r) {
+                return offset >= r.start && offset < r.end;
+            });
+        QVERIFY2(failedTries <= 40, qPrintable(QString("%1 tries failed").arg(failedTries)));
+        QVERIFY(!rig.FileExists());
+    }
+
+    // A cancel ends the read phase after the try under way, however long the stretch that cannot
+    // be read; what was tried counts, and the cycle still fails for it.
+    void cancelIsTakenBetweenTries() {
+        const qint64 mib = 1 << 20;
+        Rig rig(65536, 4 * mib);
+        rig.system.unreadable.emplace_back(mib, 3 * mib);
+        rig.system.onTransfer = [&] {
+            if (rig.system.directReads.size() == 3)
+                rig.test.Cancelled = true;
+        };
+        const QString failure = FailureOf(rig);
+        QCOMPARE(rig.system.directReads.size(), std::size_t(4));
+        QCOMPARE(rig.test.BytesRead, mib);
+        const ReadBackFigures& found = rig.test.ReadBack;
+        QCOMPARE(found.firstUnreadable, mib);
+        QVERIFY(found.unreadable >= 4 * kBlock && found.unreadable < 2 * mib);
+        QVERIFY2(failure.endsWith(QString(": %1 of %2 bytes could not be read (Input/output "
+                                          "error), the first at byte %3")
+                                      .arg(found.unreadable)
+                                      .arg(4 * mib)
+                                      .arg(mib)),
+                 qPrintable(failure));
     }
 
     void bufferSizeChangeCountsFromNextCycle() {

@@ -1,4 +1,5 @@
 #include "test_cycle/report_lines.h"
+#include "test_cycle/size_text.h"
 
 #include <QtTest>
 
@@ -28,6 +29,26 @@ private slots:
         QFETCH(int, width);
         QFETCH(QString, expected);
         QCOMPARE(QString::fromStdString(ZeroPad(number, width)), expected);
+    }
+
+    // What a message says of a drive's size: three digits at most, in the unit they fit.
+    void sizeText_data() {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("bytes") << qint64(512) << "512 B";
+        QTest::newRow("one KiB") << qint64(1024) << "1 KiB";
+        QTest::newRow("a fraction") << qint64(1536) << "1.5 KiB";
+        QTest::newRow("two decimals below ten") << qint64(7999) << "7.81 KiB";
+        QTest::newRow("one decimal below a hundred") << qint64(62914560 + 104858) << "60.1 MiB";
+        QTest::newRow("none above") << qint64(440401920) << "420 MiB";
+        QTest::newRow("rounds up into the next unit") << qint64(1073741823) << "1 GiB";
+        QTest::newRow("a card sold as 64 GB") << qint64(64000000000) << "59.6 GiB";
+        QTest::newRow("past 2 TiB") << qint64(3) * (qint64(1) << 40) << "3 TiB";
+    }
+    void sizeText() {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, expected);
+        QCOMPARE(QString::fromStdString(SizeText(bytes)), expected);
     }
 
     void progressLines_data() {

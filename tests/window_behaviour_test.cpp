@@ -289,6 +289,24 @@ private slots:
         QCOMPARE(existing.readAll(), QByteArray("mine"));
     }
 
+    // A drive that cannot give part of the file back: the read goes on to the end, its results
+    // are listed, and the box says how much could not be read and where it began.
+    void unreadableDataIsSaidSo() {
+        WindowRig rig(64);
+        rig.system.driveBytes = 0;
+        rig.system.unreadable.emplace_back(10 * kBuffer + 100, 10 * kBuffer + 200);
+        ErrorBoxRecorder boxes(&rig.form);
+        rig.ClickRunTest();
+        QCOMPARE(boxes.seen.size(), size_t(1));
+        QCOMPARE(boxes.seen[0].text,
+                 "Could not read file: " + rig.FilePath() +
+                     ": 4096 of 262144 bytes could not be read (Input/output error), the first at "
+                     "byte 40960.");
+        QCOMPARE(rig.Lines().size(), 9);
+        QCOMPARE(rig.Lines().at(6), Line(test_cycle::ReadProgressLine(63 * kBuffer)));
+        QVERIFY(rig.run->isEnabled());
+    }
+
     void outOfMemoryIsSaidSo() {
         WindowRig rig;
         rig.system.allocationFails = true;

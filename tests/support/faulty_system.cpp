@@ -23,7 +23,8 @@ void RunOnce(std::function<void()>& hook) {
 int FaultySystem::CreateNameless(const std::string& path) {
     calls.push_back("CreateNameless");
     createdPaths.push_back(path);
-    stored = delivered = 0;
+    stored = delivered = readAt_ = 0;
+    directReads.clear();
     heads_.clear();
     repeat_.clear();
     unknown_.clear();
@@ -35,7 +36,8 @@ int FaultySystem::CreateNameless(const std::string& path) {
 
 int FaultySystem::CreateNew(const std::string& path) {
     calls.push_back("CreateNew");
-    stored = delivered = 0;
+    stored = delivered = readAt_ = 0;
+    directReads.clear();
     heads_.clear();
     repeat_.clear();
     unknown_.clear();
@@ -53,7 +55,10 @@ int FaultySystem::RemoveName(const std::string& path) {
 }
 
 int FaultySystem::Rewind(int handle) {
-    return rewindError ? rewindError : System::Rewind(handle);
+    if (rewindError)
+        return rewindError;
+    readAt_ = 0;
+    return System::Rewind(handle);
 }
 
 void FaultySystem::Transfer() {
@@ -72,29 +77,67 @@ ssize_t FaultySystem::Read(int handle, void* buffer, std::size_t count) {
     Transfer();
     RunOnce(beforeReading);
     RunOnce(beforeFirstRead);
-    if (readFailsAfter >= 0 && delivered >= readFailsAfter)
+    const ssize_t moved = ReadFrom(handle, buffer, count, readAt_, false);
+    if (moved > 0)
+        readAt_ += moved;
+    return moved;
+}
+
+ssize_t FaultySystem::ReadDirect(int handle, void* buffer, std::size_t count, std::int64_t offset) {
+    Transfer();
+    directReads.push_back(offset);
+    return ReadFrom(handle, buffer, count, offset, true);
+}
+
+int FaultySystem::Seek(int handle, std::int64_t offset) {
+    readAt_ = offset;
+    return System::Seek(handle, offset);
+}
+
+// Where a read from offset up to end stops: at the 4 KiB block that holds the first byte it
+// cannot give, as the kernel's stops at a page that fails.
+std::int64_t FaultySystem::ReadableUntil(std::int64_t offset, std::int64_t end) const {
+    const auto stopAt = [&](std::int64_t bad) {
+        end = std::min(end, std::max(offset, bad / 4096 * 4096));
+    };
+    if (readFailsAfter >= 0 && readFailsAfter < end)
+        stopAt(readFailsAfter);
+    for (const auto& [start, stop] : unreadable)
+        if (start < end && stop > offset)
+            stopAt(start);
+    return end;
+}
+
+ssize_t FaultySystem::ReadFrom(int handle, void* buffer, std::size_t count, std::int64_t offset,
+                               bool direct) {
+    if (const int error = readErrorAt ? readErrorAt(offset) : 0)
+        return FailWith(error);
+    std::int64_t wanted = ReadableUntil(offset, offset + static_cast<std::int64_t>(count)) - offset;
+    // A request past the cache goes to the drive whole, and fails whole.
+    if ((wanted == 0 || (direct && wanted < static_cast<std::int64_t>(count))) && count > 0)
         return FailWith(readError);
-    std::int64_t wanted = static_cast<std::int64_t>(count);
     if (readEndsAfter >= 0)
-        wanted = std::max<std::int64_t>(0, std::min(wanted, readEndsAfter - delivered));
+        wanted = std::max<std::int64_t>(0, std::min(wanted, readEndsAfter - offset));
     ssize_t moved;
     auto* data = static_cast<std::uint8_t*>(buffer);
     if (countOnly) {
-        moved = static_cast<ssize_t>(std::min<std::int64_t>(wanted, stored - delivered));
+        moved = static_cast<ssize_t>(std::max<std::int64_t>(0, std::min(wanted, stored - offset)));
         for (ssize_t done = 0; done < moved;) {
-            const std::size_t at = static_cast<std::size_t>(delivered + done) % repeat_.size();
+            const std::size_t at = static_cast<std::size_t>(offset + done) % repeat_.size();
             const std::size_t length =
                 std::min(static_cast<std::size_t>(moved - done), repeat_.size() - at);
             std::copy_n(repeat_.data() + at, length, data + done);
             done += static_cast<ssize_t>(length);
         }
-        CopyHeads(data, static_cast<std::size_t>(std::max<ssize_t>(moved, 0)), delivered, false);
+        CopyHeads(data, static_cast<std::size_t>(moved), offset, false);
+    } else if (direct) {
+        moved = System::ReadDirect(handle, buffer, static_cast<std::size_t>(wanted), offset);
     } else {
         moved = System::Read(handle, buffer, static_cast<std::size_t>(wanted));
     }
     if (moved > 0) {
         if (onRead)
-            onRead(data, static_cast<std::size_t>(moved), delivered);
+            onRead(data, static_cast<std::size_t>(moved), offset);
         delivered += moved;
     }
     return moved;

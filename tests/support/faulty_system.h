@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The real file routines, with faults a test can switch on: a volume that takes only so many
@@ -21,6 +22,8 @@ public:
     ssize_t Read(int handle, void* buffer, std::size_t count) override;
     ssize_t Write(int handle, const void* buffer, std::size_t count) override;
     int Rewind(int handle) override;
+    int Seek(int handle, std::int64_t offset) override;
+    ssize_t ReadDirect(int handle, void* buffer, std::size_t count, std::int64_t offset) override;
     int StartWriteBack(int handle, std::int64_t offset, std::int64_t length) override;
     int WaitWriteBack(int handle, std::int64_t offset, std::int64_t length) override;
     int FlushData(int handle) override;
@@ -29,14 +32,22 @@ public:
     std::int64_t EntrySize(const std::string& path) override;
     bool MayUseReserve() override { return privileged; }
     std::int64_t FreeToUsers(int handle) override;
+    std::int64_t DriveBytes(const std::string& path) override {
+        return driveBytes < 0 ? System::DriveBytes(path) : driveBytes;
+    }
     platform::PageBuffer Allocate(std::size_t size) override;
 
     std::int64_t capacity = -1;        // bytes the volume takes; -1: no limit
     int fullError = ENOSPC;            // what a write answers once the volume is full
     std::int64_t writeFailsAfter = -1; // bytes written before writes fail; -1: never
     int writeError = EIO;
-    std::int64_t readFailsAfter = -1; // bytes read before reads fail; -1: never
+    std::int64_t readFailsAfter = -1; // where the bytes that cannot be read begin; -1: nowhere
     int readError = EIO;
+    // Further stretches [start, end) of the file that cannot be read, failing with readError.
+    std::vector<std::pair<std::int64_t, std::int64_t>> unreadable;
+    // The error a read starting at an offset fails with; 0: none. Before the others.
+    std::function<int(std::int64_t offset)> readErrorAt;
+    std::int64_t driveBytes = -1;    // the size the drive shows; -1: as the system says
     std::int64_t readEndsAfter = -1; // bytes read before the file seems to end; -1: never
     int flushError = 0;              // what flushing answers; 0: success
     int waitError = 0;               // what waiting for write-back answers
@@ -64,11 +75,14 @@ public:
     std::vector<std::size_t> writeSizes;
     std::vector<std::string> createdPaths; // one a cycle, with a name or without
     int createdHandle = -1;
-    std::int64_t stored = 0;    // bytes the volume holds
-    std::int64_t delivered = 0; // bytes read back
+    std::int64_t stored = 0;               // bytes the volume holds
+    std::int64_t delivered = 0;            // bytes read back
+    std::vector<std::int64_t> directReads; // offsets of the blocks read past the cache, in order
 
 private:
     void Transfer();
+    std::int64_t ReadableUntil(std::int64_t offset, std::int64_t end) const;
+    ssize_t ReadFrom(int handle, void* buffer, std::size_t count, std::int64_t offset, bool direct);
     // Copies the stamp bytes of count bytes at offset between data and heads_.
     void KeepRepeat(const std::uint8_t* data, std::size_t count);
     void CopyHeads(std::uint8_t* data, std::size_t count, std::int64_t offset, bool store);
@@ -76,4 +90,5 @@ private:
     std::vector<std::uint8_t> heads_;  // what a count-only volume keeps: the stamps,
     std::vector<std::uint8_t> repeat_; // and the buffer that every write repeats
     std::vector<std::size_t> unknown_; // bytes of repeat_ no write has shown yet
+    std::int64_t readAt_ = 0;          // the file position of plain reads
 };
