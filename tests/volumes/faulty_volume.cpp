@@ -1,5 +1,6 @@
 #include "faulty_volume.h"
 
+#include <fcntl.h>
 #include <linux/fiemap.h>
 #include <linux/fs.h>
 #include <linux/magic.h>
@@ -13,8 +14,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 
@@ -152,4 +156,23 @@ std::vector<std::int64_t> FaultyVolume::Refused() const {
             refused.push_back(block);
     }
     return refused;
+}
+
+void FaultyVolume::ReadFromDrive(const std::vector<FileExtent>& extents) const {
+    constexpr std::int64_t kChunk = std::int64_t(1) << 20;
+    const std::unique_ptr<void, decltype(&std::free)> buffer(std::aligned_alloc(4096, kChunk),
+                                                             &std::free);
+    if (!buffer)
+        throw std::bad_alloc();
+    const int device = ::open(volume_.Device().c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
+    if (device < 0)
+        throw std::runtime_error("cannot open " + volume_.Device() + ": " + std::strerror(errno));
+    for (const FileExtent& extent : extents)
+        for (std::int64_t at = extent.device; at < extent.device + extent.length; at += kChunk) {
+            const std::int64_t count = std::min(kChunk, extent.device + extent.length - at);
+            // What the drive refuses is in its log too.
+            if (::pread(device, buffer.get(), static_cast<std::size_t>(count), at) < 0)
+                continue;
+        }
+    ::close(device);
 }

@@ -50,6 +50,10 @@ public:
     // The device offset of each bad block that a read refused touched, in the order refused,
     // once for each such read.
     std::vector<std::int64_t> Refused() const;
+    // Reads the extents from the drive itself, past the file system and every cache, so that
+    // its log has its word on each of their blocks: also on those that a file system which
+    // checks its data refused to pass on, and those a read skipped.
+    void ReadFromDrive(const std::vector<FileExtent>& extents) const;
 
 private:
     Teardown teardown_; // the control file and the log, after the volume has gone

@@ -30,6 +30,8 @@ public:
 
     // The mounted file system's root.
     const std::string& Directory() const { return mountPoint_; }
+    // The loop device that holds it.
+    const std::string& Device() const { return device_; }
     // What the device has been given to write so far, making the file system and mounting it
     // included.
     // The loop device's direct I/O passes every write on to the server as it comes.
