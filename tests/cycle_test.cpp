@@ -643,9 +643,10 @@ private slots:
         QVERIFY(!rig.test.Cancelled);
     }
 
-    // Where the process may write into the file system's reserve, the write phase ends where
-    // the space free to users ends, looked at once a window at least; elsewhere the volume's
-    // own full ends it, and the space is not looked at.
+    // Where the process may write into the file system's reserve, the write phase ends exactly
+    // where the space free to users ends, looked at once a window at least, the last write
+    // shortened to what is left; elsewhere the volume's own full ends it, and the space is not
+    // looked at.
     void reserveIsLeft_data() {
         QTest::addColumn<bool>("privileged");
         QTest::addColumn<int>("bufferSize");
@@ -674,15 +675,14 @@ private slots:
             return;
         }
         const qint64 users = capacity - reserve;
-        QVERIFY2(rig.test.BytesWritten >= users && rig.test.BytesWritten <= users + bufferSize,
-                 qPrintable(QString("%1 bytes written").arg(rig.test.BytesWritten)));
+        QCOMPARE(rig.test.BytesWritten, users);
         QVERIFY(rig.system.looks.size() > 2);
         for (std::size_t i = 1; i < rig.system.looks.size(); ++i)
             QVERIFY(rig.system.looks[i] - rig.system.looks[i - 1] <= WindowPace::kLargest);
     }
 
     // As root, on ext4 with its default reserve of 5%: the test takes what users could have
-    // had, and a window at most of the reserve, and gives it all back.
+    // had, none of the reserve, and gives it all back.
     void reserveIsLeftOnARealVolume() {
         SKIP_BY_NAME();
         if (::geteuid() != 0)
@@ -702,7 +702,9 @@ private slots:
             RunInChild(volume->Directory() + "/" + kFileName, 1 << 20, RLIM_INFINITY);
         QVERIFY2(cycle.ran, "the cycle did not finish in the child");
         QCOMPARE(cycle.read, cycle.written);
-        QVERIFY2(cycle.written <= users + WindowPace::kLargest && cycle.written > users / 2,
+        // Not a byte of the reserve; short of users' space only by what ext4 took for the
+        // file's own bookkeeping.
+        QVERIFY2(cycle.written <= users && cycle.written > users - users / 100,
                  qPrintable(
                      QString("%1 bytes written where users had %2").arg(cycle.written).arg(users)));
         QCOMPARE(space(), std::make_pair(users, all));
