@@ -1569,6 +1569,31 @@ private slots:
         QCOMPARE(cycles.WaitingSeconds(), 0.0);
     }
 
+    // A cancel that came before the cycle started takes effect at its first transfer, and its
+    // end says it was taken: the record of a one-buffer cycle says it was cut short.
+    void cancelBeforeTheCycleIsTaken_data() {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("started cancelled") << true;
+        QTest::newRow("not cancelled") << false;
+    }
+    void cancelBeforeTheCycleIsTaken() {
+        QFETCH(bool, cancelled);
+        Rig rig(1024, 64 * 1024);
+        rig.test.Cancelled = cancelled;
+        CycleThread cycles(rig.system, [] {});
+        cycles.Start(rig.test, rig.list.Count(), rig.path);
+        std::optional<CycleThread::Ended> ended;
+        const auto taken = [&] {
+            if (!ended)
+                ended = cycles.Take(rig.list, rig.test);
+            return ended.has_value();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(taken(), 60000);
+        QVERIFY(!ended->failure);
+        QCOMPARE(ended->cancelTaken, cancelled);
+        QCOMPARE(rig.test.BytesWritten, cancelled ? 1024 : 64 * 1024);
+    }
+
     void progressIsPacedToDisplayFrames() {
         const int transfers = 20000;
         Rig rig(1024, std::int64_t(transfers) * 1024);

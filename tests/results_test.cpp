@@ -139,6 +139,9 @@ private slots:
                                     << "Writing: 10% of the free space, about 9.0 h left";
         QTest::newRow("no time yet") << Profile{{0, 100}} << Profile{} << qint64(1000) << false
                                      << "Writing: 10% of the free space";
+        QTest::newRow("just short of all, never rounded up to all")
+            << Profile{{10, 996}} << Profile{} << qint64(1000) << false
+            << "Writing: 99% of the free space, about 1 s left";
         QTest::newRow("more than the free space was")
             << Profile{{1, 1200}} << Profile{} << qint64(1000) << false
             << "Writing: 100% of the free space, about 1 s left";
@@ -172,6 +175,7 @@ private slots:
         QTest::newRow("file: 64 KiB") << "file" << 64 * KiB << "MiB" << 0.08 << 5 << 2;
         QTest::newRow("file: 4 MiB, a round figure") << "file" << 4 * MiB << "MiB" << 4.0 << 5 << 0;
         QTest::newRow("file: 700 MiB") << "file" << 700 * MiB << "MiB" << 800.0 << 5 << 0;
+        QTest::newRow("file: exactly 1 GiB") << "file" << GiB << "GiB" << 1.0 << 6 << 1;
         QTest::newRow("file: 1.5 GiB") << "file" << 1.5 * GiB << "GiB" << 1.5 << 4 << 1;
         QTest::newRow("file: 931 GiB") << "file" << 931 * GiB << "GiB" << 1000.0 << 6 << 0;
     }
