@@ -362,7 +362,7 @@ private slots:
                          qPrintable(
                              QString("unreadable from %1 to %2").arg(range.start).arg(range.end)));
         }
-        // The drive's own word: it refused these blocks of the file, each at least once.
+        // The drive's own word: every block of the file it refused is counted unreadable.
         if (badTo > badFrom) {
             const std::vector<std::int64_t> refused = volume.Refused();
             QVERIFY(!refused.empty());
