@@ -256,7 +256,8 @@ void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::str
         Fail(FailedStep::Open, "Could not open file: ", fileName, error);
     ReadAhead ahead(system_, file.Handle(), BytesWritten, static_cast<std::int64_t>(size),
                     writeWindow_);
-    ReadCheck check(stamps, written, size, BytesWritten);
+    // Where the file lies on the drive tells a drive that keeps less than it shows from damage.
+    ReadCheck check(stamps, written, size, BytesWritten, system_.FileLayout(file.Handle()));
     FileReader reader(system_, file.Handle(), BytesWritten, Buffer.get(), size, check,
                       CheckReadBack, ahead);
     StartTime = platform::MonotonicDays();

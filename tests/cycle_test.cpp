@@ -61,7 +61,8 @@ struct Rig {
                  const QString& parent = QDir::tempPath())
         : dir(parent + "/disk-test-XXXXXX"), path(dir.filePath(kFileName).toStdString()) {
         system.capacity = capacity;
-        system.driveBytes = 0; // the machine's own drive would say nothing of the fault
+        system.driveBytes = 0;   // the machine's own drive would say nothing of the fault
+        system.layout.emplace(); // nor would where it put the file: the file's order stands in
         if (ByName())
             system.namelessError = EOPNOTSUPP;
         test.BufferSize = bufferSize;
@@ -1369,33 +1370,48 @@ private slots:
         QTest::addColumn<qint64>("length");
         QTest::addColumn<QList<qint64>>("bad"); // [start, end) pairs of bytes that fail
         QTest::addColumn<bool>("keepsLess");
+        // Where the file lies on the drive: (file, drive, length) triples; none: in its order.
+        QTest::addColumn<QList<qint64>>("layout");
         const qint64 mib = 1 << 20;
         QTest::newRow("three sectors in one block, 1 KB buffers")
-            << 1024 << mib << QList<qint64>{5 * kBlock + 512, 5 * kBlock + 2048} << false;
+            << 1024 << mib << QList<qint64>{5 * kBlock + 512, 5 * kBlock + 2048} << false
+            << QList<qint64>();
         QTest::newRow("three sectors across two blocks, 64 KB buffers")
-            << 65536 << mib << QList<qint64>{2 * kBlock - 512, 2 * kBlock + 1024} << false;
-        QTest::newRow("the first block") << 65536 << mib << QList<qint64>{0, 1} << false;
+            << 65536 << mib << QList<qint64>{2 * kBlock - 512, 2 * kBlock + 1024} << false
+            << QList<qint64>();
+        QTest::newRow("the first block")
+            << 65536 << mib << QList<qint64>{0, 1} << false << QList<qint64>();
         QTest::newRow("the last block, partial, 1 KB buffers")
-            << 1024 << mib + 1000 << QList<qint64>{mib + 10, mib + 20} << false;
+            << 1024 << mib + 1000 << QList<qint64>{mib + 10, mib + 20} << false << QList<qint64>();
         QTest::newRow("two stretches in one transfer, 1024 KB buffers")
             << (1 << 20) << 4 * mib
-            << QList<qint64>{mib + kBlock, mib + 2 * kBlock, mib + 40000, mib + 50000} << false;
+            << QList<qint64>{mib + kBlock, mib + 2 * kBlock, mib + 40000, mib + 50000} << false
+            << QList<qint64>();
         QTest::newRow("2 MiB in the middle")
             << 65536 << 8 * mib << QList<qint64>{3 * mib + 3 * kBlock, 5 * mib + kBlock + 7}
-            << false;
+            << false << QList<qint64>();
         QTest::newRow("the file's last quarter")
-            << 512 * 1024 << 8 * mib << QList<qint64>{6 * mib, 8 * mib} << true;
+            << 512 * 1024 << 8 * mib << QList<qint64>{6 * mib, 8 * mib} << true << QList<qint64>();
         QTest::newRow("the file's first quarter, 4 KB buffers")
-            << 4096 << 8 * mib << QList<qint64>{0, 2 * mib} << true;
+            << 4096 << 8 * mib << QList<qint64>{0, 2 * mib} << true << QList<qint64>();
+        // As ext4 puts a file that fills it: from its second group on, its end in the first.
+        QTest::newRow("the file's middle, which lies at the drive's end")
+            << 65536 << 8 * mib << QList<qint64>{3 * mib, 5 * mib} << true
+            << QList<qint64>{0, 0, 3 * mib, 3 * mib, 100 * mib, 2 * mib, 5 * mib, 3 * mib, 3 * mib};
+        QTest::newRow("the file's last quarter, which lies in the drive's middle")
+            << 65536 << 8 * mib << QList<qint64>{6 * mib, 8 * mib} << false
+            << QList<qint64>{0, 0, 3 * mib, 3 * mib, 8 * mib, 3 * mib, 6 * mib, 3 * mib, 2 * mib};
     }
     void readsOnPastWhatCannotBeRead() {
         QFETCH(int, size);
         QFETCH(qint64, length);
         QFETCH(QList<qint64>, bad);
         QFETCH(bool, keepsLess);
+        QFETCH(QList<qint64>, layout);
         Rig rig(size, length);
-        const qint64 drive = 16 << 20;
-        rig.system.driveBytes = drive;
+        rig.system.driveBytes = 16 << 20;
+        for (qsizetype i = 0; i + 2 < layout.size(); i += 3)
+            rig.system.layout->push_back({layout[i], layout[i + 1], layout[i + 2]});
         // The blocks that hold a byte that fails, joined where they touch.
         std::vector<FileRange> expected;
         for (qsizetype i = 0; i < bad.size(); i += 2) {

@@ -175,67 +175,61 @@ private slots:
         QTest::addColumn<int>("limit");      // MiB written at most; 0: the volume is filled
         QTest::addColumn<bool>("misplaced");
         QTest::addColumn<qint64>("kept"); // what the drive keeps, when its size is to be told
-        // Why the cycle does not tell that size yet, where it does not.
-        QTest::addColumn<QString>("missed");
         QTest::newRow("honest") << ""
-                                << "" << 64 << false << 32 << 0 << false << qint64(0) << "";
+                                << "" << 64 << false << 32 << 0 << false << qint64(0);
         QTest::newRow("one bit flipped at byte 2000 of one block in 256")
             << "flip 256 2000 16"
-            << "" << 64 << false << 32 << 0 << false << qint64(0) << "";
+            << "" << 64 << false << 32 << 0 << false << qint64(0);
         QTest::newRow("torn writes: of one block in 10, only the first 512 bytes")
             << "torn 10 512"
-            << "" << 1024 << false << 32 << 0 << false << qint64(0) << "";
+            << "" << 1024 << false << 32 << 0 << false << qint64(0);
         QTest::newRow("one block in 8 kept as zeros")
             << "zeros 8"
-            << "" << 1 << false << 32 << 0 << false << qint64(0) << "";
+            << "" << 1 << false << 32 << 0 << false << qint64(0);
         QTest::newRow("blocks swapped") << "swap 64"
-                                        << "" << 64 << false << 32 << 0 << true << qint64(0) << "";
+                                        << "" << 64 << false << 32 << 0 << true << qint64(0);
         QTest::newRow("a wrap at 20 MiB and 12 KiB")
             << "wrap 20983808"
-            << "" << 1024 << false << 32 << 0 << true << qint64(20983808) << "";
+            << "" << 1024 << false << 32 << 0 << true << qint64(20983808);
         QTest::newRow("bytes 100-199 of the file's last block damaged")
             << ""
-            << "last" << 4 << false << 32 << 0 << false << qint64(0) << "";
+            << "last" << 4 << false << 32 << 0 << false << qint64(0);
         // A stamp that repeated every 4 MiB or more would pass these.
         QTest::newRow("a block read back from 4 MiB earlier")
             << ""
-            << "earlier 4" << 64 << false << 32 << 0 << true << qint64(0) << "";
+            << "earlier 4" << 64 << false << 32 << 0 << true << qint64(0);
         QTest::newRow("a block read back from 16 MiB earlier")
             << ""
-            << "earlier 16" << 1024 << false << 32 << 0 << true << qint64(0) << "";
+            << "earlier 16" << 1024 << false << 32 << 0 << true << qint64(0);
         // Too few lost bytes, or too far from the file's ends, to be a drive that keeps less.
         QTest::newRow("3 bad sectors in one block")
             << ""
-            << "unreadable 5243392 1536" << 64 << false << 32 << 0 << false << qint64(0) << "";
+            << "unreadable 5243392 1536" << 64 << false << 32 << 0 << false << qint64(0);
         QTest::newRow("3 bad sectors across two blocks")
             << ""
-            << "unreadable 5246976 1536" << 1024 << false << 32 << 0 << false << qint64(0) << "";
+            << "unreadable 5246976 1536" << 1024 << false << 32 << 0 << false << qint64(0);
         QTest::newRow("the file's first block unreadable")
             << ""
-            << "unreadable 0 4096" << 1 << false << 32 << 0 << false << qint64(0) << "";
+            << "unreadable 0 4096" << 1 << false << 32 << 0 << false << qint64(0);
         QTest::newRow("the file's last block unreadable")
             << ""
-            << "unreadable last 4096" << 512 << false << 32 << 0 << false << qint64(0) << "";
+            << "unreadable last 4096" << 512 << false << 32 << 0 << false << qint64(0);
         QTest::newRow("64 MiB unreadable in the middle of a 256 MiB file")
             << ""
-            << "unreadable 100663296 67108864" << 1024 << false << 320 << 256 << false << qint64(0)
-            << "";
+            << "unreadable 100663296 67108864" << 1024 << false << 320 << 256 << false << qint64(0);
         // Counterfeits: what is written past what they keep is gone.
-        const QString kExt4Middle =
-            "ext4 puts a file from its second block group on and its end in the first, so what a "
-            "512 MiB drive drops lies in the middle of the file, not at an end";
+        // ext4 puts a file that fills it from its second block group on and its end in the
+        // first, so what these drop lies in the middle of the file, at the drive's end.
         QTest::newRow("a counterfeit keeping 448 of 512 MiB, reading 0xff")
             << "lost 469762048 255"
-            << "" << 1024 << false << 512 << 0 << false << qint64(469762048) << kExt4Middle;
+            << "" << 1024 << false << 512 << 0 << false << qint64(469762048);
         QTest::newRow("a counterfeit keeping 300 of 512 MiB, reading zeros")
             << "lost 314572800 0"
-            << "" << 1024 << false << 512 << 0 << false << qint64(314572800) << kExt4Middle;
+            << "" << 1024 << false << 512 << 0 << false << qint64(314572800);
         // btrfs finds the wrapped data by its checksums and refuses to give it back.
         QTest::newRow("btrfs on a counterfeit keeping 384 of 512 MiB that wraps")
             << "wrap 402653184"
-            << "" << 1024 << true << 512 << 0 << false << qint64(402653184)
-            << "btrfs refuses the blocks the wrap overwrote, which lie at the file's start and in "
-               "its middle: not nearly all at one end";
+            << "" << 1024 << true << 512 << 0 << false << qint64(402653184);
     }
     void whatTheDriveServedWrongIsCounted() {
         QFETCH(QString, fault);
@@ -246,7 +240,6 @@ private slots:
         QFETCH(int, limit);
         QFETCH(bool, misplaced);
         QFETCH(qint64, kept);
-        QFETCH(QString, missed);
         const FileSystem fileSystem = btrfs ? FileSystem::Btrfs : FileSystem::Ext4;
         if (const std::string missing = FaultyVolume::UnavailableReason(fileSystem);
             !missing.empty())
@@ -376,15 +369,17 @@ private slots:
         }
 
         // What the drive keeps is what came back, where the loss looks like one that keeps
-        // less: at most what it keeps, a little less where the file system's own blocks are.
+        // less: at most what it keeps, a little less where the file system's own blocks are,
+        // and never more than the drive's own record says came back (a stretch skipped past
+        // between two bad ones counts as not read).
         if (kept > 0) {
-            if (!missed.isEmpty())
-                QEXPECT_FAIL("", qPrintable(missed), Continue);
-            QVERIFY2(found.keptEstimate == test.BytesWritten - expected.Lost() &&
+            const std::int64_t cameBack = test.BytesWritten - expected.Lost();
+            QVERIFY2(found.keptEstimate == test.BytesWritten - found.Lost() &&
+                         found.keptEstimate <= cameBack && found.keptEstimate > cameBack - kMiB &&
                          found.keptEstimate <= kept && found.keptEstimate > kept * 4 / 5,
                      qPrintable(QString("%1 bytes kept by the estimate, %2 came back, %3 kept")
                                     .arg(found.keptEstimate)
-                                    .arg(test.BytesWritten - expected.Lost())
+                                    .arg(cameBack)
                                     .arg(kept)));
         } else {
             QCOMPARE(found.keptEstimate, 0);

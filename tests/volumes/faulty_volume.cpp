@@ -8,7 +8,6 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-#include "btrfs_chunks.h"
 #include "loop_ext4.h"
 
 #include <algorithm>
@@ -40,63 +39,13 @@ std::vector<std::string> Server(const std::string& control, const std::string& l
 #endif
 }
 
-// btrfs gives places in its own address space: each extent, split where it crosses from one
-// chunk into the next, is moved to where its chunk lies on the device.
-std::vector<FileExtent> OnDevice(const std::vector<FileExtent>& extents,
-                                 const std::vector<BtrfsChunk>& chunks) {
-    std::vector<FileExtent> placed;
-    for (FileExtent extent : extents) {
-        while (extent.length > 0) {
-            const auto chunk =
-                std::find_if(chunks.begin(), chunks.end(), [&](const BtrfsChunk& chunk) {
-                    return extent.device >= chunk.logical &&
-                           extent.device < chunk.logical + chunk.length;
-                });
-            if (chunk == chunks.end())
-                throw std::runtime_error("no btrfs chunk holds " + std::to_string(extent.device));
-            const std::int64_t length =
-                std::min(extent.length, chunk->logical + chunk->length - extent.device);
-            placed.push_back(
-                {extent.file, chunk->device + (extent.device - chunk->logical), length});
-            extent.file += length;
-            extent.device += length;
-            extent.length -= length;
-        }
-    }
-    return placed;
-}
-
 } // namespace
 
 std::vector<FileExtent> FileExtents(int handle) {
-    constexpr unsigned kPerCall = 64;
-    std::vector<char> space(sizeof(fiemap) + kPerCall * sizeof(fiemap_extent));
-    auto* map = reinterpret_cast<fiemap*>(space.data());
-    std::vector<FileExtent> extents;
-    for (std::uint64_t start = 0;;) {
-        std::memset(space.data(), 0, space.size());
-        map->fm_start = start;
-        map->fm_length = FIEMAP_MAX_OFFSET - start;
-        map->fm_flags = FIEMAP_FLAG_SYNC;
-        map->fm_extent_count = kPerCall;
-        if (::ioctl(handle, FS_IOC_FIEMAP, map) != 0)
-            throw std::runtime_error(std::string("FIEMAP: ") + std::strerror(errno));
-        bool last = map->fm_mapped_extents == 0;
-        for (unsigned i = 0; i < map->fm_mapped_extents; ++i) {
-            const fiemap_extent& extent = map->fm_extents[i];
-            extents.push_back({static_cast<std::int64_t>(extent.fe_logical),
-                               static_cast<std::int64_t>(extent.fe_physical),
-                               static_cast<std::int64_t>(extent.fe_length)});
-            start = extent.fe_logical + extent.fe_length;
-            last = last || (extent.fe_flags & FIEMAP_EXTENT_LAST) != 0;
-        }
-        if (last) {
-            struct statfs system {};
-            if (::fstatfs(handle, &system) == 0 && system.f_type == BTRFS_SUPER_MAGIC)
-                return OnDevice(extents, BtrfsChunks(handle));
-            return extents;
-        }
-    }
+    std::vector<FileExtent> extents = platform::FileLayout(handle, true);
+    if (extents.empty())
+        throw std::runtime_error(std::string("FIEMAP: ") + std::strerror(errno));
+    return extents;
 }
 
 std::string FaultyVolume::UnavailableReason(FileSystem system) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_layout.h"
 #include "served_volume.h"
 #include "teardown.h"
 
@@ -16,12 +17,7 @@ struct ServedWrong {
     std::vector<std::pair<std::int64_t, std::int64_t>> differ;
 };
 
-// Where a stretch of a file lies on its device.
-struct FileExtent {
-    std::int64_t file = 0;
-    std::int64_t device = 0;
-    std::int64_t length = 0;
-};
+using platform::FileExtent;
 
 // The extents of an open file, its data on the device first (FIEMAP; on btrfs moved from its
 // own addresses to the device's). Throws std::runtime_error when the file system does not tell.

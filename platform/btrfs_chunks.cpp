@@ -5,10 +5,9 @@
 #include <linux/btrfs_tree.h>
 #include <sys/ioctl.h>
 
-#include <cerrno>
 #include <cstring>
-#include <stdexcept>
-#include <string>
+
+namespace platform {
 
 std::vector<BtrfsChunk> BtrfsChunks(int handle) {
     std::vector<BtrfsChunk> chunks;
@@ -21,7 +20,7 @@ std::vector<BtrfsChunk> BtrfsChunks(int handle) {
     for (;;) {
         key.nr_items = 4096;
         if (::ioctl(handle, BTRFS_IOC_TREE_SEARCH, &search) != 0)
-            throw std::runtime_error(std::string("btrfs chunk tree: ") + std::strerror(errno));
+            return {};
         if (key.nr_items == 0)
             return chunks;
         // The items come one after another, each a header and its data; an item's key offset
@@ -41,3 +40,5 @@ std::vector<BtrfsChunk> BtrfsChunks(int handle) {
         }
     }
 }
+
+} // namespace platform

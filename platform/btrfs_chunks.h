@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace platform {
+
 // A stretch of a btrfs's own address space, the one FIEMAP gives on btrfs, and where its first
 // copy lies on the file system's one device.
 struct BtrfsChunk {
@@ -12,6 +14,8 @@ struct BtrfsChunk {
 };
 
 // The chunks of the btrfs that holds the open file, as the kernel has them, not as the device
-// does: on a drive that loses data, its own copy of the chunk tree may be gone. Needs root.
-// Throws std::runtime_error when the file system does not tell.
+// does: on a drive that loses data, its own copy of the chunk tree may be gone. Needs the right
+// to administer the system; empty where it cannot be had, errno saying why.
 std::vector<BtrfsChunk> BtrfsChunks(int handle);
+
+} // namespace platform
