@@ -262,6 +262,29 @@ private:
     QSqlDatabase database_;
 };
 
+// Stores opened on the history at path at once, each on a thread of its own with its own
+// connection, each then given to write: what each found wrong, empty where nothing was.
+std::vector<QString>
+WritersAtOnce(const QString& path, int writers,
+              const std::function<void(results::HistoryStore& store, int writer)>& write) {
+    std::vector<QString> problems(static_cast<std::size_t>(writers));
+    std::vector<std::thread> threads;
+    for (int writer = 0; writer < writers; ++writer)
+        threads.emplace_back([&, writer] {
+            QString& problem = problems[static_cast<std::size_t>(writer)];
+            results::HistoryStore store(path);
+            problem = store.Opening().problem;
+            try {
+                write(store, writer);
+            } catch (const std::exception& error) {
+                problem = error.what();
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    return problems;
+}
+
 // A history that the first version made, holding cycles. profilesBeside: more columns of its
 // profiles' table.
 void PutVersion1History(const QString& path, const std::vector<CycleRecord>& cycles,
@@ -399,21 +422,10 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         constexpr int kWriters = 4;
-        std::vector<std::thread> writers;
-        std::vector<QString> problems(kWriters);
-        for (int writer = 0; writer < kWriters; ++writer)
-            writers.emplace_back([&, writer] {
-                results::HistoryStore store(path);
-                problems[writer] = store.Opening().problem;
-                try {
-                    store.Append(Cycle(10 + writer, 4096));
-                } catch (const std::exception& error) {
-                    problems[writer] = error.what();
-                }
-            });
-        for (std::thread& writer : writers)
-            writer.join();
-        for (const QString& problem : problems)
+        for (const QString& problem :
+             WritersAtOnce(path, kWriters, [](results::HistoryStore&store, int writer) {
+                 store.Append(Cycle(10 + writer, 4096));
+             }))
             QCOMPARE(problem, QString());
         QCOMPARE(RawDatabase(path).Version(), 2);
         results::HistoryStore store(path);
@@ -597,22 +609,11 @@ private slots:
         const QString path = state_->filePath("history.sqlite");
         constexpr int kWriters = 4;
         constexpr int kCycles = 50;
-        std::vector<std::thread> writers;
-        std::vector<QString> problems(kWriters);
-        for (int writer = 0; writer < kWriters; ++writer)
-            writers.emplace_back([&, writer] {
-                results::HistoryStore store(path);
-                problems[writer] = store.Opening().problem;
-                try {
-                    for (int cycle = 0; cycle < kCycles; ++cycle)
-                        store.Append(Cycle(writer * kCycles + cycle, 4096));
-                } catch (const std::exception& error) {
-                    problems[writer] = error.what();
-                }
-            });
-        for (std::thread& writer : writers)
-            writer.join();
-        for (const QString& problem : problems)
+        for (const QString& problem :
+             WritersAtOnce(path, kWriters, [](results::HistoryStore&store, int writer) {
+                 for (int cycle = 0; cycle < kCycles; ++cycle)
+                     store.Append(Cycle(writer * kCycles + cycle, 4096));
+             }))
             QCOMPARE(problem, QString());
         results::HistoryStore store(path);
         QCOMPARE(store.Count(), kWriters * kCycles);
