@@ -191,7 +191,8 @@ void ResultsWindow::ShowSelected() {
                 failed << (records.size() == 1 ? tr("This test failed: %1").arg(record.error)
                                                : tr("%1 failed: %2").arg(name, record.error));
             runs.push_back({name, std::move(record.writeProfile), std::move(record.readProfile),
-                            record.readBack.ranges.Ranges()});
+                            record.readBack.ranges.Ranges(),
+                            record.readBack.unreadableRanges.Ranges()});
         }
         chart_->Show(runs);
         ShowFailures(failed);

@@ -32,6 +32,8 @@ if $tests; then
     packages+=(prometheus prometheus-node-exporter)
     # A session bus of the test's own, for the task bar's progress.
     packages+=(dbus)
+    # Load for running the tests the way a busy machine runs them.
+    packages+=(stress-ng)
 fi
 # Only their programs are wanted: the services these packages start on installing.
 services=(prometheus prometheus-node-exporter)

@@ -614,10 +614,12 @@ private slots:
                          "bytes_damaged",
                          "bytes_misplaced",
                          "bytes_read",
+                         "bytes_unreadable",
                          "bytes_written",
                          "bytes_wrong",
                          "cycle",
                          "directory",
+                         "first_unreadable_byte",
                          "first_wrong_byte",
                          "host",
                          "kept_bytes_estimate",
@@ -629,6 +631,7 @@ private slots:
                          "read_seconds",
                          "size_limit_bytes",
                          "timestamp",
+                         "unreadable_ranges",
                          "version",
                          "volume",
                          "write_bytes_per_sec",
@@ -910,6 +913,7 @@ private slots:
         QCOMPARE(sample("written_bytes"), 1048576.0);
         QCOMPARE(sample("read_bytes"), 1048576.0);
         QCOMPARE(sample("wrong_bytes"), 0.0);
+        QCOMPARE(sample("unreadable_bytes"), 0.0);
         QCOMPARE(sample("write_duration_seconds"), last["write_seconds"].toDouble());
         QCOMPARE(sample("read_duration_seconds"), last["read_seconds"].toDouble());
         QCOMPARE(sample("cycle_success"), 1.0);

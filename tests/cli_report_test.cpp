@@ -247,6 +247,9 @@ private slots:
             {"last_wrong_byte", QJsonValue()},
             {"kept_bytes_estimate", QJsonValue()},
             {"wrong_ranges", QJsonArray()},
+            {"bytes_unreadable", 0},
+            {"first_unreadable_byte", QJsonValue()},
+            {"unreadable_ranges", QJsonArray()},
         };
         QCOMPARE(object, expected);
     }
@@ -385,6 +388,7 @@ private slots:
             QCOMPARE(object["last_wrong_byte"].toInteger(), 393216);
             QVERIFY(object["kept_bytes_estimate"].isNull());
             QCOMPARE(object["wrong_ranges"].toArray(), (QJsonArray{QJsonArray{393216, 393217}}));
+            QCOMPARE(object["bytes_unreadable"].toInteger(-1), 0);
         }
         for (const QString phase : {"write", "read"}) {
             const QJsonArray profile = object[phase + "_profile"].toArray();
@@ -402,33 +406,43 @@ private slots:
     void metricsText_data() {
         QTest::addColumn<QByteArray>("mountPoint");
         QTest::addColumn<bool>("failed");
+        QTest::addColumn<bool>("reached"); // both phases reported
         QTest::addColumn<QByteArray>("labels");
         const QByteArray rest = ",device=\"/dev/sdb1\",fstype=\"vfat\",buffer_bytes=\"65536\"}";
-        QTest::newRow("ran") << QByteArray("/media/stick") << false
+        QTest::newRow("ran") << QByteArray("/media/stick") << false << true
                              << "{mountpoint=\"/media/stick\"" + rest;
         QTest::newRow("quote, backslash, newline, not UTF-8")
-            << QByteArray("/mnt/a\"b\\c\nd\xff") << false
+            << QByteArray("/mnt/a\"b\\c\nd\xff") << false << true
             << "{mountpoint=\"/mnt/a\\\"b\\\\c\\nd\xef\xbf\xbd\"" + rest;
         QTest::newRow("failed before writing")
-            << QByteArray("/media/stick") << true << "{mountpoint=\"/media/stick\"" + rest;
+            << QByteArray("/media/stick") << true << false << "{mountpoint=\"/media/stick\"" + rest;
+        QTest::newRow("failed for what came back wrong or not at all")
+            << QByteArray("/media/stick") << true << true << "{mountpoint=\"/media/stick\"" + rest;
     }
     void metricsText() {
         QFETCH(QByteArray, mountPoint);
         QFETCH(bool, failed);
+        QFETCH(bool, reached);
         QFETCH(QByteArray, labels);
         cycle_record::CycleRecord figures;
         figures.cycle = 4;
         figures.volume = {mountPoint, "vfat", "/dev/sdb1", "SanDisk \"Ultra\"", 32010928128};
         figures.bufferBytes = 65536;
-        if (failed) {
-            figures.error = "Could not create file: /media/stick/x: Permission denied.";
-        } else {
+        if (failed)
+            figures.error = reached ? "Could not read file: /media/stick/x: 8195 of 1048576 bytes "
+                                      "did not come back as written, the first at byte 4096."
+                                    : "Could not create file: /media/stick/x: Permission denied.";
+        if (reached) {
             figures.bytesWritten = 1048576;
             figures.writeSeconds = 0.5;
             figures.writeProfile = {{0.5, 1048576}};
             figures.bytesRead = 1048576;
             figures.readSeconds = 0.25;
             figures.readProfile = {{0.25, 1048576}};
+            if (failed) {
+                figures.readBack.damaged = 3;
+                figures.readBack.unreadable = 8192;
+            }
         }
         const QDateTime ended(QDate(2026, 12, 23), QTime(20, 31, 5, 250), Qt::UTC);
         const QByteArray text = cycle_record::MetricsText(figures, ended);
@@ -438,12 +452,13 @@ private slots:
             expected << "# TYPE testdiskspeed_" + name + " gauge"
                      << "testdiskspeed_" + name + labels + " " + value;
         };
-        if (!failed) {
+        if (reached) {
             gauge("write_bytes_per_second", "2097152");
             gauge("read_bytes_per_second", "4194304");
             gauge("written_bytes", "1048576");
             gauge("read_bytes", "1048576");
-            gauge("wrong_bytes", "0");
+            gauge("wrong_bytes", failed ? "3" : "0");
+            gauge("unreadable_bytes", failed ? "8192" : "0");
             gauge("write_duration_seconds", "0.5");
             gauge("read_duration_seconds", "0.25");
         }

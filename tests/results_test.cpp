@@ -18,6 +18,7 @@ using test_cycle::ProfilePoint;
 using Profile = std::vector<ProfilePoint>;
 
 Q_DECLARE_METATYPE(Profile)
+Q_DECLARE_METATYPE(std::vector<test_cycle::FileRange>)
 
 namespace {
 
@@ -35,7 +36,8 @@ cycle_record::CycleRecord SampleRecord() {
     record.readSeconds = 0;
     record.writeProfile = {{0.25, 1 << 20}, {12.5, 5'000'000'000}};
     record.readProfile = {{0, 4096}};
-    // Wrong data, then a read error that ended the phase.
+    // Wrong data, then a stretch that could not be read, then a read error that ended the
+    // phase.
     record.readBack.checked = 4096;
     record.readBack.misplaced = 0;
     record.readBack.damaged = 3;
@@ -43,11 +45,21 @@ cycle_record::CycleRecord SampleRecord() {
     record.readBack.lastWrong = 300;
     record.readBack.ranges.Add(100, 101);
     record.readBack.ranges.Add(299, 301);
+    record.readBack.unreadable = 8192;
+    record.readBack.firstUnreadable = 4096;
+    record.readBack.unreadableError = EIO;
+    record.readBack.unreadableRanges.Add(4096, 12288);
     record.error = "Could not read file: /mnt/usb/x: Input/output error";
     record.errorStep = "read";
     record.errorNumber = EIO;
     record.host = "lab-7";
     return record;
+}
+
+QLocale Grouping() {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale;
 }
 
 } // namespace
@@ -337,6 +349,73 @@ private slots:
         QCOMPARE(results::TableTexts(*earlier)[results::kLostColumn], QString());
     }
 
+    // What could not be read, beside what came back wrong: its bytes, the first, and where it
+    // lies; nulls where nothing was read, and none in a line of a version that did not count it.
+    void unreadableFields_data() {
+        using Ranges = std::vector<test_cycle::FileRange>;
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<Ranges>("ranges"); // what the read phase could not read
+        QTest::addColumn<QJsonValue>("bytes");
+        QTest::addColumn<QJsonValue>("first");
+        QTest::addColumn<QJsonValue>("array");
+        const Ranges two{{4096, 12288}, {1 << 20, (1 << 20) + 512}};
+        QTest::newRow("stretches that could not be read")
+            << "now" << two << QJsonValue(8704) << QJsonValue(4096)
+            << QJsonValue(
+                   QJsonArray{QJsonArray{4096, 12288}, QJsonArray{1 << 20, (1 << 20) + 512}});
+        QTest::newRow("every byte read")
+            << "now" << Ranges{} << QJsonValue(0) << QJsonValue() << QJsonValue(QJsonArray());
+        QTest::newRow("the read phase not reached")
+            << "no read" << two << QJsonValue() << QJsonValue() << QJsonValue();
+        QTest::newRow("a line of an earlier version")
+            << "earlier" << two << QJsonValue(QJsonValue::Undefined)
+            << QJsonValue(QJsonValue::Undefined) << QJsonValue(QJsonValue::Undefined);
+    }
+    void unreadableFields() {
+        QFETCH(QString, line);
+        QFETCH(std::vector<test_cycle::FileRange>, ranges);
+        QFETCH(QJsonValue, bytes);
+        QFETCH(QJsonValue, first);
+        QFETCH(QJsonValue, array);
+        cycle_record::CycleRecord record = SampleRecord();
+        record.readBack.unreadable = 0;
+        record.readBack.firstUnreadable = -1;
+        record.readBack.unreadableRanges.Clear();
+        for (const test_cycle::FileRange& range : ranges) {
+            record.readBack.unreadable += range.end - range.start;
+            if (record.readBack.firstUnreadable < 0)
+                record.readBack.firstUnreadable = range.start;
+            record.readBack.unreadableRanges.Add(range.start, range.end);
+        }
+        if (line == "no read") {
+            record.readProfile.clear();
+            record.bytesRead = 0;
+        }
+        QJsonObject object = QJsonDocument::fromJson(cycle_record::JsonLine(record)).object();
+        if (line == "earlier")
+            for (const char* name :
+                 {"bytes_unreadable", "first_unreadable_byte", "unreadable_ranges"})
+                object.remove(name);
+        QCOMPARE(object.value("bytes_unreadable"), bytes);
+        QCOMPARE(object.value("first_unreadable_byte"), first);
+        QCOMPARE(object.value("unreadable_ranges"), array);
+        // The wrong data's fields are its own still.
+        QCOMPARE(object["bytes_wrong"], line == "no read" ? QJsonValue() : QJsonValue(3));
+
+        const auto back = cycle_record::RecordFromJsonLine(QJsonDocument(object).toJson());
+        QVERIFY(back);
+        const bool kept = line == "now";
+        QCOMPARE(back->readBack.unreadable, kept ? record.readBack.unreadable : 0);
+        QCOMPARE(back->readBack.firstUnreadable, kept ? record.readBack.firstUnreadable : -1);
+        const auto& got = back->readBack.unreadableRanges.Ranges();
+        QCOMPARE(got.size(), kept ? ranges.size() : 0);
+        for (std::size_t at = 0; at < got.size(); ++at) {
+            QCOMPARE(got[at].start, ranges[at].start);
+            QCOMPARE(got[at].end, ranges[at].end);
+        }
+        QCOMPARE(back->readBack.ranges.Ranges().size(), line == "no read" ? 0 : 2);
+    }
+
     // A name is readable text; one that is not UTF-8 also has its bytes beside it, in base64,
     // and comes back as those bytes.
     void namesSurviveTheirLine_data() {
@@ -425,6 +504,9 @@ private slots:
                                  "last_wrong_byte",
                                  "kept_bytes_estimate",
                                  "wrong_ranges",
+                                 "bytes_unreadable",
+                                 "first_unreadable_byte",
+                                 "unreadable_ranges",
                                  "error"})
             QVERIFY2(object.contains(name), name);
         QCOMPARE(object["timestamp"].toString(), "2024-05-06T07:08:09.123Z");
@@ -465,11 +547,20 @@ private slots:
     void csv() {
         QVERIFY(results::CsvHeader().startsWith(
             "timestamp,cycle,directory,mount_point,filesystem,device,"));
-        QVERIFY(results::CsvHeader().endsWith("error\r\n"));
+        QVERIFY(results::CsvHeader().endsWith(
+            ",bytes_wrong,bytes_misplaced,bytes_damaged,first_wrong_byte,last_wrong_byte,"
+            "kept_bytes_estimate,bytes_unreadable,first_unreadable_byte,error\r\n"));
+        // Each column is named as its JSON field.
+        const QJsonObject object =
+            QJsonDocument::fromJson(cycle_record::JsonLine(SampleRecord())).object();
+        for (const QByteArray& name : results::CsvHeader().trimmed().split(','))
+            QVERIFY2(object.contains(QString(name)) ||
+                         object["volume"].toObject().contains(QString(name)),
+                     name.constData());
         QCOMPARE(results::CsvLine(SampleRecord()),
                  QByteArray("2024-05-06T07:08:09.123Z,3,\"/mnt/usb/a, \"\"quoted\"\" dir\","
                             "/mnt/usb,vfat,/dev/sdb1,524288,5000000000,12.5,390625,true,4096,"
-                            "0,,false,4096,3,0,3,100,300,,"
+                            "0,,false,4096,3,0,3,100,300,,8192,4096,"
                             "Could not read file: /mnt/usb/x: Input/output error\r\n"));
     }
 
@@ -499,7 +590,7 @@ private slots:
         const QByteArray line = results::CsvLine(record);
         QCOMPARE(line.count(field), 5);
         QVERIFY(line.contains(
-            ",524288,5000000000,12.5,390625,true,4096,0,,false,4096,3,0,3,100,300,,"));
+            ",524288,5000000000,12.5,390625,true,4096,0,,false,4096,3,0,3,100,300,,8192,4096,"));
     }
 
     void tableTexts() {
@@ -517,7 +608,8 @@ private slots:
         // MB/sec, as the graph has it: 5e9 bytes in 12.5 s.
         QCOMPARE(texts[kWriteRateColumn], QLocale().toString(381.5, 'f', 1));
         QCOMPARE(texts[kReadRateColumn], QString()); // no time: no rate
-        QCOMPARE(texts[kLostColumn], "3");
+        // Wrong, and not read at all.
+        QCOMPARE(texts[kLostColumn], "8" + Grouping().groupSeparator() + "195");
         QCOMPARE(texts[kCancelledColumn], "Write");
         QCOMPARE(texts[kMountPointColumn], "/mnt/usb");
         QCOMPARE(texts[kErrorColumn], QString());

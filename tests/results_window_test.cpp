@@ -34,6 +34,8 @@
 
 using namespace std::chrono_literals;
 
+Q_DECLARE_METATYPE(std::vector<test_cycle::FileRange>)
+
 namespace {
 
 constexpr int kBuffer = 4096; // slider position 2
@@ -168,6 +170,8 @@ void FourMebibytes(Rig& rig) {
     rig.form.TestState().WriteLimit = 4 << 20;
     rig.form.findChild<QSlider*>("MemorySize")->setValue(6);
 }
+
+using Ranges = std::vector<test_cycle::FileRange>;
 
 using results::kCancelledColumn;
 using results::kDirectoryColumn;
@@ -510,6 +514,75 @@ private slots:
         QTRY_COMPARE(Cell(window, 0, kLostColumn), "0");
         QTRY_VERIFY(chart.WrongData()->upperSeries()->points().isEmpty());
         QTRY_COMPARE(LegendNames(chart), QStringList({"Write", "Read"}));
+    }
+
+    // What could not be read is marked apart from what came back wrong: a band of a colour of
+    // its own where it lies, under a name of its own in the legend, which names each kind only
+    // while the run drawn has some; the row counts both as lost.
+    void unreadableIsMarkedApart_data() {
+        QTest::addColumn<Ranges>("wrong");
+        QTest::addColumn<Ranges>("unreadable");
+        QTest::addColumn<QStringList>("legend");
+        constexpr qint64 MiB = 1 << 20;
+        QTest::newRow("wrong, and a stretch not read")
+            << Ranges{{MiB + 100, MiB + 110}} << Ranges{{3 * MiB, 3 * MiB + 65536}}
+            << QStringList{"Write", "Read", "Not as written", "Could not be read"};
+        QTest::newRow("stretches not read, one of a few bytes")
+            << Ranges{} << Ranges{{2 * MiB, 3 * MiB}, {3 * MiB + MiB / 2, 3 * MiB + MiB / 2 + 512}}
+            << QStringList{"Write", "Read", "Could not be read"};
+        QTest::newRow("every byte as written")
+            << Ranges{} << Ranges{} << QStringList{"Write", "Read"};
+    }
+    void unreadableIsMarkedApart() {
+        QFETCH(Ranges, wrong);
+        QFETCH(Ranges, unreadable);
+        QFETCH(QStringList, legend);
+        StateFolder state;
+        cycle_record::CycleRecord record;
+        record.timestamp = QDateTime::currentDateTimeUtc().addDays(-1);
+        record.directory = "/earlier";
+        record.bufferBytes = 65536;
+        record.bytesWritten = record.bytesRead = 4 << 20;
+        record.writeSeconds = 1;
+        record.readSeconds = 0.5;
+        record.writeProfile = {{0.5, 2 << 20}, {1, 4 << 20}};
+        record.readProfile = {{0.25, 2 << 20}, {0.5, 4 << 20}};
+        test_cycle::ReadBackFigures& back = record.readBack;
+        for (const test_cycle::FileRange& range : wrong) {
+            back.damaged += range.end - range.start;
+            back.ranges.Add(range.start, range.end);
+        }
+        for (const test_cycle::FileRange& range : unreadable) {
+            back.unreadable += range.end - range.start;
+            back.unreadableRanges.Add(range.start, range.end);
+        }
+        back.firstUnreadable = unreadable.empty() ? -1 : unreadable.front().start;
+        back.checked = record.bytesRead - back.unreadable;
+        if (back.Lost() > 0)
+            record.error = "Could not read file: /earlier/Disk Speed Test File: not as written.";
+        results::HistoryStore(state.File()).Append(record);
+
+        Rig rig;
+        results::ResultsWindow* shown = rig.PressCtrlR();
+        QVERIFY(shown);
+        QTRY_COMPARE(shown->Table()->rowCount(), 1);
+        QTRY_COMPARE(Cell(*shown, 0, kLostColumn), Grouped(back.Lost()));
+        const results::RateChart& chart = *shown->Chart();
+        QTRY_COMPARE(LegendNames(chart), legend);
+        QCOMPARE(chart.WrongData()->upperSeries()->points().size(), 4 * qsizetype(wrong.size()));
+        const QList<QPointF> band = chart.UnreadableData()->upperSeries()->points();
+        QCOMPARE(band.size(), 4 * qsizetype(unreadable.size()));
+        for (std::size_t at = 0; at < unreadable.size(); ++at) {
+            const double start = double(unreadable[at].start) / (1 << 20);
+            const double end = double(unreadable[at].end) / (1 << 20);
+            const qsizetype first = 4 * qsizetype(at);
+            QCOMPARE(band[first], QPointF(start, chart.RateAxisMin()));
+            QCOMPARE(band[first + 1], QPointF(start, chart.RateAxisMax()));
+            QVERIFY(band[first + 2].x() >= std::max(end, start + chart.FileAxis()->max() / 400));
+            QVERIFY(band[first + 2].x() <= std::max(end, start + chart.FileAxis()->max() / 50));
+            QCOMPARE(band[first + 3].y(), chart.RateAxisMin());
+        }
+        QVERIFY(chart.UnreadableData()->pen().color() != chart.WrongData()->pen().color());
     }
 
     // Rows picked with Ctrl and Shift draw each run in a colour of its own, named in the legend

@@ -24,7 +24,8 @@ namespace {
 
 // The database header's application id: "TDSH". A database without it is not ours.
 constexpr quint32 kApplicationId = 0x54445348;
-constexpr int kSchemaVersion = 1;
+// SQLite's user_version: 2 keeps what could not be read beside what came back wrong.
+constexpr int kSchemaVersion = 2;
 // Long enough for another window or command line to end its write; the waits are on the
 // thread of the store, never on the window's.
 constexpr int kBusyMilliseconds = 10000;
@@ -124,7 +125,41 @@ void CreateSchema(const QSqlDatabase& database, const QString& path) {
     Run(database, path, "CREATE INDEX IF NOT EXISTS cycles_by_start ON cycles (started_ms, id)");
     Run(database, path,
         "CREATE TABLE IF NOT EXISTS profiles (cycle_id INTEGER PRIMARY KEY, write_profile BLOB, "
-        "read_profile BLOB, wrong_ranges BLOB)");
+        "read_profile BLOB, wrong_ranges BLOB, unreadable_ranges BLOB)");
+}
+
+int SchemaVersion(const QSqlDatabase& database, const QString& path) {
+    Statement statement(database, path);
+    QSqlQuery& query = statement.Run("PRAGMA user_version");
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
+// From 1 to 2: what could not be read, counted apart. The rows from before get the columns'
+// defaults and no ranges, as nothing of theirs was counted so.
+void AddUnreadable(const QSqlDatabase& database, const QString& path) {
+    for (const QString& column : SummaryColumnsAddedIn(2))
+        Run(database, path, "ALTER TABLE cycles ADD COLUMN " + column);
+    Run(database, path, "ALTER TABLE profiles ADD COLUMN unreadable_ranges BLOB");
+}
+
+// Brings a history of an earlier version to this one in one transaction, so that a step that
+// fails leaves it as it was. One of a newer version is neither read nor changed.
+void Upgrade(const QSqlDatabase& database, const QString& path) {
+    const int found = SchemaVersion(database, path);
+    if (found > kSchemaVersion)
+        Fail(QString("%1 is a history of a newer version of this program: it was not read and is "
+                     "left as it is")
+                 .arg(path));
+    if (found == kSchemaVersion)
+        return;
+    Transaction transaction(database, path);
+    // Another program may have brought it up while this one waited for the lock.
+    const int from = SchemaVersion(database, path);
+    if (from < 2)
+        AddUnreadable(database, path);
+    if (from < kSchemaVersion)
+        Run(database, path, QString("PRAGMA user_version = %1").arg(kSchemaVersion));
+    transaction.Commit();
 }
 
 std::vector<test_cycle::ProfilePoint> Profile(const QVariant& blob) {
@@ -161,6 +196,10 @@ HistoryStore::HistoryStore(const QString& path)
 }
 
 HistoryStore::~HistoryStore() {
+    Disconnect();
+}
+
+void HistoryStore::Disconnect() {
     insertCycle_.reset();
     insertProfiles_.reset();
     database_.close();
@@ -182,6 +221,9 @@ void HistoryStore::OpenOnDisk() {
         Fail(QString("%1 is not a history of this program: it was not read and is left as it is")
                  .arg(path_));
     database_ = Connect(path_, connection_);
+    // The session's history in memory then takes the connection's name.
+    auto disconnect = qScopeGuard([this] { Disconnect(); });
+    Upgrade(database_, path_);
     Run(database_, path_, "PRAGMA journal_mode = WAL");
     // A commit waits for no disk; a power cut may lose the last cycles, never the history.
     Run(database_, path_, "PRAGMA synchronous = NORMAL");
@@ -189,6 +231,7 @@ void HistoryStore::OpenOnDisk() {
     // default's 4 MiB the append that copies takes over 10 ms, at 1 MiB under 5.
     Run(database_, path_, QString("PRAGMA wal_autocheckpoint = %1").arg(kCheckpointPages));
     Prepare();
+    disconnect.dismiss();
 }
 
 QSqlDatabase HistoryStore::Connect(const QString& file, const QString& name) {
@@ -268,9 +311,8 @@ void HistoryStore::Prepare() {
         QString("INSERT INTO cycles (%1) VALUES (%2)")
             .arg(columns, QString("?, ").repeated(SummaryColumnCount() - 1) + "?"));
     insertProfiles_ = std::make_unique<QSqlQuery>(database_);
-    insertProfiles_->prepare(
-        "INSERT INTO profiles (cycle_id, write_profile, read_profile, wrong_ranges) VALUES (?, ?, "
-        "?, ?)");
+    insertProfiles_->prepare("INSERT INTO profiles (cycle_id, write_profile, read_profile, "
+                             "wrong_ranges, unreadable_ranges) VALUES (?, ?, ?, ?, ?)");
 }
 
 void HistoryStore::Check() const {
@@ -290,6 +332,7 @@ void HistoryStore::Insert(const cycle_record::CycleRecord& record) {
     insertProfiles_->addBindValue(ProfileBlob(record.writeProfile));
     insertProfiles_->addBindValue(ProfileBlob(record.readProfile));
     insertProfiles_->addBindValue(RangesBlob(record.readBack.ranges.Ranges()));
+    insertProfiles_->addBindValue(RangesBlob(record.readBack.unreadableRanges.Ranges()));
     run(*insertProfiles_);
 }
 
@@ -327,7 +370,8 @@ std::vector<cycle_record::CycleRecord> HistoryStore::Newest(qint64 offset, qint6
                 "BY started_ms DESC, id DESC LIMIT ? OFFSET ?) ORDER BY started_ms "
                 "DESC, id DESC")
             .arg(SummaryColumns(),
-                 profiles ? QStringLiteral(", write_profile, read_profile, wrong_ranges")
+                 profiles ? QStringLiteral(
+                                ", write_profile, read_profile, wrong_ranges, unreadable_ranges")
                           : QString(),
                  profiles ? QStringLiteral("LEFT JOIN profiles ON cycle_id = id") : QString()));
     query.addBindValue(count);
@@ -339,7 +383,9 @@ std::vector<cycle_record::CycleRecord> HistoryStore::Newest(qint64 offset, qint6
         if (profiles) {
             records.back().writeProfile = Profile(query.value(columns));
             records.back().readProfile = Profile(query.value(columns + 1));
-            records.back().readBack.ranges = RangesFromBlob(query.value(columns + 2).toByteArray());
+            test_cycle::ReadBackFigures& readBack = records.back().readBack;
+            readBack.ranges = RangesFromBlob(query.value(columns + 2).toByteArray());
+            readBack.unreadableRanges = RangesFromBlob(query.value(columns + 3).toByteArray());
         }
     }
     return records;

@@ -30,7 +30,9 @@ struct HistoryOpening {
 // The cycles run, kept in an SQLite database of this program: one row per cycle with its
 // summary, its profiles in a table of their own, read only when asked for. Several stores,
 // in this process and others, may write to one history at once: each takes the database's
-// lock in turn (write-ahead log, waiting for a busy lock), so none loses a cycle.
+// lock in turn (write-ahead log, waiting for a busy lock), so none loses a cycle. A history
+// of an earlier version is brought up to this one as it is opened; one of a newer version is
+// left alone.
 //
 // One connection, which belongs to the thread that made the store: use it on that thread
 // only. Anything at the path that is not a history of this program (a link to a device, a
@@ -64,6 +66,7 @@ private:
     void OpenOnDisk();
     void Create();
     void OpenInMemory();
+    void Disconnect();
     QSqlDatabase Connect(const QString& file, const QString& name);
     void Prepare();
     void Insert(const cycle_record::CycleRecord& record);
