@@ -824,9 +824,9 @@ private slots:
                      qPrintable(message));
             QCOMPARE(object["bytes_read"].toInteger(), object["bytes_written"].toInteger());
             QVERIFY(object["bytes_misplaced"].toInteger() > 0);
-            QVERIFY2(message.endsWith("; the drive seems to keep only about " +
+            QVERIFY2(message.contains("; the drive seems to keep only " +
                                       QString::number(object["kept_bytes_estimate"].toInteger()) +
-                                      " bytes."),
+                                      " bytes, about "),
                      qPrintable(message));
         }
         QVERIFY2(steps.contains(object["error_phase"].toString()),
