@@ -334,7 +334,7 @@ void PrintEventGaps(int runs, const std::vector<int>& buffers) {
 }
 
 // A 256 MiB file whose 64 MiB from byte 96 MiB on the drive cannot read: what reading on past
-// them costs the read phase, against the healthy read of the same file on the same drive.
+// them costs the read phase, against the healthy read of the same file on a drive alike.
 constexpr std::int64_t kUnreadableFile = std::int64_t(256) << 20;
 constexpr std::int64_t kUnreadableAt = std::int64_t(96) << 20;
 constexpr std::int64_t kUnreadableLength = std::int64_t(64) << 20;

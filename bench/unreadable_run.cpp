@@ -20,8 +20,9 @@ public:
 // Switches the drive's bad stretch on where the file lies, as the read phase begins.
 class GoingBadSystem : public platform::System {
 public:
-    GoingBadSystem(const FaultyVolume& volume, std::int64_t badAt, std::int64_t badLength)
-        : volume_(volume), badAt_(badAt), badLength_(badLength) {}
+    GoingBadSystem(const FaultyVolume& volume, std::int64_t driveSize, std::int64_t badAt,
+                   std::int64_t badLength)
+        : volume_(volume), driveSize_(driveSize), badAt_(badAt), badLength_(badLength) {}
 
     int CreateNameless(const std::string& path) override {
         return handle_ = System::CreateNameless(path);
@@ -31,6 +32,10 @@ public:
     // on the drive need not lie where the first did, and the drive's stretch must be the
     // file's.
     int Rewind(int handle) override {
+        // The same fault where it touches nothing, for the healthy read: once a fault is on, the
+        // drive compares every block it serves with what it was given, which costs the read too.
+        if (badLength_ == 0)
+            volume_.SwitchOn("unreadable " + std::to_string(driveSize_) + " 1");
         if (badLength_ > 0)
             for (const FileExtent& extent : FileExtents(handle_)) {
                 const std::int64_t at = std::max(badAt_, extent.file);
@@ -46,6 +51,7 @@ public:
 
 private:
     const FaultyVolume& volume_;
+    std::int64_t driveSize_;
     std::int64_t badAt_;
     std::int64_t badLength_;
     int handle_ = -1;
@@ -57,12 +63,14 @@ struct Cycle {
     std::int64_t unreadable = 0;
 };
 
-Cycle RunCycle(const FaultyVolume& volume, int bufferSize, std::int64_t fileSize,
-               std::int64_t badAt, std::int64_t badLength) {
+// Each on a drive of its own, so that each switches its fault on as its read begins.
+Cycle RunCycle(std::int64_t driveSize, int bufferSize, std::int64_t fileSize, std::int64_t badAt,
+               std::int64_t badLength) {
+    const FaultyVolume volume(driveSize);
     return RunInChildFor<Cycle>(fileSize, [&] {
         cli::SilentMessageList messages;
         NoEvents events;
-        GoingBadSystem system(volume, badAt, badLength);
+        GoingBadSystem system(volume, driveSize, badAt, badLength);
         test_cycle::DiskTest test(messages, events, system);
         test.BufferSize = bufferSize;
         test.WriteLimit = fileSize;
@@ -85,8 +93,8 @@ Cycle RunCycle(const FaultyVolume& volume, int bufferSize, std::int64_t fileSize
 UnreadableRun MeasureUnreadable(int bufferSize, std::int64_t fileSize, std::int64_t badAt,
                                 std::int64_t badLength) {
     // Room for ext4's own blocks beside the file.
-    const FaultyVolume volume(fileSize + fileSize / 4);
-    const Cycle healthy = RunCycle(volume, bufferSize, fileSize, 0, 0);
-    const Cycle faulty = RunCycle(volume, bufferSize, fileSize, badAt, badLength);
+    const std::int64_t driveSize = fileSize + fileSize / 4;
+    const Cycle healthy = RunCycle(driveSize, bufferSize, fileSize, 0, 0);
+    const Cycle faulty = RunCycle(driveSize, bufferSize, fileSize, badAt, badLength);
     return {healthy.ok && faulty.ok, healthy.readSeconds, faulty.readSeconds, faulty.unreadable};
 }

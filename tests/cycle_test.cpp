@@ -1473,12 +1473,15 @@ private slots:
         const qint64 mib = 1 << 20;
         Rig rig(65536, 4 * mib);
         rig.system.unreadable.emplace_back(mib, 3 * mib);
+        // Past the tries that narrow the failed transfer down to its first block, a few of the
+        // growing skip.
+        const std::size_t tries = 14;
         rig.system.onTransfer = [&] {
-            if (rig.system.directReads.size() == 3)
+            if (rig.system.directReads.size() == tries)
                 rig.test.Cancelled = true;
         };
         const QString failure = FailureOf(rig);
-        QCOMPARE(rig.system.directReads.size(), std::size_t(4));
+        QCOMPARE(rig.system.directReads.size(), tries + 1);
         QCOMPARE(rig.test.BytesRead, mib);
         const ReadBackFigures& found = rig.test.ReadBack;
         QCOMPARE(found.firstUnreadable, mib);
