@@ -330,6 +330,19 @@ ExpectedCheck ExpectedOf(const QByteArray& written, const QByteArray& served) {
     return expected;
 }
 
+// The end of the cycle a CycleThread runs for rig, its news taken as a window takes it;
+// nothing when it has not come within a minute.
+std::optional<CycleThread::Ended> EndOf(CycleThread& cycles, Rig& rig) {
+    std::optional<CycleThread::Ended> ended;
+    QDeadlineTimer deadline(60000);
+    while (!ended && !deadline.hasExpired()) {
+        ended = cycles.Take(rig.list, rig.test);
+        if (!ended)
+            QTest::qWait(5);
+    }
+    return ended;
+}
+
 // Runs a command line, for the tools that make volumes; true when it exits with 0.
 bool Run(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -1577,13 +1590,8 @@ private slots:
         cycles.Start(rig.test, rig.list.Count(), rig.path);
         QTRY_VERIFY_WITH_TIMEOUT(cycles.WaitingSeconds() > 0.5, 60000);
         release();
-        std::optional<CycleThread::Ended> ended;
-        const auto taken = [&] {
-            if (!ended)
-                ended = cycles.Take(rig.list, rig.test);
-            return ended.has_value();
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(taken(), 60000);
+        const std::optional<CycleThread::Ended> ended = EndOf(cycles, rig);
+        QVERIFY(ended);
         QVERIFY(!ended->failure);
         QCOMPARE(cycles.WaitingSeconds(), 0.0);
     }
@@ -1601,13 +1609,8 @@ private slots:
         rig.test.Cancelled = cancelled;
         CycleThread cycles(rig.system, [] {});
         cycles.Start(rig.test, rig.list.Count(), rig.path);
-        std::optional<CycleThread::Ended> ended;
-        const auto taken = [&] {
-            if (!ended)
-                ended = cycles.Take(rig.list, rig.test);
-            return ended.has_value();
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(taken(), 60000);
+        const std::optional<CycleThread::Ended> ended = EndOf(cycles, rig);
+        QVERIFY(ended);
         QVERIFY(!ended->failure);
         QCOMPARE(ended->cancelTaken, cancelled);
         QCOMPARE(rig.test.BytesWritten, cancelled ? 1024 : 64 * 1024);
