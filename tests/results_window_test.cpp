@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineEdit>
@@ -147,6 +148,41 @@ QStringList LegendNames(const results::RateChart& chart) {
         if (marker->isVisible())
             names << marker->label();
     return names;
+}
+
+// The labels the rate axis draws, from the bottom up: what a person reads beside the graph.
+QStringList RateLabels(const results::RateChart& chart) {
+    const QRectF plot = chart.chart()->plotArea();
+    std::vector<std::pair<double, QString>> found;
+    for (QGraphicsItem* item : chart.scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible()) {
+            const QRectF place = text->sceneBoundingRect();
+            // Its title stands there too.
+            if (text->toPlainText().contains(QRegularExpression("[A-Za-z]")))
+                continue;
+            if (place.right() <= plot.left() + 1 && place.center().y() >= plot.top() - 1 &&
+                place.center().y() <= plot.bottom() + 1)
+                found.emplace_back(-place.center().y(), text->toPlainText());
+        }
+    std::sort(found.begin(), found.end());
+    QStringList labels;
+    for (const auto& [place, label] : found)
+        labels << label;
+    return labels;
+}
+
+// The labels a linear rate axis holds: each tick's value at the decimals its scale gives.
+QStringList HeldLabels(const results::RateChart& chart) {
+    const auto* axis = qobject_cast<const QValueAxis*>(chart.RateAxis());
+    if (!axis)
+        return {"a logarithmic axis"};
+    const int decimals = axis->labelFormat().mid(2).chopped(1).toInt(); // "%.Nf"
+    QStringList labels;
+    for (int tick = 0; tick < axis->tickCount(); ++tick)
+        labels << QString::number(axis->min() +
+                                      (axis->max() - axis->min()) * tick / (axis->tickCount() - 1),
+                                  'f', decimals);
+    return labels;
 }
 
 QString Cell(const results::ResultsWindow& window, int row, int column) {
@@ -664,6 +700,39 @@ private slots:
             slowest = slowest > 0 ? std::min(slowest, point.y()) : point.y();
         QVERIFY(chart.RateAxisMin() <= slowest);
         QVERIFY(slows ? chart.RateAxisMin() >= slowest / 10 : chart.RateAxisMin() == 0);
+    }
+
+    // Cycles at memory speed, one after another, the window open: at each cycle's start the
+    // graph is emptied and painted at once, its rate axis gone from thousands of MB/sec to
+    // 0-1. What is painted then is what a person sees while cycles take milliseconds: each
+    // time, the ticks of the axis's scale, no two alike.
+    void rateAxisLabelsFollowItsScale() {
+        StateFolder state;
+        Rig rig(256, FastStorage());
+        results::ResultsWindow* window = rig.PressCtrlR();
+        QVERIFY(window);
+        const results::RateChart& chart = *window->Chart();
+        const auto drawnAsHeld = [&](const QString& when) {
+            const QStringList labels = RateLabels(chart);
+            QCOMPARE(labels.join(", "), HeldLabels(chart).join(", "));
+            QVERIFY2(QSet<QString>(labels.begin(), labels.end()).size() == labels.size(),
+                     qPrintable(when + ": " + labels.join(", ")));
+        };
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            rig.ClickRunTest();
+            QTRY_COMPARE(window->Table()->rowCount(), cycle + 1);
+            QVERIFY(chart.RateAxisMax() > 1);
+            // Drawn once the chart has laid itself out after the cycle.
+            QTRY_COMPARE(RateLabels(chart).join(", "), HeldLabels(chart).join(", "));
+            drawnAsHeld(QString("after cycle %1").arg(cycle + 1));
+            // As the window does when the next cycle starts.
+            window->FollowCycle(true);
+            QCOMPARE(HeldLabels(chart).back(), "1.00");
+            drawnAsHeld(QString("as cycle %1 starts").arg(cycle + 2));
+            if (QTest::currentTestFailed())
+                return;
+            window->StopFollowing();
+        }
     }
 
     // Escape and Ctrl+W close the window, as its menu would; Ctrl+R brings it back.
