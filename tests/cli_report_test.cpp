@@ -406,23 +406,31 @@ private slots:
     void metricsText_data() {
         QTest::addColumn<QByteArray>("mountPoint");
         QTest::addColumn<bool>("failed");
-        QTest::addColumn<bool>("reached"); // both phases reported
+        QTest::addColumn<bool>("reached");     // both phases reported
+        QTest::addColumn<qint64>("misplaced"); // bytes that came back from elsewhere
         QTest::addColumn<QByteArray>("labels");
         const QByteArray rest = ",device=\"/dev/sdb1\",fstype=\"vfat\",buffer_bytes=\"65536\"}";
-        QTest::newRow("ran") << QByteArray("/media/stick") << false << true
+        QTest::newRow("ran") << QByteArray("/media/stick") << false << true << qint64(0)
                              << "{mountpoint=\"/media/stick\"" + rest;
         QTest::newRow("quote, backslash, newline, not UTF-8")
-            << QByteArray("/mnt/a\"b\\c\nd\xff") << false << true
+            << QByteArray("/mnt/a\"b\\c\nd\xff") << false << true << qint64(0)
             << "{mountpoint=\"/mnt/a\\\"b\\\\c\\nd\xef\xbf\xbd\"" + rest;
         QTest::newRow("failed before writing")
-            << QByteArray("/media/stick") << true << false << "{mountpoint=\"/media/stick\"" + rest;
+            << QByteArray("/media/stick") << true << false << qint64(0)
+            << "{mountpoint=\"/media/stick\"" + rest;
         QTest::newRow("failed for what came back wrong or not at all")
-            << QByteArray("/media/stick") << true << true << "{mountpoint=\"/media/stick\"" + rest;
+            << QByteArray("/media/stick") << true << true << qint64(0)
+            << "{mountpoint=\"/media/stick\"" + rest;
+        // A counterfeit drive hands back other blocks' data, each intact: wrong all the same.
+        QTest::newRow("a counterfeit's blocks from elsewhere")
+            << QByteArray("/media/stick") << true << true << qint64(520192)
+            << "{mountpoint=\"/media/stick\"" + rest;
     }
     void metricsText() {
         QFETCH(QByteArray, mountPoint);
         QFETCH(bool, failed);
         QFETCH(bool, reached);
+        QFETCH(qint64, misplaced);
         QFETCH(QByteArray, labels);
         cycle_record::CycleRecord figures;
         figures.cycle = 4;
@@ -441,6 +449,7 @@ private slots:
             figures.readProfile = {{0.25, 1048576}};
             if (failed) {
                 figures.readBack.damaged = 3;
+                figures.readBack.misplaced = misplaced;
                 figures.readBack.unreadable = 8192;
             }
         }
@@ -457,7 +466,7 @@ private slots:
             gauge("read_bytes_per_second", "4194304");
             gauge("written_bytes", "1048576");
             gauge("read_bytes", "1048576");
-            gauge("wrong_bytes", failed ? "3" : "0");
+            gauge("wrong_bytes", failed ? QByteArray::number(3 + misplaced) : "0");
             gauge("unreadable_bytes", failed ? "8192" : "0");
             gauge("write_duration_seconds", "0.5");
             gauge("read_duration_seconds", "0.25");
