@@ -565,6 +565,42 @@ private slots:
                  "testdiskspeed-cli: Ended by " + name + " during the write phase.\n");
     }
 
+    // A Ctrl+C while the program starts, before its first cycle, is taken as one during that
+    // cycle's write phase: the cycle writes one buffer, reads it back and is the last.
+    void interruptBeforeTheFirstCycle() {
+        QTemporaryDir dir;
+        const std::unique_ptr<std::FILE, FileCloser> out(std::tmpfile());
+        const std::unique_ptr<std::FILE, FileCloser> err(std::tmpfile());
+        QVERIFY(out && err);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Held until the program takes it, as a signal that came during its start.
+            sigset_t interrupt;
+            sigemptyset(&interrupt);
+            sigaddset(&interrupt, SIGINT);
+            std::signal(SIGINT, SIG_DFL);
+            ::pthread_sigmask(SIG_BLOCK, &interrupt, nullptr);
+            ::raise(SIGINT);
+            FaultySystem system;
+            system.capacity = 16 << 16;
+            cli::Options options;
+            options.bufferKilobytes = 64;
+            options.cycles = 3;
+            options.directory = QFile::encodeName(dir.path()).toStdString();
+            ::_exit(cli::RunCycles(options, system, out.get(), err.get()));
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+                 qPrintable(QString::number(status, 16)));
+        QCOMPARE(QByteArray::fromStdString(ContentsOf(err.get())), QByteArray());
+        const QByteArray printed = QByteArray::fromStdString(ContentsOf(out.get()));
+        QCOMPARE(printed.count(test_cycle::kStartLine), 1);
+        QVERIFY2(printed.contains("\n65536 bytes written...\n") &&
+                     printed.contains("\n65536 bytes read...\n"),
+                 printed.constData());
+    }
+
     // Byte counts past 2^53 stay exact, as the lines show them.
     void jsonLargeCounts() {
         cycle_record::CycleRecord figures;
