@@ -89,13 +89,19 @@ struct Rig {
         : dir(base + "/testdiskspeed-XXXXXX") {
         system.capacity = buffers * kBuffer;
         form.show();
+        QVERIFY2(dir.isValid(),
+                 qPrintable("Could not make a directory in " + base + ": " + dir.errorString()));
         form.findChild<DirectoryList*>("TestDirectory")
             ->setDirectory(QFile::encodeName(dir.path()));
         form.findChild<QSlider*>("MemorySize")->setValue(2);
     }
     ~Rig() { QDir::setCurrent(QDir::tempPath()); }
 
-    void ClickRunTest() { ClickRunTestAndWait(form); }
+    // Without its directory there is nowhere of the test's own to test.
+    void ClickRunTest() {
+        if (dir.isValid())
+            ClickRunTestAndWait(form);
+    }
     void ClickCancel() { QTest::mouseClick(cancel, Qt::LeftButton); }
     // The results window that Ctrl+R on the main window shows; nullptr for none.
     results::ResultsWindow* PressCtrlR() {
@@ -199,6 +205,26 @@ QString AccessibleName(QWidget* widget) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     return accessible ? accessible->text(QAccessible::Name) : QString();
 }
+
+// Each text the label paints, as a person sees it change.
+class PaintedTexts : public QObject {
+public:
+    explicit PaintedTexts(QLabel& label) : label_(label) { label.installEventFilter(this); }
+    ~PaintedTexts() override { label_.removeEventFilter(this); }
+
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &label_ && event->type() == QEvent::Paint &&
+            (seen.isEmpty() || seen.back() != label_.text()))
+            seen << label_.text();
+        return false;
+    }
+
+private:
+    QLabel& label_;
+};
 
 // A cycle on real files, bounded by the write limit: 4 MiB in 64 KB buffers.
 void FourMebibytes(Rig& rig) {
@@ -797,7 +823,8 @@ private slots:
                                              [](auto a, auto b) { return a > 0 && b > a; });
         QVERIFY2(grew != seen.end(), qPrintable(QString("%1 looks").arg(seen.size())));
         QVERIFY(rig.form.TestState().BytesWritten < kBuffers * kBuffer);
-        QCOMPARE(window->Table()->rowCount(), 1);
+        // The cycle's row comes once the history has it.
+        QTRY_COMPARE(window->Table()->rowCount(), 1);
         QVERIFY(!window->Chart()->ReadSeries()->points().isEmpty());
     }
 
@@ -824,17 +851,10 @@ private slots:
         QVERIFY(window);
         auto* line = window->findChild<QLabel*>("PhaseProgress");
         QVERIFY(line);
-        QStringList seen;
-        QTimer look;
-        look.setInterval(5);
-        QObject::connect(&look, &QTimer::timeout, [&] {
-            if (line->isVisible() && (seen.isEmpty() || seen.back() != line->text()))
-                seen << line->text();
-        });
-        look.start();
+        PaintedTexts painted(*line);
         rig.ClickRunTest();
-        look.stop();
         QVERIFY(line->isHidden());
+        const QStringList& seen = painted.seen;
         QCOMPARE(rig.form.TestState().BytesWritten, kBuffers * kBuffer);
 
         const QRegularExpression said(
