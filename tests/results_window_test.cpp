@@ -15,6 +15,7 @@
 
 #include <QAccessible>
 #include <QAreaSeries>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -759,6 +760,38 @@ private slots:
                 return;
             window->StopFollowing();
         }
+    }
+
+    // Run Continuous at memory speed, the window open: as each cycle starts, the graph still
+    // shows the last one whole, on its own scale, until the new one has moved something.
+    void continuousCyclesStayDrawn() {
+        StateFolder state;
+        Rig rig(64, FastStorage());
+        results::ResultsWindow* window = rig.PressCtrlR();
+        QVERIFY(window);
+        const results::RateChart& chart = *window->Chart();
+        auto* continuous = rig.form.findChild<QCheckBox*>("RunContinuous");
+        continuous->setChecked(true);
+        constexpr int kCycles = 4;
+        int created = 0;
+        QStringList empty; // the cycles that started on an empty graph
+        // Made by name, so that its create is seen.
+        rig.system.namelessError = EOPNOTSUPP;
+        rig.system.afterCreate = [&] {
+            OnWindowThread([&] {
+                ++created;
+                if (created > 1 &&
+                    (chart.WriteSeries()->points().isEmpty() ||
+                     RateLabels(chart) != HeldLabels(chart) || !(chart.RateAxisMax() > 1)))
+                    empty << QString("cycle %1: %2").arg(created).arg(RateLabels(chart).join(", "));
+                if (created == kCycles)
+                    continuous->setChecked(false);
+            });
+        };
+        rig.ClickRunTest();
+        QCOMPARE(created, kCycles);
+        QVERIFY2(empty.isEmpty(), qPrintable(empty.join("; ")));
+        QTRY_COMPARE(window->Table()->rowCount(), kCycles);
     }
 
     // Escape and Ctrl+W close the window, as its menu would; Ctrl+R brings it back.
