@@ -729,10 +729,10 @@ private slots:
         QVERIFY(slows ? chart.RateAxisMin() >= slowest / 10 : chart.RateAxisMin() == 0);
     }
 
-    // Cycles at memory speed, one after another, the window open: at each cycle's start the
+    // Tests of a cycle at memory speed, one after another, the window open: as each starts the
     // graph is emptied and painted at once, its rate axis gone from thousands of MB/sec to
-    // 0-1. What is painted then is what a person sees while cycles take milliseconds: each
-    // time, the ticks of the axis's scale, no two alike.
+    // 0-1, before the chart's next layout. Each time the axis draws the ticks of its scale,
+    // no two alike.
     void rateAxisLabelsFollowItsScale() {
         StateFolder state;
         Rig rig(256, FastStorage());
@@ -752,7 +752,7 @@ private slots:
             // Drawn once the chart has laid itself out after the cycle.
             QTRY_COMPARE(RateLabels(chart).join(", "), HeldLabels(chart).join(", "));
             drawnAsHeld(QString("after cycle %1").arg(cycle + 1));
-            // As the window does when the next cycle starts.
+            // As the window does when the next test starts.
             window->FollowCycle(true);
             QCOMPARE(HeldLabels(chart).back(), "1.00");
             drawnAsHeld(QString("as cycle %1 starts").arg(cycle + 2));
