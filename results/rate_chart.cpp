@@ -316,14 +316,23 @@ void RateChart::Show(const std::vector<DrawnRun>& all) {
     // another, or leaving a gap) until its layout is made again.
     if (legendChanged)
         chart()->legend()->layout()->invalidate();
+    bool scaleChanged = false;
     if (!(file == fileScale_)) {
         SetScale(*fileAxis_, file, tr("Position in file"));
         fileScale_ = file;
+        scaleChanged = true;
     }
     if (!logarithmic && !(rate == rateScale_)) {
         SetScale(*linearAxis_, rate, tr("Rate"));
         rateScale_ = rate;
+        scaleChanged = true;
     }
+    // An axis makes its labels anew from a new format or tick count only at the chart's next
+    // layout, which a window that paints at once (a cycle's start) or a cycle of a few
+    // milliseconds does not wait for: until then it showed the last scale's labels at the
+    // new ticks, such as 0, 0, 1, 1.
+    if (scaleChanged)
+        chart()->layout()->activate();
     if (logarithmic && (log.low != logScale_.low || log.high != logScale_.high)) {
         logAxis_->setRange(log.low, log.high);
         logScale_ = log;

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -71,6 +72,30 @@ std::string ContentsOf(std::FILE* file) {
         text.append(chunk, n);
     return text;
 }
+
+// A run of cycles in a child process of its own, as a program runs them: its options name
+// the directory, and its output goes to files the test reads.
+struct CyclesInChild {
+    // Runs cycles with options, after prepare (in the child, before the run) has set the
+    // system and the options; returns the child's wait status.
+    int Run(const std::function<void(FaultySystem&, cli::Options&)>& prepare) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            FaultySystem system;
+            cli::Options options;
+            options.bufferKilobytes = 64;
+            options.directory = QFile::encodeName(dir.path()).toStdString();
+            prepare(system, options);
+            ::_exit(cli::RunCycles(options, system, out.get(), err.get()));
+        }
+        int status = -1;
+        return child > 0 && ::waitpid(child, &status, 0) == child ? status : -1;
+    }
+
+    QTemporaryDir dir;
+    const std::unique_ptr<std::FILE, FileCloser> out{std::tmpfile()};
+    const std::unique_ptr<std::FILE, FileCloser> err{std::tmpfile()};
+};
 
 // What a terminal shows for the text: a carriage return goes back to the start of the line,
 // and what follows is written over what stood there.
@@ -406,23 +431,31 @@ private slots:
     void metricsText_data() {
         QTest::addColumn<QByteArray>("mountPoint");
         QTest::addColumn<bool>("failed");
-        QTest::addColumn<bool>("reached"); // both phases reported
+        QTest::addColumn<bool>("reached");     // both phases reported
+        QTest::addColumn<qint64>("misplaced"); // bytes that came back from elsewhere
         QTest::addColumn<QByteArray>("labels");
         const QByteArray rest = ",device=\"/dev/sdb1\",fstype=\"vfat\",buffer_bytes=\"65536\"}";
-        QTest::newRow("ran") << QByteArray("/media/stick") << false << true
+        QTest::newRow("ran") << QByteArray("/media/stick") << false << true << qint64(0)
                              << "{mountpoint=\"/media/stick\"" + rest;
         QTest::newRow("quote, backslash, newline, not UTF-8")
-            << QByteArray("/mnt/a\"b\\c\nd\xff") << false << true
+            << QByteArray("/mnt/a\"b\\c\nd\xff") << false << true << qint64(0)
             << "{mountpoint=\"/mnt/a\\\"b\\\\c\\nd\xef\xbf\xbd\"" + rest;
         QTest::newRow("failed before writing")
-            << QByteArray("/media/stick") << true << false << "{mountpoint=\"/media/stick\"" + rest;
+            << QByteArray("/media/stick") << true << false << qint64(0)
+            << "{mountpoint=\"/media/stick\"" + rest;
         QTest::newRow("failed for what came back wrong or not at all")
-            << QByteArray("/media/stick") << true << true << "{mountpoint=\"/media/stick\"" + rest;
+            << QByteArray("/media/stick") << true << true << qint64(0)
+            << "{mountpoint=\"/media/stick\"" + rest;
+        // A counterfeit drive hands back other blocks' data, each intact: wrong all the same.
+        QTest::newRow("a counterfeit's blocks from elsewhere")
+            << QByteArray("/media/stick") << true << true << qint64(520192)
+            << "{mountpoint=\"/media/stick\"" + rest;
     }
     void metricsText() {
         QFETCH(QByteArray, mountPoint);
         QFETCH(bool, failed);
         QFETCH(bool, reached);
+        QFETCH(qint64, misplaced);
         QFETCH(QByteArray, labels);
         cycle_record::CycleRecord figures;
         figures.cycle = 4;
@@ -441,6 +474,7 @@ private slots:
             figures.readProfile = {{0.25, 1048576}};
             if (failed) {
                 figures.readBack.damaged = 3;
+                figures.readBack.misplaced = misplaced;
                 figures.readBack.unreadable = 8192;
             }
         }
@@ -457,7 +491,7 @@ private slots:
             gauge("read_bytes_per_second", "4194304");
             gauge("written_bytes", "1048576");
             gauge("read_bytes", "1048576");
-            gauge("wrong_bytes", failed ? "3" : "0");
+            gauge("wrong_bytes", failed ? QByteArray::number(3 + misplaced) : "0");
             gauge("unreadable_bytes", failed ? "8192" : "0");
             gauge("write_duration_seconds", "0.5");
             gauge("read_duration_seconds", "0.25");
@@ -498,12 +532,9 @@ private slots:
     void signalBetweenCreateAndRemove() {
         QFETCH(QList<int>, sent);
         QFETCH(bool, inFront);
-        QTemporaryDir dir;
-        const std::unique_ptr<std::FILE, FileCloser> out(std::tmpfile());
-        const std::unique_ptr<std::FILE, FileCloser> err(std::tmpfile());
-        QVERIFY(out && err);
-        const pid_t child = ::fork();
-        if (child == 0) {
+        CyclesInChild run;
+        QVERIFY(run.dir.isValid() && run.out && run.err);
+        const int status = run.Run([&](FaultySystem& system, cli::Options&) {
             // As a program starts, without the test framework's handlers or mask.
             sigset_t taken;
             sigemptyset(&taken);
@@ -515,10 +546,9 @@ private slots:
             if (inFront)
                 platform::StayInFront();
             const pid_t front = inFront ? ::getppid() : ::getpid();
-            FaultySystem system;
             system.capacity = 1 << 20;
             system.namelessError = EOPNOTSUPP;
-            system.afterCreate = [&] {
+            system.afterCreate = [&sent, front] {
                 for (const int signal : sent) {
                     ::kill(front, signal);
                     // Taken before the next is sent, or the two would be one.
@@ -529,22 +559,17 @@ private slots:
                 // Time for the end to come here, were it not held.
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
             };
-            cli::Options options;
-            options.bufferKilobytes = 64;
-            options.directory = QFile::encodeName(dir.path()).toStdString();
-            ::_exit(cli::RunCycles(options, system, out.get(), err.get()));
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
+        });
+        QVERIFY(status != -1);
         // The front ends at once, the program once the name is gone.
         QTRY_COMPARE(
-            QDir(dir.path())
+            QDir(run.dir.path())
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
             QStringList());
         if (sent == QList<int>{SIGINT}) {
             QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0,
                      qPrintable(QString::number(status)));
-            QCOMPARE(AsPrinted(ContentsOf(out.get())).size(), std::size_t(9));
+            QCOMPARE(AsPrinted(ContentsOf(run.out.get())).size(), std::size_t(9));
             return;
         }
         QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == sent.last(),
@@ -552,8 +577,34 @@ private slots:
         const QByteArray name = sent.last() == SIGTERM  ? "SIGTERM"
                                 : sent.last() == SIGHUP ? "SIGHUP"
                                                         : "SIGINT";
-        QCOMPARE(QByteArray::fromStdString(ContentsOf(err.get())),
+        QCOMPARE(QByteArray::fromStdString(ContentsOf(run.err.get())),
                  "testdiskspeed-cli: Ended by " + name + " during the write phase.\n");
+    }
+
+    // A Ctrl+C while the program starts, before its first cycle, is taken as one during that
+    // cycle's write phase: the cycle writes one buffer, reads it back and is the last.
+    void interruptBeforeTheFirstCycle() {
+        CyclesInChild run;
+        QVERIFY(run.dir.isValid() && run.out && run.err);
+        const int status = run.Run([](FaultySystem& system, cli::Options& options) {
+            // Held until the program takes it, as a signal that came during its start.
+            sigset_t interrupt;
+            sigemptyset(&interrupt);
+            sigaddset(&interrupt, SIGINT);
+            std::signal(SIGINT, SIG_DFL);
+            ::pthread_sigmask(SIG_BLOCK, &interrupt, nullptr);
+            ::raise(SIGINT);
+            system.capacity = 16 << 16;
+            options.cycles = 3;
+        });
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+                 qPrintable(QString::number(status, 16)));
+        QCOMPARE(QByteArray::fromStdString(ContentsOf(run.err.get())), QByteArray());
+        const QByteArray printed = QByteArray::fromStdString(ContentsOf(run.out.get()));
+        QCOMPARE(printed.count(test_cycle::kStartLine), 1);
+        QVERIFY2(printed.contains("\n65536 bytes written...\n") &&
+                     printed.contains("\n65536 bytes read...\n"),
+                 printed.constData());
     }
 
     // Byte counts past 2^53 stay exact, as the lines show them.

@@ -184,6 +184,10 @@ private slots:
         QTest::newRow("rate: 370 MB/s") << "rate" << 370 * MiB << "MB/sec" << 400.0 << 5 << 0;
         QTest::newRow("rate: 1.7 GB/s") << "rate" << 1740 * MiB << "MB/sec" << 2000.0 << 5 << 0;
         QTest::newRow("rate: 0.3 KB/sec") << "rate" << 0.3 * KiB << "MB/sec" << 0.0003 << 4 << 4;
+        QTest::newRow("rate: a byte an hour")
+            << "rate" << 1.0 / 3600 << "MB/sec" << 3e-10 << 4 << 10;
+        QTest::newRow("rate: memory, 5.8 GB/s")
+            << "rate" << 5880 * MiB << "MB/sec" << 6000.0 << 4 << 0;
         QTest::newRow("file: 64 KiB") << "file" << 64 * KiB << "MiB" << 0.08 << 5 << 2;
         QTest::newRow("file: 4 MiB, a round figure") << "file" << 4 * MiB << "MiB" << 4.0 << 5 << 0;
         QTest::newRow("file: 700 MiB") << "file" << 700 * MiB << "MiB" << 800.0 << 5 << 0;
@@ -226,6 +230,9 @@ private slots:
         QTest::newRow("on powers of ten") << 1.0 << 100.0 << true << 1.0 << 100.0;
         QTest::newRow("slow") << 0.02 << 2.5 << true << 0.01 << 10.0;
         QTest::newRow("nothing moved") << 0.0 << 0.0 << false << 0.1 << 1000.0;
+        QTest::newRow("memory") << 2200.0 << 5800.0 << false << 1000.0 << 10000.0;
+        QTest::newRow("a byte an hour to a byte a second")
+            << 1 / 3600.0 / (1 << 20) << 1.0 / (1 << 20) << true << 1e-10 << 1e-6;
     }
     void logScale() {
         QFETCH(double, slowest);

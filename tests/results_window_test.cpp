@@ -15,9 +15,11 @@
 
 #include <QAccessible>
 #include <QAreaSeries>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineEdit>
@@ -88,13 +90,19 @@ struct Rig {
         : dir(base + "/testdiskspeed-XXXXXX") {
         system.capacity = buffers * kBuffer;
         form.show();
+        QVERIFY2(dir.isValid(),
+                 qPrintable("Could not make a directory in " + base + ": " + dir.errorString()));
         form.findChild<DirectoryList*>("TestDirectory")
             ->setDirectory(QFile::encodeName(dir.path()));
         form.findChild<QSlider*>("MemorySize")->setValue(2);
     }
     ~Rig() { QDir::setCurrent(QDir::tempPath()); }
 
-    void ClickRunTest() { ClickRunTestAndWait(form); }
+    // Without its directory there is nowhere of the test's own to test.
+    void ClickRunTest() {
+        if (dir.isValid())
+            ClickRunTestAndWait(form);
+    }
     void ClickCancel() { QTest::mouseClick(cancel, Qt::LeftButton); }
     // The results window that Ctrl+R on the main window shows; nullptr for none.
     results::ResultsWindow* PressCtrlR() {
@@ -149,6 +157,41 @@ QStringList LegendNames(const results::RateChart& chart) {
     return names;
 }
 
+// The labels the rate axis draws, from the bottom up: what a person reads beside the graph.
+QStringList RateLabels(const results::RateChart& chart) {
+    const QRectF plot = chart.chart()->plotArea();
+    std::vector<std::pair<double, QString>> found;
+    for (QGraphicsItem* item : chart.scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible()) {
+            const QRectF place = text->sceneBoundingRect();
+            // Its title stands there too.
+            if (text->toPlainText().contains(QRegularExpression("[A-Za-z]")))
+                continue;
+            if (place.right() <= plot.left() + 1 && place.center().y() >= plot.top() - 1 &&
+                place.center().y() <= plot.bottom() + 1)
+                found.emplace_back(-place.center().y(), text->toPlainText());
+        }
+    std::sort(found.begin(), found.end());
+    QStringList labels;
+    for (const auto& [place, label] : found)
+        labels << label;
+    return labels;
+}
+
+// The labels a linear rate axis holds: each tick's value at the decimals its scale gives.
+QStringList HeldLabels(const results::RateChart& chart) {
+    const auto* axis = qobject_cast<const QValueAxis*>(chart.RateAxis());
+    if (!axis)
+        return {"a logarithmic axis"};
+    const int decimals = axis->labelFormat().mid(2).chopped(1).toInt(); // "%.Nf"
+    QStringList labels;
+    for (int tick = 0; tick < axis->tickCount(); ++tick)
+        labels << QString::number(axis->min() +
+                                      (axis->max() - axis->min()) * tick / (axis->tickCount() - 1),
+                                  'f', decimals);
+    return labels;
+}
+
 QString Cell(const results::ResultsWindow& window, int row, int column) {
     return window.Table()->Text(row, column);
 }
@@ -163,6 +206,26 @@ QString AccessibleName(QWidget* widget) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     return accessible ? accessible->text(QAccessible::Name) : QString();
 }
+
+// Each text the label paints, as a person sees it change.
+class PaintedTexts : public QObject {
+public:
+    explicit PaintedTexts(QLabel& label) : label_(label) { label.installEventFilter(this); }
+    ~PaintedTexts() override { label_.removeEventFilter(this); }
+
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &label_ && event->type() == QEvent::Paint &&
+            (seen.isEmpty() || seen.back() != label_.text()))
+            seen << label_.text();
+        return false;
+    }
+
+private:
+    QLabel& label_;
+};
 
 // A cycle on real files, bounded by the write limit: 4 MiB in 64 KB buffers.
 void FourMebibytes(Rig& rig) {
@@ -666,6 +729,71 @@ private slots:
         QVERIFY(slows ? chart.RateAxisMin() >= slowest / 10 : chart.RateAxisMin() == 0);
     }
 
+    // Tests of a cycle at memory speed, one after another, the window open: as each starts the
+    // graph is emptied and painted at once, its rate axis gone from thousands of MB/sec to
+    // 0-1, before the chart's next layout. Each time the axis draws the ticks of its scale,
+    // no two alike.
+    void rateAxisLabelsFollowItsScale() {
+        StateFolder state;
+        Rig rig(256, FastStorage());
+        results::ResultsWindow* window = rig.PressCtrlR();
+        QVERIFY(window);
+        const results::RateChart& chart = *window->Chart();
+        const auto drawnAsHeld = [&](const QString& when) {
+            const QStringList labels = RateLabels(chart);
+            QCOMPARE(labels.join(", "), HeldLabels(chart).join(", "));
+            QVERIFY2(QSet<QString>(labels.begin(), labels.end()).size() == labels.size(),
+                     qPrintable(when + ": " + labels.join(", ")));
+        };
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            rig.ClickRunTest();
+            QTRY_COMPARE(window->Table()->rowCount(), cycle + 1);
+            QVERIFY(chart.RateAxisMax() > 1);
+            // Drawn once the chart has laid itself out after the cycle.
+            QTRY_COMPARE(RateLabels(chart).join(", "), HeldLabels(chart).join(", "));
+            drawnAsHeld(QString("after cycle %1").arg(cycle + 1));
+            // As the window does when the next test starts.
+            window->FollowCycle(true);
+            QCOMPARE(HeldLabels(chart).back(), "1.00");
+            drawnAsHeld(QString("as cycle %1 starts").arg(cycle + 2));
+            if (QTest::currentTestFailed())
+                return;
+            window->StopFollowing();
+        }
+    }
+
+    // Run Continuous at memory speed, the window open: as each cycle starts, the graph still
+    // shows the last one whole, on its own scale, until the new one has moved something.
+    void continuousCyclesStayDrawn() {
+        StateFolder state;
+        Rig rig(64, FastStorage());
+        results::ResultsWindow* window = rig.PressCtrlR();
+        QVERIFY(window);
+        const results::RateChart& chart = *window->Chart();
+        auto* continuous = rig.form.findChild<QCheckBox*>("RunContinuous");
+        continuous->setChecked(true);
+        constexpr int kCycles = 4;
+        int created = 0;
+        QStringList empty; // the cycles that started on an empty graph
+        // Made by name, so that its create is seen.
+        rig.system.namelessError = EOPNOTSUPP;
+        rig.system.afterCreate = [&] {
+            OnWindowThread([&] {
+                ++created;
+                if (created > 1 &&
+                    (chart.WriteSeries()->points().isEmpty() ||
+                     RateLabels(chart) != HeldLabels(chart) || !(chart.RateAxisMax() > 1)))
+                    empty << QString("cycle %1: %2").arg(created).arg(RateLabels(chart).join(", "));
+                if (created == kCycles)
+                    continuous->setChecked(false);
+            });
+        };
+        rig.ClickRunTest();
+        QCOMPARE(created, kCycles);
+        QVERIFY2(empty.isEmpty(), qPrintable(empty.join("; ")));
+        QTRY_COMPARE(window->Table()->rowCount(), kCycles);
+    }
+
     // Escape and Ctrl+W close the window, as its menu would; Ctrl+R brings it back.
     void keysClose_data() {
         QTest::addColumn<QKeySequence>("keys");
@@ -728,7 +856,8 @@ private slots:
                                              [](auto a, auto b) { return a > 0 && b > a; });
         QVERIFY2(grew != seen.end(), qPrintable(QString("%1 looks").arg(seen.size())));
         QVERIFY(rig.form.TestState().BytesWritten < kBuffers * kBuffer);
-        QCOMPARE(window->Table()->rowCount(), 1);
+        // The cycle's row comes once the history has it.
+        QTRY_COMPARE(window->Table()->rowCount(), 1);
         QVERIFY(!window->Chart()->ReadSeries()->points().isEmpty());
     }
 
@@ -755,17 +884,10 @@ private slots:
         QVERIFY(window);
         auto* line = window->findChild<QLabel*>("PhaseProgress");
         QVERIFY(line);
-        QStringList seen;
-        QTimer look;
-        look.setInterval(5);
-        QObject::connect(&look, &QTimer::timeout, [&] {
-            if (line->isVisible() && (seen.isEmpty() || seen.back() != line->text()))
-                seen << line->text();
-        });
-        look.start();
+        PaintedTexts painted(*line);
         rig.ClickRunTest();
-        look.stop();
         QVERIFY(line->isHidden());
+        const QStringList& seen = painted.seen;
         QCOMPARE(rig.form.TestState().BytesWritten, kBuffers * kBuffer);
 
         const QRegularExpression said(
