@@ -261,8 +261,8 @@ void HistoryStore::OpenOnDisk() {
     for (const char* beside : {"-wal", "-shm"}) {
         const PathKind besideKind = KindAt(path_ + beside);
         if (besideKind != PathKind::Missing && besideKind != PathKind::RegularFile)
-            Fail(QString("%1%2 is %3, not a history's log: the history was not read and is left "
-                         "as it is")
+            Fail(QString("%1 is a history whose log %1%2 is %3, not a history of this "
+                         "program's log: it was not read and is left as it is")
                      .arg(path_, beside, KindText(besideKind)));
     }
     const auto before = RegularFileAt(path_);
