@@ -10,6 +10,7 @@
 #include "support/application_test_main.h"
 #include "support/error_box_recorder.h"
 #include "support/faulty_system.h"
+#include "support/history_lock.h"
 #include "support/on_window_thread.h"
 #include "support/run_test.h"
 
@@ -26,9 +27,11 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSlider>
+#include <QSqlQuery>
 #include <QValueAxis>
 
 #include <cmath>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +78,19 @@ struct StateFolder {
     QTemporaryDir dir;
     QByteArray before;
 };
+
+// A connection of the test's own, as another program has it.
+QSqlDatabase RawConnection(const QString& path) {
+    QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "raw");
+    database.setDatabaseName(path);
+    database.open();
+    return database;
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // A directory on memory where there is one, so that the volume takes next to no time.
 QString FastStorage() {
@@ -209,6 +225,11 @@ private slots:
         QTest::newRow("a link to /dev/zero at the history's path") << "zero" << 0 << false;
         QTest::newRow("a folder at the history's path") << "folder" << 0 << false;
         QTest::newRow("another file at the history's path") << "other" << 0 << false;
+        QTest::newRow("a link to a history of this program at the history's path")
+            << "history link" << 0 << false;
+        QTest::newRow("a history of a newer version") << "newer" << 0 << false;
+        QTest::newRow("a history that another program holds locked for a while")
+            << "locked" << 0 << true;
     }
     void historyAcrossLaunches() {
         QFETCH(QString, folder);
@@ -237,6 +258,23 @@ private slots:
             QVERIFY(QDir().mkdir(state.File()));
         else if (folder == "other")
             state.Put(state.File(), "my notes\n");
+        const QString elsewhere = state.dir.filePath("elsewhere.sqlite");
+        if (folder == "history link" || folder == "newer" || folder == "locked") {
+            const QString made = folder == "history link" ? elsewhere : state.File();
+            QVERIFY(QDir().mkpath(state.Folder()));
+            results::HistoryStore store(made);
+            QVERIFY(store.Opening().kept);
+        }
+        if (folder == "history link")
+            QVERIFY(QFile::link(elsewhere, state.File()));
+        else if (folder == "newer")
+            QVERIFY(QSqlQuery(RawConnection(state.File())).exec("PRAGMA user_version = 99"));
+        QSqlDatabase::removeDatabase("raw");
+        std::optional<HistoryLock> lock;
+        if (folder == "locked") {
+            lock.emplace(state.File());
+            QVERIFY(lock->Held());
+        }
         if (folder == "unwritable") {
             // Root writes to any folder: a file where the folder should be stops root too.
             if (::geteuid() == 0) {
@@ -258,6 +296,7 @@ private slots:
                 .arg(QFileInfo(state.File()).symLinkTarget());
         };
         const QString before = lying();
+        const QByteArray elsewhereBefore = Contents(elsewhere);
 
         auto rig = std::make_unique<Rig>();
         ErrorBoxRecorder boxes(&rig->form);
@@ -274,6 +313,16 @@ private slots:
             // Said in the window, not in a box.
             QTRY_VERIFY(problem->isVisible());
             QVERIFY2(problem->text().contains(state.Folder()), qPrintable(problem->text()));
+            // Refused as it was opened, not found out by a write.
+            QVERIFY2(problem->text().startsWith("Results are kept for this session only: "),
+                     qPrintable(problem->text()));
+        } else if (lock) {
+            // The row waits while the lock is held, and goes in once it goes.
+            QTRY_COMPARE(problem->text(), "A result waits to be kept: another program holds " +
+                                              state.File() + " locked.");
+            QCOMPARE(state.CycleCount(), std::size_t(0));
+            lock->LetGo();
+            QTRY_VERIFY_WITH_TIMEOUT(!problem->isVisible(), 30000);
         } else if (folder == "damaged" || folder == "cut off") {
             QTRY_VERIFY(problem->isVisible());
             QVERIFY2(problem->text().contains(state.JsonLines()), qPrintable(problem->text()));
@@ -294,6 +343,7 @@ private slots:
         } else {
             QVERIFY(cycles.empty());
             QCOMPARE(lying(), before);
+            QCOMPARE(Contents(elsewhere), elsewhereBefore);
         }
 
         Rig again;
