@@ -372,6 +372,9 @@ private slots:
         QTest::newRow("of the first version, its upgrade failing halfway")
             << "1, failing"
             << "duplicate column name: unreadable_ranges";
+        QTest::newRow("of a newer version, its last change still in its log")
+            << "newer, log"
+            << "is a history of a newer version of this program";
         QTest::newRow("of a newer version") << "newer"
                                             << "is a history of a newer version of this program";
     }
@@ -388,9 +391,25 @@ private slots:
                                history == "1, delete" ? "DELETE" : "WAL");
         if (history == "newer")
             RawDatabase(path).Run("PRAGMA user_version = 3");
+        if (history == "newer, log") {
+            // As a program of that version leaves it when it is killed: its change in the log
+            // only, for the next one to copy back.
+            const QString made = state_->filePath("made.sqlite");
+            QVERIFY(QFile::rename(path, made));
+            RawDatabase raw(made);
+            raw.Run("PRAGMA wal_autocheckpoint = 0");
+            raw.Run("PRAGMA user_version = 3");
+            QVERIFY(QFile::copy(made, path) && QFile::copy(made + "-wal", path + "-wal"));
+        }
         if (QTest::currentTestFailed())
             return;
-        const QString before = QFileInfo::exists(path) ? RawDatabase(path).Schema() : QString();
+        // Looked at by the files alone: a connection's close would copy a log back. An empty
+        // log is none: a reader makes one.
+        const auto files = [&] {
+            return Fingerprint(path) + " " +
+                   (QFileInfo(path + "-wal").size() > 0 ? Fingerprint(path + "-wal") : "no log");
+        };
+        const QByteArray before = files();
         {
             results::HistoryStore store(path);
             QCOMPARE(store.Opening().kept, problem.isEmpty());
@@ -411,7 +430,7 @@ private slots:
             }
         }
         if (!problem.isEmpty()) {
-            QCOMPARE(RawDatabase(path).Schema(), before);
+            QCOMPARE(files(), before);
             return;
         }
         RawDatabase raw(path);

@@ -144,6 +144,12 @@ void CreateSchema(const QSqlDatabase& database, const QString& path) {
         "read_profile BLOB, wrong_ranges BLOB, unreadable_ranges BLOB)");
 }
 
+QString NewerVersion(const QString& path) {
+    return QString("%1 is a history of a newer version of this program: it was not read and is "
+                   "left as it is")
+        .arg(path);
+}
+
 int SchemaVersion(const QSqlDatabase& database, const QString& path) {
     Statement statement(database, path);
     QSqlQuery& query = statement.Run("PRAGMA user_version");
@@ -163,9 +169,7 @@ void AddUnreadable(const QSqlDatabase& database, const QString& path) {
 void Upgrade(const QSqlDatabase& database, const QString& path) {
     const int found = SchemaVersion(database, path);
     if (found > kSchemaVersion)
-        Fail(QString("%1 is a history of a newer version of this program: it was not read and is "
-                     "left as it is")
-                 .arg(path));
+        Fail(NewerVersion(path));
     if (found == kSchemaVersion)
         return;
     Transaction transaction(database, path);
@@ -266,15 +270,30 @@ void HistoryStore::OpenOnDisk() {
                      .arg(path_, beside, KindText(besideKind)));
     }
     const auto before = RegularFileAt(path_);
+    const QFileInfo at(path_);
+    const auto checkOpened = [&](const QSqlDatabase& database) {
+        if (!before || RegularFileAt(path_) != before ||
+            OpenedFile(database, path_) != at.dir().canonicalPath() + "/" + at.fileName())
+            Fail(QString("%1 changed as it was opened, not a history of this program: it was "
+                         "not read and is left as it is")
+                     .arg(path_));
+    };
+    // The version is read without the right to write: closing the last connection that may
+    // write copies the log into the database, which would change a newer version's history.
+    {
+        const QString look = connection_ + "-look";
+        const auto remove = qScopeGuard([&look] { QSqlDatabase::removeDatabase(look); });
+        QSqlDatabase database = Connect(path_, look, true);
+        checkOpened(database);
+        const int version = SchemaVersion(database, path_);
+        database.close();
+        if (version > kSchemaVersion)
+            Fail(NewerVersion(path_));
+    }
     database_ = Connect(path_, connection_);
     // The session's history in memory then takes the connection's name.
     auto disconnect = qScopeGuard([this] { Disconnect(); });
-    const QFileInfo at(path_);
-    if (!before || RegularFileAt(path_) != before ||
-        OpenedFile(database_, path_) != at.dir().canonicalPath() + "/" + at.fileName())
-        Fail(QString("%1 changed as it was opened, not a history of this program: it was not "
-                     "read and is left as it is")
-                 .arg(path_));
+    checkOpened(database_);
     Upgrade(database_, path_);
     Run(database_, path_, "PRAGMA journal_mode = WAL");
     // A commit waits for no disk; a power cut may lose the last cycles, never the history.
@@ -286,10 +305,12 @@ void HistoryStore::OpenOnDisk() {
     disconnect.dismiss();
 }
 
-QSqlDatabase HistoryStore::Connect(const QString& file, const QString& name) {
+QSqlDatabase HistoryStore::Connect(const QString& file, const QString& name, bool readOnly) {
     QSqlDatabase database = QSqlDatabase::addDatabase(kDriver, name);
     database.setDatabaseName(file);
-    database.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
+    database.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1%2")
+                                   .arg(kBusyMilliseconds)
+                                   .arg(readOnly ? ";QSQLITE_OPEN_READONLY" : ""));
     if (!database.open()) {
         const QString problem = database.lastError().databaseText();
         database = QSqlDatabase();

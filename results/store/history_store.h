@@ -79,7 +79,7 @@ private:
     void Create();
     void OpenInMemory();
     void Disconnect();
-    QSqlDatabase Connect(const QString& file, const QString& name);
+    QSqlDatabase Connect(const QString& file, const QString& name, bool readOnly = false);
     void Prepare();
     void Insert(const cycle_record::CycleRecord& record);
     void Check() const;
