@@ -258,7 +258,9 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
                 std::rethrow_exception(endedRun);
             return 0;
         }
-        // The cycles that another program's lock holds back are waited for, a while.
+        // The cycles that another program's lock holds back are waited for, a while; an
+        // interrupt meanwhile ends the wait, one during the cycles does not.
+        const bool interruptedBefore = interrupts.Interrupted();
         const auto deadline = std::chrono::steady_clock::now() + options.historyLockWait;
         while (history->Unkept() > 0) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -269,7 +271,7 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
                        int(std::min<std::int64_t>(left.count() + 1, 1000)));
             if (const int signal = interrupts.Take([] {}))
                 EndBySignal(signal, nullptr, test, false, report);
-            if (interrupts.Interrupted())
+            if (interrupts.Interrupted() && !interruptedBefore)
                 break;
             TellHistoryNews(history, out, err);
         }
