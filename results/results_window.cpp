@@ -251,6 +251,13 @@ void ResultsWindow::ShowProblem() {
         lines << tr("Results are kept for this session only: %1").arg(history_.OpenProblem());
     if (!history_.ReadProblem().isEmpty())
         lines << tr("Earlier results are not shown: %1").arg(history_.ReadProblem());
+    if (history_.Waiting() > 0)
+        lines << (history_.Waiting() == 1
+                      ? tr("A result waits to be kept: another program holds %1 locked.")
+                            .arg(history_.Path())
+                      : tr("%1 results wait to be kept: another program holds %2 locked.")
+                            .arg(history_.Waiting())
+                            .arg(history_.Path()));
     if (!history_.WriteProblem().isEmpty())
         lines << tr("Results are not kept after this session: %1").arg(history_.WriteProblem());
     const JsonLinesImport& imported = history_.Imported();

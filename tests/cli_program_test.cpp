@@ -8,7 +8,10 @@
 #include "volumes/tmpfs.h"
 #include "volumes/volume_or_none.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -439,6 +442,31 @@ struct StateHome {
     QTemporaryDir dir;
     QByteArray before;
 };
+
+// What lies at path, a link as a link: its kind, and its contents or target.
+QByteArray Fingerprint(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return "missing";
+    QByteArray print = QByteArray::number(status.st_mode, 8) + ' ';
+    if (S_ISLNK(status.st_mode))
+        return print + QFile::encodeName(QFile::symLinkTarget(path));
+    QFile file(path);
+    if (S_ISREG(status.st_mode) && file.open(QIODevice::ReadOnly))
+        print += QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+    return print;
+}
+
+// The schema's version of the history at path, as a later version of the program sets it.
+void SetVersion(const QString& path, int version) {
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "version");
+        database.setDatabaseName(path);
+        QVERIFY(database.open());
+        QVERIFY(QSqlQuery(database).exec(QString("PRAGMA user_version = %1").arg(version)));
+    }
+    QSqlDatabase::removeDatabase("version");
+}
 
 struct RemovedDirectory {
     explicit RemovedDirectory(std::string path) : path(std::move(path)) {}
@@ -1412,28 +1440,50 @@ private slots:
             QCOMPARE(byDirectory.value(QFile::encodeName(dir.path())), kCycles);
     }
 
-    // Something at the history's path that is not a history of this program is left alone,
-    // and no cycle runs whose result could not be kept.
+    // Something at the history's path that is not a history of this program to write is left
+    // alone, and no cycle runs whose result could not be kept.
+    void historyThatIsNotOurs_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("problem"); // after the path
+        QTest::newRow("a FIFO") << "fifo"
+                                << QByteArray(" is a FIFO, not a history of this program");
+        QTest::newRow("a link to a history of this program")
+            << "link" << QByteArray(" is a link, not a history of this program");
+        QTest::newRow("a history of a newer version")
+            << "newer" << QByteArray(" is a history of a newer version of this program");
+    }
     void historyThatIsNotOurs() {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, problem);
         QTemporaryDir dir;
         const StateHome state;
         QVERIFY(QDir().mkpath(QFileInfo(state.Path()).path()));
-        QCOMPARE(::mkfifo(QFile::encodeName(state.Path()).constData(), 0600), 0);
+        const QByteArray name = QFile::encodeName(state.Path());
+        const QString elsewhere = state.dir.filePath("elsewhere.sqlite");
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else {
+            const QString made = kind == "link" ? elsewhere : state.Path();
+            results::HistoryStore(made).Append({});
+            if (kind == "link")
+                QCOMPARE(::symlink(QFile::encodeName(elsewhere).constData(), name.constData()), 0);
+            else
+                SetVersion(made, 99);
+        }
+        const auto files = [&] {
+            return Fingerprint(state.Path()) + " " + Fingerprint(elsewhere);
+        };
+        const QByteArray before = files();
         const Result result =
             RunCli({"--history", "--size", "64K", QFile::encodeName(dir.path()).toStdString()},
                    dir.path());
         QVERIFY(result.exited);
         QCOMPARE(result.status, 1);
         QCOMPARE(result.out, QByteArray());
-        QCOMPARE(result.err,
-                 "testdiskspeed-cli: Results cannot be kept: " + QFile::encodeName(state.Path()) +
-                     " is a FIFO, not a history of this program: it was not read and "
-                     "is left as it is.\n");
+        QCOMPARE(result.err, "testdiskspeed-cli: Results cannot be kept: " + name + problem +
+                                 ": it was not read and is left as it is.\n");
         QCOMPARE(Entries(dir.path()), QStringList());
-        QCOMPARE(Entries(QFileInfo(state.Path()).path()), QStringList({"history.sqlite"}));
-        struct stat status {};
-        QCOMPARE(::lstat(QFile::encodeName(state.Path()).constData(), &status), 0);
-        QVERIFY(S_ISFIFO(status.st_mode));
+        QCOMPARE(files(), before);
     }
 
     // The JSON report says which phase an interrupt cut short. A cycle that a signal ended

@@ -4,7 +4,9 @@
 #include "cycle_record/record_json.h"
 #include "cycle_record/record_metrics.h"
 #include "platform/front_process.h"
+#include "results/store/history_store.h"
 #include "support/faulty_system.h"
+#include "support/history_lock.h"
 #include "support/phase_fields.h"
 #include "support/recording_list.h"
 #include "support/scripted_pump.h"
@@ -24,6 +26,7 @@
 
 #include <pthread.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -294,6 +297,72 @@ private slots:
     // step that failed and the system's error number (null where the cycle found the fault
     // itself), the figures of the phases that reported, nulls for the phase it never reached,
     // and exits 1.
+    // Another program holding the history's lock ends no run and loses no cycle: the cycles
+    // wait, in order, while the next ones run, which is said once; at the run's end they are
+    // waited for a while, then the run fails naming how many were not kept.
+    void historyLockedByAnother_data() {
+        QTest::addColumn<bool>("letGo"); // in the second cycle; otherwise after the run
+        QTest::newRow("let go during the next cycle") << true;
+        QTest::newRow("held past the run's end") << false;
+    }
+    void historyLockedByAnother() {
+        QFETCH(bool, letGo);
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        QVERIFY(dir.isValid() && state.isValid());
+        const QByteArray stateBefore = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+        const auto restore = qScopeGuard([&] { qputenv("XDG_STATE_HOME", stateBefore); });
+        const QString path = state.filePath("testdiskspeed/history.sqlite");
+        cycle_record::CycleRecord earlier;
+        earlier.cycle = 9;
+        results::HistoryStore(path).Append(earlier);
+        HistoryLock lock(path);
+        QVERIFY(lock.Held());
+        const std::unique_ptr<std::FILE, FileCloser> out(std::tmpfile());
+        const std::unique_ptr<std::FILE, FileCloser> err(std::tmpfile());
+        QVERIFY(out && err);
+        FaultySystem system;
+        int cyclesRead = 0;
+        // The second cycle goes on once the first one's wait is told: the news comes while a
+        // cycle runs.
+        system.onRead = [&](std::uint8_t*, std::size_t, std::int64_t offset) {
+            if (offset != 0 || ++cyclesRead != 2 || !letGo)
+                return;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            struct stat status {};
+            while (::fstat(::fileno(err.get()), &status) == 0 && status.st_size == 0 &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            lock.LetGo();
+        };
+        cli::Options options;
+        options.bufferKilobytes = 64;
+        options.sizeLimit = 256 << 10;
+        options.cycles = 2;
+        options.history = true;
+        options.historyLockWait = std::chrono::milliseconds(letGo ? 600000 : 300);
+        options.directory = QFile::encodeName(dir.path()).toStdString();
+
+        QCOMPARE(cli::RunCycles(options, system, out.get(), err.get()), letGo ? 0 : 1);
+
+        QCOMPARE(cyclesRead, 2);
+        const QByteArray name = QFile::encodeName(path);
+        QByteArray expected =
+            "testdiskspeed-cli: The history is locked by another program: " + name +
+            ": its cycles wait, and go in when the lock goes.\n";
+        if (!letGo)
+            expected += "testdiskspeed-cli: Could not keep 2 cycles in the history: " + name +
+                        " stayed locked by another program.\n";
+        QCOMPARE(QByteArray::fromStdString(ContentsOf(err.get())), expected);
+        lock.LetGo();
+        results::HistoryStore store(path);
+        QList<int> kept;
+        store.ForEachOldest(std::nullopt,
+                            [&](const cycle_record::CycleRecord& record) { kept << record.cycle; });
+        QCOMPARE(kept, letGo ? QList<int>({9, 1, 2}) : QList<int>({9}));
+    }
+
     void jsonFailedCycle_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QByteArray>("message"); // after the path

@@ -3,6 +3,8 @@
 #include "results/store/history_store.h"
 #include "results/store/jsonl_import.h"
 #include "results/store/profile_blob.h"
+#include "results/store/waiting_cycles.h"
+#include "support/history_lock.h"
 
 #include <QCryptographicHash>
 #include <QSqlDatabase>
@@ -148,6 +150,13 @@ QByteArray Fingerprint(const QString& path) {
     return print;
 }
 
+// A history of this program holding one cycle.
+void MakeHistory(const QString& path) {
+    results::HistoryStore store(path);
+    QVERIFY(store.Opening().kept);
+    store.Append(Cycle(1));
+}
+
 void PutFile(const QString& path, const QByteArray& contents) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -288,7 +297,7 @@ WritersAtOnce(const QString& path, int writers,
 // A history that the first version made, holding cycles. profilesBeside: more columns of its
 // profiles' table.
 void PutVersion1History(const QString& path, const std::vector<CycleRecord>& cycles,
-                        const QString& profilesBeside = {}) {
+                        const QString& profilesBeside = {}, const QString& journal = "WAL") {
     RawDatabase database(path);
     for (const QString& statement :
          {QString("PRAGMA application_id = %1").arg(0x54445348), QString("PRAGMA user_version = 1"),
@@ -297,7 +306,7 @@ void PutVersion1History(const QString& path, const std::vector<CycleRecord>& cyc
           "CREATE TABLE IF NOT EXISTS profiles (cycle_id INTEGER PRIMARY KEY, write_profile BLOB, "
           "read_profile BLOB, wrong_ranges BLOB" +
               profilesBeside + ")",
-          QString("PRAGMA journal_mode = WAL")}) {
+          "PRAGMA journal_mode = " + journal}) {
         const QVariant refused = database.Run(statement);
         QVERIFY2(!refused.toString().contains("Error"), qPrintable(refused.toString()));
     }
@@ -359,9 +368,13 @@ private slots:
         QTest::addColumn<QString>("problem"); // empty: kept
         QTest::newRow("none yet: made at this version") << "none" << QString();
         QTest::newRow("of the first version") << "1" << QString();
+        QTest::newRow("of the first version, with a rollback journal") << "1, delete" << QString();
         QTest::newRow("of the first version, its upgrade failing halfway")
             << "1, failing"
             << "duplicate column name: unreadable_ranges";
+        QTest::newRow("of a newer version, its last change still in its log")
+            << "newer, log"
+            << "is a history of a newer version of this program";
         QTest::newRow("of a newer version") << "newer"
                                             << "is a history of a newer version of this program";
     }
@@ -374,12 +387,29 @@ private slots:
                               : std::vector<CycleRecord>{Cycle(1), Cycle(2), Cycle(3)};
         if (history != "none")
             PutVersion1History(path, earlier,
-                               history == "1, failing" ? ", unreadable_ranges BLOB" : "");
+                               history == "1, failing" ? ", unreadable_ranges BLOB" : "",
+                               history == "1, delete" ? "DELETE" : "WAL");
         if (history == "newer")
             RawDatabase(path).Run("PRAGMA user_version = 3");
+        if (history == "newer, log") {
+            // As a program of that version leaves it when it is killed: its change in the log
+            // only, for the next one to copy back.
+            const QString made = state_->filePath("made.sqlite");
+            QVERIFY(QFile::rename(path, made));
+            RawDatabase raw(made);
+            raw.Run("PRAGMA wal_autocheckpoint = 0");
+            raw.Run("PRAGMA user_version = 3");
+            QVERIFY(QFile::copy(made, path) && QFile::copy(made + "-wal", path + "-wal"));
+        }
         if (QTest::currentTestFailed())
             return;
-        const QString before = QFileInfo::exists(path) ? RawDatabase(path).Schema() : QString();
+        // Looked at by the files alone: a connection's close would copy a log back. An empty
+        // log is none: a reader makes one.
+        const auto files = [&] {
+            return Fingerprint(path) + " " +
+                   (QFileInfo(path + "-wal").size() > 0 ? Fingerprint(path + "-wal") : "no log");
+        };
+        const QByteArray before = files();
         {
             results::HistoryStore store(path);
             QCOMPARE(store.Opening().kept, problem.isEmpty());
@@ -400,11 +430,13 @@ private slots:
             }
         }
         if (!problem.isEmpty()) {
-            QCOMPARE(RawDatabase(path).Schema(), before);
+            QCOMPARE(files(), before);
             return;
         }
         RawDatabase raw(path);
         QCOMPARE(raw.Version(), 2);
+        // Writers that read meanwhile: the log, whatever journal it had.
+        QCOMPARE(raw.Run("PRAGMA journal_mode").toString(), QString("wal"));
         QVERIFY(raw.InsertAsVersion1(Cycle(9)));
         results::HistoryStore again(path);
         QVERIFY2(again.Opening().kept, qPrintable(again.Opening().problem));
@@ -430,6 +462,64 @@ private slots:
         QCOMPARE(RawDatabase(path).Version(), 2);
         results::HistoryStore store(path);
         QCOMPARE(store.Count(), 1 + kWriters);
+    }
+
+    // While another program holds the write lock, a write fails as locked and writes nothing;
+    // the cycles held back wait in order, count as the newest rows, and go in when it goes.
+    void waitsForAnotherProgramsLock() {
+        const QString path = state_->filePath("history.sqlite");
+        results::HistoryStore store(path);
+        QVERIFY(store.Opening().kept);
+        store.Append(Cycle(1));
+        store.SetLockWait(std::chrono::milliseconds(20));
+        results::WaitingCycles waiting(store);
+        {
+            HistoryLock lock(path);
+            QVERIFY(lock.Held());
+            QVERIFY_THROWS_EXCEPTION(results::HistoryLocked, store.Append(Cycle(9)));
+            waiting.Add(Cycle(2));
+            waiting.Add(Cycle(3));
+            waiting.Retry();
+            QCOMPARE(waiting.Waiting(), std::size_t(2));
+            QCOMPARE(waiting.Count(), 3);
+            QCOMPARE(RawDatabase(path).Run("SELECT COUNT(*) FROM cycles").toInt(), 1);
+            const auto newest = waiting.Newest(0, 3, true);
+            QCOMPARE(newest.size(), std::size_t(3));
+            CompareRecords(newest[0], Cycle(3), true);
+            CompareRecords(newest[1], Cycle(2), true);
+            CompareRecords(newest[2], Cycle(1), true);
+            CompareRecords(waiting.Newest(2, 1, false).front(), Cycle(1), false);
+            QList<int> oldest;
+            waiting.ForEachOldest(QByteArray("/mnt/usb"),
+                                  [&](const CycleRecord& record) { oldest << record.cycle; });
+            QCOMPARE(oldest, QList<int>({1, 2, 3}));
+        }
+        waiting.Retry();
+        QCOMPARE(waiting.Waiting(), std::size_t(0));
+        QCOMPARE(RawDatabase(path)
+                     .Run("SELECT group_concat(cycle) FROM (SELECT cycle FROM "
+                          "cycles ORDER BY id)")
+                     .toString(),
+                 QString("1,2,3"));
+    }
+
+    // A history that a newer version took over after it was opened is written no more.
+    void newerVersionMeanwhile() {
+        const QString path = state_->filePath("history.sqlite");
+        results::HistoryStore store(path);
+        store.Append(Cycle(1));
+        RawDatabase(path).Run("PRAGMA user_version = 99");
+        const QString before = RawDatabase(path).Schema();
+        try {
+            store.Append(Cycle(2));
+            QFAIL("written");
+        } catch (const platform::Error& error) {
+            QVERIFY2(QString(error.what()).contains(path + " is now a history of a newer version"),
+                     error.what());
+        }
+        QVERIFY_THROWS_EXCEPTION(platform::Error, store.Clear());
+        QCOMPARE(RawDatabase(path).Schema(), before);
+        QCOMPARE(RawDatabase(path).Run("SELECT COUNT(*) FROM cycles").toInt(), 1);
     }
 
     // All cycles, or one volume's, oldest first.
@@ -519,6 +609,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::newRow("a FIFO") << "fifo";
         QTest::newRow("a link to /dev/zero") << "zero";
+        QTest::newRow("a link to a file of cycles") << "cycles";
         QTest::newRow("a folder") << "folder";
     }
     void importsOnlyARegularFile() {
@@ -530,8 +621,12 @@ private slots:
             QCOMPARE(::mkfifo(name.constData(), 0600), 0);
         else if (kind == "zero")
             QVERIFY(QFile::link("/dev/zero", lines));
+        else if (kind == "cycles")
+            PutFile(state_->filePath("cycles.jsonl"), cycle_record::JsonLine(Cycle(1)));
         else
             QVERIFY(QDir().mkdir(lines));
+        if (kind == "cycles")
+            QVERIFY(QFile::link(state_->filePath("cycles.jsonl"), lines));
         const QByteArray before = Fingerprint(lines);
         results::HistoryStore store(path);
         QVERIFY(store.Opening().kept);
@@ -551,6 +646,8 @@ private slots:
         QTest::newRow("a link to /dev/zero") << "zero";
         QTest::newRow("a link to /dev/full") << "full";
         QTest::newRow("a link to nothing") << "dangling";
+        QTest::newRow("a link to a history of this program") << "history";
+        QTest::newRow("a history whose log's place holds a link") << "log";
         QTest::newRow("a folder") << "folder";
         QTest::newRow("a text file") << "text";
         QTest::newRow("an empty file") << "empty";
@@ -566,6 +663,8 @@ private slots:
             QVERIFY(QFile::link("/dev/" + kind, path));
         else if (kind == "dangling")
             QVERIFY(QFile::link(state_->filePath("gone"), path));
+        else if (kind == "history" || kind == "log")
+            MakeHistory(kind == "history" ? state_->filePath("elsewhere.sqlite") : path);
         else if (kind == "folder")
             QVERIFY(QDir().mkdir(path));
         else if (kind == "text")
@@ -574,7 +673,12 @@ private slots:
             PutFile(path, "");
         else
             PutOtherDatabase(path);
+        if (kind == "history")
+            QVERIFY(QFile::link(state_->filePath("elsewhere.sqlite"), path));
+        else if (kind == "log")
+            QVERIFY(QFile::link(state_->filePath("elsewhere"), path + "-wal"));
         const QByteArray before = Fingerprint(path);
+        const QByteArray target = Fingerprint(state_->filePath("elsewhere.sqlite"));
         const QStringList beside = QDir(state_->path()).entryList(QDir::AllEntries | QDir::System);
         {
             results::HistoryStore store(path);
@@ -586,8 +690,10 @@ private slots:
             QCOMPARE(store.Count(), 1);
         }
         QCOMPARE(Fingerprint(path), before);
+        QCOMPARE(Fingerprint(state_->filePath("elsewhere.sqlite")), target);
         QCOMPARE(QDir(state_->path()).entryList(QDir::AllEntries | QDir::System), beside);
         QVERIFY(!QFileInfo::exists(state_->filePath("gone")));
+        QVERIFY(!QFileInfo::exists(state_->filePath("elsewhere")));
     }
 
     // A file where the folder should be stops root too, who may write anywhere.

@@ -1,6 +1,7 @@
 #include "controls/directory_list.h"
 #include "cycle_record/record_json.h"
 #include "main_window/main_window.h"
+#include "results/history.h"
 #include "results/history_model.h"
 #include "results/history_table.h"
 #include "results/rate_chart.h"
@@ -10,6 +11,7 @@
 #include "support/application_test_main.h"
 #include "support/error_box_recorder.h"
 #include "support/faulty_system.h"
+#include "support/history_lock.h"
 #include "support/on_window_thread.h"
 #include "support/run_test.h"
 
@@ -28,9 +30,11 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSlider>
+#include <QSqlQuery>
 #include <QValueAxis>
 
 #include <cmath>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +81,19 @@ struct StateFolder {
     QTemporaryDir dir;
     QByteArray before;
 };
+
+// A connection of the test's own, as another program has it.
+QSqlDatabase RawConnection(const QString& path) {
+    QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "raw");
+    database.setDatabaseName(path);
+    database.open();
+    return database;
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // A directory on memory where there is one, so that the volume takes next to no time.
 QString FastStorage() {
@@ -272,6 +289,11 @@ private slots:
         QTest::newRow("a link to /dev/zero at the history's path") << "zero" << 0 << false;
         QTest::newRow("a folder at the history's path") << "folder" << 0 << false;
         QTest::newRow("another file at the history's path") << "other" << 0 << false;
+        QTest::newRow("a link to a history of this program at the history's path")
+            << "history link" << 0 << false;
+        QTest::newRow("a history of a newer version") << "newer" << 0 << false;
+        QTest::newRow("a history that another program holds locked for a while")
+            << "locked" << 0 << true;
     }
     void historyAcrossLaunches() {
         QFETCH(QString, folder);
@@ -300,6 +322,23 @@ private slots:
             QVERIFY(QDir().mkdir(state.File()));
         else if (folder == "other")
             state.Put(state.File(), "my notes\n");
+        const QString elsewhere = state.dir.filePath("elsewhere.sqlite");
+        if (folder == "history link" || folder == "newer" || folder == "locked") {
+            const QString made = folder == "history link" ? elsewhere : state.File();
+            QVERIFY(QDir().mkpath(state.Folder()));
+            results::HistoryStore store(made);
+            QVERIFY(store.Opening().kept);
+        }
+        if (folder == "history link")
+            QVERIFY(QFile::link(elsewhere, state.File()));
+        else if (folder == "newer")
+            QVERIFY(QSqlQuery(RawConnection(state.File())).exec("PRAGMA user_version = 99"));
+        QSqlDatabase::removeDatabase("raw");
+        std::optional<HistoryLock> lock;
+        if (folder == "locked") {
+            lock.emplace(state.File());
+            QVERIFY(lock->Held());
+        }
         if (folder == "unwritable") {
             // Root writes to any folder: a file where the folder should be stops root too.
             if (::geteuid() == 0) {
@@ -321,6 +360,7 @@ private slots:
                 .arg(QFileInfo(state.File()).symLinkTarget());
         };
         const QString before = lying();
+        const QByteArray elsewhereBefore = Contents(elsewhere);
 
         auto rig = std::make_unique<Rig>();
         ErrorBoxRecorder boxes(&rig->form);
@@ -337,6 +377,16 @@ private slots:
             // Said in the window, not in a box.
             QTRY_VERIFY(problem->isVisible());
             QVERIFY2(problem->text().contains(state.Folder()), qPrintable(problem->text()));
+            // Refused as it was opened, not found out by a write.
+            QVERIFY2(problem->text().startsWith("Results are kept for this session only: "),
+                     qPrintable(problem->text()));
+        } else if (lock) {
+            // The row waits while the lock is held, and goes in once it goes.
+            QTRY_COMPARE(problem->text(), "A result waits to be kept: another program holds " +
+                                              state.File() + " locked.");
+            QCOMPARE(state.CycleCount(), std::size_t(0));
+            lock->LetGo();
+            QTRY_VERIFY_WITH_TIMEOUT(!problem->isVisible(), 30000);
         } else if (folder == "damaged" || folder == "cut off") {
             QTRY_VERIFY(problem->isVisible());
             QVERIFY2(problem->text().contains(state.JsonLines()), qPrintable(problem->text()));
@@ -357,6 +407,7 @@ private slots:
         } else {
             QVERIFY(cycles.empty());
             QCOMPARE(lying(), before);
+            QCOMPARE(Contents(elsewhere), elsewhereBefore);
         }
 
         Rig again;
@@ -368,6 +419,42 @@ private slots:
             // Its row is picked and its graph drawn.
             QVERIFY(window->Table()->selectionModel()->isRowSelected(0));
             QTRY_VERIFY(!window->Chart()->WriteSeries()->points().isEmpty());
+        }
+    }
+
+    // The table of a history longer than the rows it keeps at once reads each row where it is,
+    // however far down, and again after the view has been elsewhere.
+    void rowsFarDown_data() {
+        QTest::addColumn<QList<int>>("rows"); // looked at in turn
+        QTest::newRow("the first page") << QList<int>{0, 255};
+        QTest::newRow("the second page") << QList<int>{256, 511};
+        QTest::newRow("past the rows kept at once") << QList<int>{4096, 4500, 4999};
+        QTest::newRow("down and back up") << QList<int>{4999, 0, 4600, 300};
+    }
+    void rowsFarDown() {
+        QFETCH(QList<int>, rows);
+        constexpr int kCycles = 5000;
+        StateFolder state;
+        {
+            std::vector<cycle_record::CycleRecord> cycles(kCycles);
+            const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
+            for (int cycle = 0; cycle < kCycles; ++cycle) {
+                cycles[std::size_t(cycle)].cycle = cycle + 1;
+                cycles[std::size_t(cycle)].timestamp = start.addSecs(cycle);
+            }
+            results::HistoryStore store(state.File());
+            QVERIFY(store.Opening().kept);
+            store.AppendAll(cycles);
+        }
+        results::History history(state.File());
+        results::HistoryModel model(history);
+        history.Load();
+        QTRY_COMPARE(model.rowCount(), kCycles);
+        for (const int row : rows) {
+            // Asking for a row's text reads its page.
+            model.data(model.index(row, kWrittenColumn), Qt::DisplayRole);
+            QTRY_VERIFY2(model.RecordAt(row) != nullptr, qPrintable(QString::number(row)));
+            QCOMPARE(model.RecordAt(row)->cycle, kCycles - row);
         }
     }
 

@@ -2,11 +2,13 @@
 
 #include "cycle_record/cycle_record.h"
 #include "jsonl_import.h"
+#include "platform/error.h"
 
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +17,13 @@
 class QSqlQuery;
 
 namespace results {
+
+// A write that found the history's lock held by another program for longer than the store
+// waits: nothing of it was written, and the same write may be tried again.
+class HistoryLocked : public platform::Error {
+public:
+    using platform::Error::Error;
+};
 
 // How the history came to be open.
 struct HistoryOpening {
@@ -36,8 +45,9 @@ struct HistoryOpening {
 //
 // One connection, which belongs to the thread that made the store: use it on that thread
 // only. Anything at the path that is not a history of this program (a link to a device, a
-// FIFO, a folder, another file) is neither read nor overwritten; the store then keeps the
-// session's cycles in memory. The other calls throw platform::Error with a one-line message.
+// FIFO, a folder, another file) is neither read nor overwritten, nor is a link followed; the
+// store then keeps the session's cycles in memory. The other calls throw platform::Error with a
+// one-line message, HistoryLocked when the lock did not come in time.
 class HistoryStore {
 public:
     // An empty path: a history in memory from the start.
@@ -48,6 +58,8 @@ public:
 
     const QString& Path() const { return path_; }
     const HistoryOpening& Opening() const { return opening_; }
+    // How long a write waits for another program's lock before it throws HistoryLocked.
+    void SetLockWait(std::chrono::milliseconds wait);
 
     void Append(const cycle_record::CycleRecord& record);
     // In one transaction: many cycles at the cost of one.
@@ -67,10 +79,11 @@ private:
     void Create();
     void OpenInMemory();
     void Disconnect();
-    QSqlDatabase Connect(const QString& file, const QString& name);
+    QSqlDatabase Connect(const QString& file, const QString& name, bool readOnly = false);
     void Prepare();
     void Insert(const cycle_record::CycleRecord& record);
     void Check() const;
+    void CheckVersion();
 
     QString path_;
     QString connection_;
