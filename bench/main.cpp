@@ -9,11 +9,13 @@
 // that out; --volumes picks the volumes. On the tmpfs also what the compare of every byte read
 // back costs the read phase; then the history at scale. --event-gaps measures only the longest
 // the window goes without handling its events while a cycle runs from it on a drive whose write
-// cache runs out (root).
+// cache runs out (root). --unreadable measures only the read phase that reads on past a
+// stretch of the file the drive cannot read, beside the same file's healthy read (root).
 //
 //   testdiskspeed_bench [directory] [--runs N] [--size MiB] [--buffer KB]... [--window]
 //                       [--no-window] [--volumes KIND,...] [--read-check] [--history]
 //   testdiskspeed_bench --event-gaps [--runs N] [--buffer KB]...
+//   testdiskspeed_bench --unreadable [--runs N] [--buffer KB]...
 //
 // --read-check: only the compare's cost, on the tmpfs. --history: only the history.
 
@@ -24,7 +26,9 @@
 #include "measurement.h"
 #include "read_check_run.h"
 #include "tool_run.h"
+#include "unreadable_run.h"
 #include "volumes/ext4_image.h"
+#include "volumes/faulty_volume.h"
 #include "volumes/slow_volume.h"
 #include "volumes/slowing_volume.h"
 #include "volumes/tmpfs.h"
@@ -329,12 +333,56 @@ void PrintEventGaps(int runs, const std::vector<int>& buffers) {
     }
 }
 
+// A 256 MiB file whose 64 MiB from byte 96 MiB on the drive cannot read: what reading on past
+// them costs the read phase, against the healthy read of the same file on a drive alike.
+constexpr std::int64_t kUnreadableFile = std::int64_t(256) << 20;
+constexpr std::int64_t kUnreadableAt = std::int64_t(96) << 20;
+constexpr std::int64_t kUnreadableLength = std::int64_t(64) << 20;
+
+void PrintUnreadableCost(int runs, const std::vector<int>& buffers) {
+    const std::string missing = FaultyVolume::UnavailableReason();
+    if (!missing.empty()) {
+        std::printf("no faulty volume: %s\n", missing.c_str());
+        return;
+    }
+    std::printf("the read phase of a %lld MiB file on ext4 on the faulty drive, healthy and with "
+                "%lld MiB from byte %lld MiB on that the drive cannot read; median of %d runs, "
+                "each on a fresh drive, seconds\n",
+                static_cast<long long>(kUnreadableFile >> 20),
+                static_cast<long long>(kUnreadableLength >> 20),
+                static_cast<long long>(kUnreadableAt >> 20), runs);
+    std::printf("%7s | %9s %6s | %10s %6s | %6s | %12s\n", "buffer", "healthy", "spread",
+                "unreadable", "spread", "ratio", "MiB counted");
+    for (const int buffer : buffers) {
+        std::vector<double> healthy, faulty, counted;
+        for (int run = 0; run < runs; ++run) {
+            try {
+                const UnreadableRun m =
+                    MeasureUnreadable(buffer, kUnreadableFile, kUnreadableAt, kUnreadableLength);
+                if (!m.ok)
+                    continue;
+                healthy.push_back(m.healthySeconds);
+                faulty.push_back(m.faultySeconds);
+                counted.push_back(MiB(m.unreadable));
+            } catch (const std::exception& error) {
+                std::printf("no faulty volume: %s\n", error.what());
+                return;
+            }
+        }
+        std::printf("%4d KB | %7.3f s %5.1f%% | %8.3f s %5.1f%% | %6s | %12.1f\n", buffer >> 10,
+                    Median(healthy), Spread(healthy), Median(faulty), Spread(faulty),
+                    Ratio(Median(faulty), Median(healthy)).c_str(), Median(counted));
+        std::fflush(stdout);
+    }
+}
+
 int PrintUsage(std::FILE* out, int status) {
     std::fprintf(out,
                  "usage: testdiskspeed_bench [directory] [--runs N] [--size MiB] [--buffer KB]...\n"
                  "                           [--window] [--no-window] [--volumes KIND,...]\n"
                  "                           [--read-check] [--history]\n"
                  "       testdiskspeed_bench --event-gaps [--runs N] [--buffer KB]...\n"
+                 "       testdiskspeed_bench --unreadable [--runs N] [--buffer KB]...\n"
                  "KIND: directory, tmpfs, loop, slow\n");
     return status;
 }
@@ -352,6 +400,7 @@ int main(int argc, char** argv) {
     bool readCheckOnly = false;
     std::string kinds = "directory,tmpfs,loop,slow";
     bool eventGaps = false;
+    bool unreadable = false;
     const auto wanted = [&kinds](const std::string& kind) {
         return ("," + kinds + ",").find("," + kind + ",") != std::string::npos;
     };
@@ -374,6 +423,8 @@ int main(int argc, char** argv) {
             kinds = argv[++i];
         else if (!std::strcmp(argv[i], "--event-gaps"))
             eventGaps = true;
+        else if (!std::strcmp(argv[i], "--unreadable"))
+            unreadable = true;
         else if (!std::strcmp(argv[i], "--help"))
             return PrintUsage(stdout, 0);
         else if (argv[i][0] == '-')
@@ -403,6 +454,12 @@ int main(int argc, char** argv) {
     }
     if (eventGaps) {
         PrintEventGaps(runs, buffers);
+        if (ownRuntime)
+            ::rmdir(runtime);
+        return 0;
+    }
+    if (unreadable) {
+        PrintUnreadableCost(runs, buffers);
         if (ownRuntime)
             ::rmdir(runtime);
         return 0;

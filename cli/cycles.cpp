@@ -4,6 +4,7 @@
 #include "cycle_record/cycle_under_way.h"
 #include "cycle_record/record_json.h"
 #include "cycle_record/record_metrics.h"
+#include "history_keeper.h"
 #include "interrupts.h"
 #include "metrics_file.h"
 #include "platform/error.h"
@@ -13,7 +14,6 @@
 #include "printed_message_list.h"
 #include "report_output.h"
 #include "results/store/history_path.h"
-#include "results/store/history_store.h"
 #include "silent_message_list.h"
 #include "test_cycle/cycle.h"
 #include "test_cycle/cycle_thread.h"
@@ -21,7 +21,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -84,11 +86,28 @@ private:
     int descriptor_;
 };
 
-// Waits until one of the two can be read.
-void WaitForEither(int first, int second) {
-    pollfd ends[2] = {{first, POLLIN, 0}, {second, POLLIN, 0}};
-    while (::poll(ends, 2, -1) < 0 && errno == EINTR) {
+// Waits until one of them can be read (-1: none there), or for timeout at most (-1: no limit).
+void WaitForAny(int first, int second, int third, int timeout = -1) {
+    pollfd ends[3] = {{first, POLLIN, 0}, {second, POLLIN, 0}, {third, POLLIN, 0}};
+    while (::poll(ends, 3, timeout) < 0 && errno == EINTR) {
     }
+}
+
+std::string CyclesText(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " cycle" : " cycles");
+}
+
+// Says once that the history's lock holds cycles back. Returns what else went wrong in
+// keeping them, which ends the run.
+std::optional<std::string> TellHistoryNews(HistoryKeeper* history, std::FILE* out, std::FILE* err) {
+    if (!history)
+        return std::nullopt;
+    const HistoryKeeper::News news = history->TakeNews();
+    if (news.firstLocked)
+        ReportFailure(out, err,
+                      "The history is locked by another program: " + history->Path().toStdString() +
+                          ": its cycles wait, and go in when the lock goes");
+    return news.fault;
 }
 
 // Where the report goes.
@@ -164,71 +183,117 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
         // place, or a history that cannot be kept, costs no measurement.
         if (!options.metricsFile.empty())
             CheckMetricsPlace(options.metricsFile);
-        std::optional<results::HistoryStore> history;
-        if (options.history) {
-            history.emplace(results::DefaultHistoryPath());
-            if (!history->Opening().kept)
-                throw platform::Error("Results cannot be kept: " +
-                                      history->Opening().problem.toStdString());
-        }
+        std::optional<HistoryKeeper> keeper;
+        if (options.history)
+            keeper.emplace(results::DefaultHistoryPath());
+        HistoryKeeper* const history = keeper ? &*keeper : nullptr;
+        const int historyNews = history ? history->Descriptor() : -1;
 
-        for (int cycle = 0; options.continuous || cycle < options.cycles; ++cycle) {
-            // An interrupt that came after the last cycle ended ends the run here; one that
-            // came before the first cycle cancels that cycle's first transfer.
+        std::exception_ptr endedRun;
+        try {
+            for (int cycle = 0; options.continuous || cycle < options.cycles; ++cycle) {
+                // An interrupt that came after the last cycle ended ends the run here; one that
+                // came before the first cycle cancels that cycle's first transfer.
+                if (const int signal = interrupts.Take([] {}))
+                    EndBySignal(signal, nullptr, test, false, report);
+                if (cycle > 0 && interrupts.Interrupted())
+                    break;
+                test.Cancelled = interrupts.Interrupted();
+                test.BytesWritten = 0;
+                test.BytesRead = 0;
+                test.CyclePhase = DiskTest::Phase::Write;
+                messages.Clear();
+                messages.Add(test_cycle::kStartLine);
+                const cycle_record::CycleUnderWay started(cycle + 1,
+                                                          QByteArray::fromStdString(directory));
+                cycles.Start(test, messages.Count(), path, started.Begin());
+                std::optional<test_cycle::CycleThread::Ended> ended;
+                while (!ended) {
+                    WaitForAny(news.Descriptor(), interrupts.Descriptor(), historyNews);
+                    // A fault of the history waits for the cycle to end.
+                    TellHistoryNews(history, out, err);
+                    if (news.Lower())
+                        ended = cycles.Take(messages, test);
+                    if (ended)
+                        break;
+                    if (const int signal = interrupts.Take(cancel))
+                        EndBySignal(signal, &started, test, interrupts.Interrupted(), report);
+                }
+                if (printed)
+                    printed->Finish();
+                // The record goes out as a JSON line, into the history, as metrics, or all.
+                const auto reportRecord = [&](const platform::Error* failure) {
+                    if (!options.json && !history && options.metricsFile.empty())
+                        return;
+                    cycle_record::CycleRecord record = started.Record(test, ended->cancelTaken);
+                    if (failure != nullptr)
+                        cycle_record::AddFailure(record, *failure);
+                    if (history)
+                        history->Add(record);
+                    if (options.json)
+                        WriteReport(out, cycle_record::JsonLine(record).toStdString());
+                    if (!options.metricsFile.empty())
+                        ReplaceFile(
+                            options.metricsFile,
+                            cycle_record::MetricsText(record, QDateTime::currentDateTimeUtc())
+                                .toStdString());
+                };
+                if (ended->failure) {
+                    try {
+                        std::rethrow_exception(ended->failure);
+                    } catch (const platform::Error& error) {
+                        // The figures the cycle reached come before its failure, which still ends
+                        // the run with its message.
+                        reportRecord(&error);
+                        throw;
+                    }
+                }
+                reportRecord(nullptr);
+                if (const auto fault = TellHistoryNews(history, out, err))
+                    throw platform::Error(*fault);
+            }
+        } catch (...) {
+            endedRun = std::current_exception();
+        }
+        if (!history) {
+            if (endedRun)
+                std::rethrow_exception(endedRun);
+            return 0;
+        }
+        // The cycles that another program's lock holds back are waited for, a while; an
+        // interrupt meanwhile ends the wait, one during the cycles does not.
+        const bool interruptedBefore = interrupts.Interrupted();
+        const auto deadline = std::chrono::steady_clock::now() + options.historyLockWait;
+        while (history->Unkept() > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                break;
+            WaitForAny(history->Descriptor(), interrupts.Descriptor(), -1,
+                       int(std::min<std::int64_t>(left.count() + 1, 1000)));
             if (const int signal = interrupts.Take([] {}))
                 EndBySignal(signal, nullptr, test, false, report);
-            if (cycle > 0 && interrupts.Interrupted())
+            if (interrupts.Interrupted() && !interruptedBefore)
                 break;
-            test.Cancelled = interrupts.Interrupted();
-            test.BytesWritten = 0;
-            test.BytesRead = 0;
-            test.CyclePhase = DiskTest::Phase::Write;
-            messages.Clear();
-            messages.Add(test_cycle::kStartLine);
-            const cycle_record::CycleUnderWay started(cycle + 1,
-                                                      QByteArray::fromStdString(directory));
-            cycles.Start(test, messages.Count(), path, started.Begin());
-            std::optional<test_cycle::CycleThread::Ended> ended;
-            while (!ended) {
-                WaitForEither(news.Descriptor(), interrupts.Descriptor());
-                if (news.Lower())
-                    ended = cycles.Take(messages, test);
-                if (ended)
-                    break;
-                if (const int signal = interrupts.Take(cancel))
-                    EndBySignal(signal, &started, test, interrupts.Interrupted(), report);
-            }
-            if (printed)
-                printed->Finish();
-            // The record goes out as a JSON line, into the history, as metrics, or all.
-            const auto reportRecord = [&](const platform::Error* failure) {
-                if (!options.json && !history && options.metricsFile.empty())
-                    return;
-                cycle_record::CycleRecord record = started.Record(test, ended->cancelTaken);
-                if (failure != nullptr)
-                    cycle_record::AddFailure(record, *failure);
-                if (history)
-                    history->Append(record);
-                if (options.json)
-                    WriteReport(out, cycle_record::JsonLine(record).toStdString());
-                if (!options.metricsFile.empty())
-                    ReplaceFile(options.metricsFile,
-                                cycle_record::MetricsText(record, QDateTime::currentDateTimeUtc())
-                                    .toStdString());
-            };
-            if (ended->failure) {
-                try {
-                    std::rethrow_exception(ended->failure);
-                } catch (const platform::Error& error) {
-                    // The figures the cycle reached come before its failure, which still ends
-                    // the run with its message.
-                    reportRecord(&error);
-                    throw;
-                }
-            }
-            reportRecord(nullptr);
+            TellHistoryNews(history, out, err);
         }
-        return 0;
+        const std::size_t unkept = history->Unkept();
+        if (const auto fault = TellHistoryNews(history, out, err); fault && !endedRun)
+            endedRun = std::make_exception_ptr(platform::Error(*fault));
+        if (unkept == 0) {
+            if (endedRun)
+                std::rethrow_exception(endedRun);
+            return 0;
+        }
+        if (endedRun) {
+            try {
+                std::rethrow_exception(endedRun);
+            } catch (const std::exception& error) {
+                ReportFailure(out, err, error.what());
+            }
+        }
+        throw platform::Error("Could not keep " + CyclesText(unkept) + " in the history: " +
+                              history->Path().toStdString() + " stayed locked by another program");
     } catch (const std::bad_alloc&) {
         ReportFailure(out, err, "Out of memory");
     } catch (const std::exception& error) {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace cli {
+
+// How long a run's end waits for another program to let go of the history's lock.
+constexpr std::chrono::seconds kHistoryLockWait{60};
 
 // What the command line asks for.
 struct Options {
@@ -17,6 +21,8 @@ struct Options {
     bool history = false;    // also kept in the history that the window shows
     std::string metricsFile; // bytes, as given; empty: none
     std::string directory;   // bytes, as given; empty: the current directory
+    // Not set by the command line: tests wait less.
+    std::chrono::milliseconds historyLockWait = kHistoryLockWait;
 };
 
 struct ParsedCommandLine {

@@ -79,6 +79,25 @@ std::optional<QByteArray> NameFrom(const QJsonObject& object, const QString& key
     return decoded.decoded;
 }
 
+QJsonArray RangesArray(const test_cycle::WrongRanges& ranges) {
+    QJsonArray array;
+    for (const test_cycle::FileRange& range : ranges.Ranges())
+        array.append(QJsonArray{static_cast<qint64>(range.start), static_cast<qint64>(range.end)});
+    return array;
+}
+
+// The [start, end] pairs of an array; a pair that is no stretch of a file is left out.
+test_cycle::WrongRanges RangesFrom(const QJsonValue& value) {
+    test_cycle::WrongRanges ranges;
+    for (const QJsonValue& entry : value.toArray()) {
+        const QJsonArray pair = entry.toArray();
+        const qint64 start = pair[0].toInteger(-1), end = pair[1].toInteger(-1);
+        if (pair.size() == 2 && start >= 0 && end > start)
+            ranges.Add(start, end);
+    }
+    return ranges;
+}
+
 // What the read phase's compare found, or nulls for a read phase not reached. An offset or an
 // estimate that there is none of is null.
 void AddReadBack(QJsonObject& object, bool reported, const test_cycle::ReadBackFigures& figures) {
@@ -88,9 +107,6 @@ void AddReadBack(QJsonObject& object, bool reported, const test_cycle::ReadBackF
     const auto some = [&](qint64 figure, qint64 none) {
         return value(figure == none ? QJsonValue() : QJsonValue(figure));
     };
-    QJsonArray ranges;
-    for (const test_cycle::FileRange& range : figures.ranges.Ranges())
-        ranges.append(QJsonArray{static_cast<qint64>(range.start), static_cast<qint64>(range.end)});
     object.insert("bytes_checked", value(static_cast<qint64>(figures.checked)));
     object.insert("bytes_wrong", value(static_cast<qint64>(figures.Wrong())));
     object.insert("bytes_misplaced", value(static_cast<qint64>(figures.misplaced)));
@@ -98,11 +114,15 @@ void AddReadBack(QJsonObject& object, bool reported, const test_cycle::ReadBackF
     object.insert("first_wrong_byte", some(figures.firstWrong, -1));
     object.insert("last_wrong_byte", some(figures.lastWrong, -1));
     object.insert("kept_bytes_estimate", some(figures.keptEstimate, 0));
-    object.insert("wrong_ranges", value(ranges));
+    object.insert("wrong_ranges", value(RangesArray(figures.ranges)));
+    object.insert("bytes_unreadable", value(static_cast<qint64>(figures.unreadable)));
+    object.insert("first_unreadable_byte", some(figures.firstUnreadable, -1));
+    object.insert("unreadable_ranges", value(RangesArray(figures.unreadableRanges)));
 }
 
 // The compare's figures of a line; none where it has none, as a line of a cycle that did not
-// read, or one written before every byte was compared.
+// read, or one written before every byte was compared or before what could not be read was
+// counted apart.
 test_cycle::ReadBackFigures ReadBackFrom(const QJsonObject& object) {
     test_cycle::ReadBackFigures figures;
     figures.checked = std::max<qint64>(0, object["bytes_checked"].toInteger());
@@ -111,12 +131,10 @@ test_cycle::ReadBackFigures ReadBackFrom(const QJsonObject& object) {
     figures.firstWrong = object["first_wrong_byte"].toInteger(-1);
     figures.lastWrong = object["last_wrong_byte"].toInteger(-1);
     figures.keptEstimate = std::max<qint64>(0, object["kept_bytes_estimate"].toInteger());
-    for (const QJsonValue& entry : object["wrong_ranges"].toArray()) {
-        const QJsonArray pair = entry.toArray();
-        const qint64 start = pair[0].toInteger(-1), end = pair[1].toInteger(-1);
-        if (pair.size() == 2 && start >= 0 && end > start)
-            figures.ranges.Add(start, end);
-    }
+    figures.ranges = RangesFrom(object["wrong_ranges"]);
+    figures.unreadable = std::max<qint64>(0, object["bytes_unreadable"].toInteger());
+    figures.firstUnreadable = object["first_unreadable_byte"].toInteger(-1);
+    figures.unreadableRanges = RangesFrom(object["unreadable_ranges"]);
     return figures;
 }
 

@@ -86,6 +86,8 @@ QByteArray MetricsText(const CycleRecord& record, const QDateTime& ended) {
                  IfReported(read, QByteArray::number(record.bytesRead)));
     writer.Gauge("wrong_bytes", "Bytes the last cycle read back that were not as written.",
                  IfReported(read, QByteArray::number(record.readBack.Wrong())));
+    writer.Gauge("unreadable_bytes", "Bytes the last cycle could not read back at all.",
+                 IfReported(read, QByteArray::number(record.readBack.unreadable)));
     writer.Gauge("write_duration_seconds", "Elapsed time of the last cycle's write phase.",
                  IfReported(wrote, Number(record.writeSeconds)));
     writer.Gauge("read_duration_seconds", "Elapsed time of the last cycle's read phase.",

@@ -99,6 +99,10 @@ ssize_t System::ReadDirect(int handle, void* buffer, std::size_t count, std::int
     return moved;
 }
 
+std::vector<FileExtent> System::FileLayout(int handle) {
+    return platform::FileLayout(handle);
+}
+
 std::int64_t System::DriveBytes(const std::string& path) {
     return DriveOf(MountHolding(DirectoryOf(path))).bytes;
 }

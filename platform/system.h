@@ -1,5 +1,7 @@
 #pragma once
 
+#include "file_layout.h"
+
 #include <sys/types.h>
 
 #include <cstddef>
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -79,6 +82,10 @@ public:
     // The bytes that unprivileged users may still write on the volume of an open file; -1
     // when the volume does not say.
     virtual std::int64_t FreeToUsers(int handle);
+
+    // Where an open file's data lies on its volume, in the file's order; empty where the file
+    // system does not tell.
+    virtual std::vector<FileExtent> FileLayout(int handle);
 
     // The size the drive under the volume that holds path shows, the whole drive's where the
     // volume is a part of one; 0 when it is not known.

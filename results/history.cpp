@@ -3,8 +3,10 @@
 #include "platform/error.h"
 #include "record_text.h"
 #include "store/history_store.h"
+#include "store/waiting_cycles.h"
 
 #include <QSaveFile>
+#include <QTimer>
 
 #include <algorithm>
 #include <iterator>
@@ -14,12 +16,16 @@ namespace {
 
 // Rows read at a time for a file: memory stays flat however many are saved.
 constexpr qint64 kRowsAtATime = 1000;
+// A write waits this long for another program's lock, so that reads queued behind it wait
+// little; the cycles it holds back are tried again after kRetryLock.
+constexpr std::chrono::milliseconds kLockWait{100};
+constexpr std::chrono::milliseconds kRetryLock{1000};
 
 QString Problem(const platform::Error& error) {
     return QString::fromStdString(error.what());
 }
 
-void WriteCsv(HistoryStore& store, const QString& path, const CycleChoice& choice) {
+void WriteCsv(WaitingCycles& store, const QString& path, const CycleChoice& choice) {
     QSaveFile file(path);
     const auto failed = [&] {
         throw platform::Error(
@@ -55,6 +61,7 @@ void WriteCsv(HistoryStore& store, const QString& path, const CycleChoice& choic
 struct History::Store {
     QString path;
     std::unique_ptr<HistoryStore> store;
+    std::unique_ptr<WaitingCycles> waiting;
 };
 
 History::History(QString path, QObject* parent)
@@ -65,6 +72,7 @@ History::History(QString path, QObject* parent)
 History::~History() {
     // The connection belongs to the worker's thread: it is closed there.
     worker_.Post([store = std::move(store_)] {
+        store->waiting.reset();
         store->store.reset();
         return std::function<void()>();
     });
@@ -76,19 +84,52 @@ void History::Post(Work work) {
         if (!store->store) {
             store->store = std::make_unique<HistoryStore>(store->path);
             opened = store->store->Opening();
+            store->waiting = std::make_unique<WaitingCycles>(*store->store);
+            if (opened->kept) {
+                try {
+                    store->store->SetLockWait(kLockWait);
+                } catch (const platform::Error&) {
+                    // The longer wait of its opening stays.
+                }
+            }
         }
-        std::function<void()> then = work(*store->store);
-        return [this, opened = std::move(opened), then = std::move(then)] {
+        std::function<void()> then = work(*store->waiting);
+        const qint64 waiting = qint64(store->waiting->Waiting());
+        return [this, opened = std::move(opened), then = std::move(then), waiting] {
             if (opened) {
                 kept_ = opened->kept;
                 openProblem_ = opened->problem;
                 imported_ = opened->imported;
                 emit ProblemChanged();
             }
+            SetWaiting(waiting);
             if (then)
                 then();
         };
     });
+}
+
+void History::SetWaiting(qint64 waiting) {
+    if (waiting > 0 && !retrying_) {
+        retrying_ = true;
+        QTimer::singleShot(kRetryLock, this, [this] {
+            retrying_ = false;
+            Post([this](WaitingCycles& store) {
+                QString problem;
+                try {
+                    store.Retry();
+                } catch (const platform::Error& error) {
+                    problem = Problem(error);
+                }
+                return std::function<void()>(
+                    [this, problem] { SetProblem(writeProblem_, problem); });
+            });
+        });
+    }
+    if (waiting == waiting_)
+        return;
+    waiting_ = waiting;
+    emit ProblemChanged();
 }
 
 void History::Load() {
@@ -100,7 +141,7 @@ void History::Load() {
 void History::Recount() {
     loading_ = true;
     const qint64 addsBefore = addsPosted_;
-    Post([this, addsBefore](HistoryStore& store) -> std::function<void()> {
+    Post([this, addsBefore](WaitingCycles& store) -> std::function<void()> {
         qint64 count = 0;
         QString problem;
         try {
@@ -132,10 +173,10 @@ void History::Add(cycle_record::CycleRecord record) {
     cycle_record::CycleRecord summary = record;
     summary.writeProfile.clear();
     summary.readProfile.clear();
-    Post([this, record = std::move(record), counted](HistoryStore& store) {
+    Post([this, record = std::move(record), counted](WaitingCycles& store) {
         QString problem;
         try {
-            store.Append(record);
+            store.Add(record);
         } catch (const platform::Error& error) {
             problem = Problem(error);
         }
@@ -158,7 +199,7 @@ void History::Add(cycle_record::CycleRecord record) {
 void History::Clear() {
     count_ = 0;
     ++generation_;
-    Post([this](HistoryStore& store) {
+    Post([this](WaitingCycles& store) {
         QString problem;
         try {
             store.Clear();
@@ -174,7 +215,7 @@ void History::Fetch(Rows rows, bool profiles, QObject* receiver,
                     std::function<void(Records)> done) {
     const QPointer<QObject> to(receiver);
     const qint64 generation = generation_;
-    Post([=, rows = std::move(rows), done = std::move(done)](HistoryStore& store) {
+    Post([=, rows = std::move(rows), done = std::move(done)](WaitingCycles& store) {
         auto records = std::make_shared<Records>();
         QString problem;
         try {
@@ -196,7 +237,7 @@ void History::Fetch(Rows rows, bool profiles, QObject* receiver,
 void History::SaveCsv(const QString& path, CycleChoice choice, QObject* receiver,
                       std::function<void(QString)> done) {
     const QPointer<QObject> to(receiver);
-    Post([=, choice = std::move(choice), done = std::move(done)](HistoryStore& store) {
+    Post([=, choice = std::move(choice), done = std::move(done)](WaitingCycles& store) {
         QString problem;
         try {
             WriteCsv(store, path, choice);

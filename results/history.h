@@ -17,7 +17,7 @@
 
 namespace results {
 
-class HistoryStore;
+class WaitingCycles;
 
 // Which cycles to save: rows of the table (offset and count, newest first as numbered now),
 // those of one volume, or all.
@@ -71,6 +71,9 @@ public:
     // Why the last read failed, and the last write; each one line, empty when it did not.
     const QString& ReadProblem() const { return readProblem_; }
     const QString& WriteProblem() const { return writeProblem_; }
+    // Cycles that another program's lock holds back: they are in the rows already, and go into
+    // the history, in order, when the lock goes.
+    qint64 Waiting() const { return waiting_; }
     // What the import of an earlier version's file found, when this session made the history.
     const JsonLinesImport& Imported() const { return imported_; }
 
@@ -83,10 +86,11 @@ signals:
 
 private:
     struct Store;
-    using Work = std::function<std::function<void()>(HistoryStore&)>;
+    using Work = std::function<std::function<void()>(WaitingCycles&)>;
     void Post(Work work);
     void Recount();
     void SetProblem(QString& problem, const QString& text);
+    void SetWaiting(qint64 waiting);
 
     QString path_;
     bool loading_ = false;
@@ -98,6 +102,8 @@ private:
     QString openProblem_;
     QString readProblem_;
     QString writeProblem_;
+    qint64 waiting_ = 0;
+    bool retrying_ = false;
     JsonLinesImport imported_;
     std::shared_ptr<Store> store_; // used on the worker's thread only
     // Last, so that it goes first: its jobs' results come to this object.

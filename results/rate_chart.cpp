@@ -15,6 +15,8 @@
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -26,6 +28,8 @@ namespace {
 const QColor kWriteColour(0x2f, 0x7c, 0xf6);
 const QColor kReadColour(0xe0, 0x6c, 0x00);
 const QColor kWrongColour(0xd6, 0x27, 0x28);
+// Far in hue from the wrong data's red and from the phases' blue and orange.
+const QColor kUnreadableColour(0x7e, 0x57, 0xc2);
 // One for each run compared, told apart also by those who do not see every hue.
 const QColor kRunColours[RateChart::kMostRuns] = {
     {0x2f, 0x7c, 0xf6}, {0xe0, 0x6c, 0x00}, {0x1b, 0xa3, 0x6f}, {0xc0, 0x4c, 0xc8},
@@ -36,13 +40,13 @@ const QColor kRunColours[RateChart::kMostRuns] = {
 // transfer, a moment's stall) does not make it logarithmic.
 constexpr double kShareThatCounts = 0.05;
 
-// The narrowest band that marks wrong data, in parts of the file axis: a few pixels.
+// The narrowest band that marks a stretch of the file, in parts of the file axis: a few pixels.
 constexpr double kNarrowestMark = 1.0 / 300;
 
 // How the rates are placed on the axis: divided into its unit.
 struct RatePlace {
     double divisor;
-    double bottom; // of the band that marks wrong data
+    double bottom; // of the bands that mark stretches of the file
     double top;
 };
 
@@ -68,12 +72,13 @@ QList<QPointF> Level(const std::vector<test_cycle::ProfilePoint>& profile, const
     return {{0, y}, {static_cast<double>(profile.back().bytes) / file.divisor, y}};
 }
 
-// Each range as a band up the whole graph.
-QList<QPointF> Bands(const std::vector<DrawnRun>& runs, const AxisScale& file,
+// Each range of each run, ranges the member names, as a band up the whole graph.
+QList<QPointF> Bands(const std::vector<DrawnRun>& runs,
+                     std::vector<test_cycle::FileRange> DrawnRun::*ranges, const AxisScale& file,
                      const RatePlace& rate) {
     QList<QPointF> points;
     for (const DrawnRun& run : runs)
-        for (const test_cycle::FileRange& range : run.wrong) {
+        for (const test_cycle::FileRange& range : run.*ranges) {
             const double start = static_cast<double>(range.start) / file.divisor;
             const double end = std::max(static_cast<double>(range.end) / file.divisor,
                                         start + file.top * kNarrowestMark);
@@ -83,6 +88,23 @@ QList<QPointF> Bands(const std::vector<DrawnRun>& runs, const AxisScale& file,
             points.append({end, rate.bottom});
         }
     return points;
+}
+
+// A tint of colour with its lines across: no data came back there at all. It tells the band
+// from the wrong data's also where hues are not told apart, and shows in the legend's marker.
+QBrush Hatched(const QColor& colour) {
+    constexpr int kTile = 6;
+    QPixmap tile(kTile, kTile);
+    QColor tint = colour;
+    tint.setAlpha(48);
+    tile.fill(tint);
+    QPainter painter(&tile);
+    QColor line = colour;
+    line.setAlpha(200);
+    painter.setPen(QPen(line, 1));
+    // Corner to corner, so that the tiles' lines meet.
+    painter.drawLine(0, kTile - 1, kTile - 1, 0);
+    return QBrush(tile);
 }
 
 // A series or an axis left as it is costs no new layout: while a cycle runs, the graph is
@@ -115,13 +137,10 @@ RateChart::RateChart(QWidget* parent) : QChartView(parent) {
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     for (RunSeries& run : runs_)
         run = {AddSeries(), AddSeries(), AddSeries(), AddSeries()};
-    wrong_ = new QAreaSeries(new QLineSeries(chart));
-    wrong_->setName(tr("Not as written"));
-    QColor band = kWrongColour;
-    band.setAlpha(64);
-    wrong_->setBrush(band);
-    wrong_->setPen(QPen(kWrongColour, 1));
-    chart->addSeries(wrong_);
+    QColor wrongFill = kWrongColour;
+    wrongFill.setAlpha(64);
+    wrong_ = AddBand(tr("Not as written"), wrongFill, kWrongColour);
+    unreadable_ = AddBand(tr("Could not be read"), Hatched(kUnreadableColour), kUnreadableColour);
     fileAxis_ = new QValueAxis(chart);
     linearAxis_ = new QValueAxis(chart);
     logAxis_ = new QLogValueAxis(chart);
@@ -146,6 +165,31 @@ QLineSeries* RateChart::AddSeries() {
     auto* series = new QLineSeries(chart());
     chart()->addSeries(series);
     return series;
+}
+
+QAreaSeries* RateChart::AddBand(const QString& name, const QBrush& brush, const QColor& edge) {
+    auto* band = new QAreaSeries(new QLineSeries(chart()));
+    band->setName(name);
+    band->setBrush(brush);
+    band->setPen(QPen(edge, 1));
+    chart()->addSeries(band);
+    return band;
+}
+
+bool RateChart::MarkInLegend(QAbstractSeries* series, bool visible) {
+    bool changed = false;
+    for (QLegendMarker* marker : chart()->legend()->markers(series))
+        if (marker->isVisible() != visible) {
+            marker->setVisible(visible);
+            changed = true;
+        }
+    return changed;
+}
+
+// The legend names a band only while it marks something.
+bool RateChart::ShowBands(QAreaSeries& band, const QList<QPointF>& points) {
+    Replace(*band.upperSeries(), points);
+    return MarkInLegend(&band, !points.isEmpty());
 }
 
 QAbstractAxis* RateChart::RateAxis() const {
@@ -206,8 +250,9 @@ void RateChart::UseRateAxis(bool logarithmic) {
 
 void RateChart::Show(const std::vector<test_cycle::ProfilePoint>& write,
                      const std::vector<test_cycle::ProfilePoint>& read,
-                     const std::vector<test_cycle::FileRange>& wrong) {
-    Show(std::vector<DrawnRun>{{QString(), write, read, wrong}});
+                     const std::vector<test_cycle::FileRange>& wrong,
+                     const std::vector<test_cycle::FileRange>& unreadable) {
+    Show(std::vector<DrawnRun>{{QString(), write, read, wrong, unreadable}});
 }
 
 void RateChart::Show(const std::vector<DrawnRun>& all) {
@@ -247,6 +292,7 @@ void RateChart::Show(const std::vector<DrawnRun>& all) {
     const RatePlace place = logarithmic ? RatePlace{rate.divisor, log.low, log.high}
                                         : RatePlace{rate.divisor, 0, rate.top};
     const bool compared = runs.size() > 1;
+    bool legendChanged = false;
     for (std::size_t at = 0; at < runs_.size(); ++at) {
         const RunSeries& series = runs_[at];
         const bool drawn = at < runs.size();
@@ -259,27 +305,34 @@ void RateChart::Show(const std::vector<DrawnRun>& all) {
         if (compared && drawn)
             series.write->setName(runs[at].name);
         // The legend names what is drawn: the phases of one run, or each run once.
-        const auto mark = [&](QLineSeries* line, bool visible) {
-            for (QLegendMarker* marker : chart()->legend()->markers(line))
-                marker->setVisible(visible);
-        };
-        mark(series.write, at == 0 || (compared && drawn));
-        mark(series.read, at == 0 && !compared);
-        mark(series.writeAverage, false);
-        mark(series.readAverage, false);
+        legendChanged |= MarkInLegend(series.write, at == 0 || (compared && drawn));
+        legendChanged |= MarkInLegend(series.read, at == 0 && !compared);
+        legendChanged |= MarkInLegend(series.writeAverage, false);
+        legendChanged |= MarkInLegend(series.readAverage, false);
     }
-    const QList<QPointF> bands = Bands(runs, file, place);
-    Replace(*wrong_->upperSeries(), bands);
-    for (QLegendMarker* marker : chart()->legend()->markers(wrong_))
-        marker->setVisible(!bands.isEmpty());
+    legendChanged |= ShowBands(*wrong_, Bands(runs, &DrawnRun::wrong, file, place));
+    legendChanged |= ShowBands(*unreadable_, Bands(runs, &DrawnRun::unreadable, file, place));
+    // A marker shown or hidden is left where the legend last placed the markers (drawn over
+    // another, or leaving a gap) until its layout is made again.
+    if (legendChanged)
+        chart()->legend()->layout()->invalidate();
+    bool scaleChanged = false;
     if (!(file == fileScale_)) {
         SetScale(*fileAxis_, file, tr("Position in file"));
         fileScale_ = file;
+        scaleChanged = true;
     }
     if (!logarithmic && !(rate == rateScale_)) {
         SetScale(*linearAxis_, rate, tr("Rate"));
         rateScale_ = rate;
+        scaleChanged = true;
     }
+    // An axis makes its labels anew from a new format or tick count only at the chart's next
+    // layout, which a window that paints at once (a cycle's start) or a cycle of a few
+    // milliseconds does not wait for: until then it showed the last scale's labels at the
+    // new ticks, such as 0, 0, 1, 1.
+    if (scaleChanged)
+        chart()->layout()->activate();
     if (logarithmic && (log.low != logScale_.low || log.high != logScale_.high)) {
         logAxis_->setRange(log.low, log.high);
         logScale_ = log;

@@ -18,12 +18,14 @@ class QValueAxis;
 
 namespace results {
 
-// One run of the graph: its phases' profiles and where its data read back was wrong.
+// One run of the graph: its phases' profiles, where its data read back was wrong and where
+// it could not be read at all.
 struct DrawnRun {
     QString name; // for the legend when several are drawn: its time, volume and buffer
     std::vector<test_cycle::ProfilePoint> write;
     std::vector<test_cycle::ProfilePoint> read;
     std::vector<test_cycle::FileRange> wrong;
+    std::vector<test_cycle::FileRange> unreadable;
 };
 
 // The rate of cycles' write and read phases against the position in the file. One run: each
@@ -32,8 +34,9 @@ struct DrawnRun {
 // is in MB/sec, linear from 0, or logarithmic where the rates drawn span more than ten times.
 // Text and axes take the palette's colours; the lines read on a light and on a dark base
 // alike. Where data read back was not what was written, a band of a colour of its own marks
-// the stretch of the file, at least a few pixels wide. Its context menu copies the picture or
-// saves it as PNG. A screen reader reaches what it draws as a table.
+// the stretch of the file, at least a few pixels wide; where it could not be read at all, a
+// hatched band of another. Each is in the legend while there is one. Its context menu copies
+// the picture or saves it as PNG. A screen reader reaches what it draws as a table.
 class RateChart : public QChartView {
     Q_OBJECT
 
@@ -46,7 +49,8 @@ public:
     void Show(const std::vector<DrawnRun>& runs);
     void Show(const std::vector<test_cycle::ProfilePoint>& write,
               const std::vector<test_cycle::ProfilePoint>& read,
-              const std::vector<test_cycle::FileRange>& wrong = {});
+              const std::vector<test_cycle::FileRange>& wrong = {},
+              const std::vector<test_cycle::FileRange>& unreadable = {});
 
     int RunsDrawn() const { return runsDrawn_; }
     QLineSeries* WriteSeries(int run = 0) const { return runs_[run].write; }
@@ -54,6 +58,7 @@ public:
     QLineSeries* WriteAverage(int run = 0) const { return runs_[run].writeAverage; }
     QLineSeries* ReadAverage(int run = 0) const { return runs_[run].readAverage; }
     QAreaSeries* WrongData() const { return wrong_; }
+    QAreaSeries* UnreadableData() const { return unreadable_; }
     QValueAxis* FileAxis() const { return fileAxis_; }
     // The rate axis shown, and its bounds and title.
     bool Logarithmic() const { return logarithmic_; }
@@ -88,12 +93,17 @@ private:
     };
 
     QLineSeries* AddSeries();
+    QAreaSeries* AddBand(const QString& name, const QBrush& brush, const QColor& edge);
+    // Each returns whether the legend changed.
+    bool MarkInLegend(QAbstractSeries* series, bool visible);
+    bool ShowBands(QAreaSeries& band, const QList<QPointF>& points);
     void Style(int runs);
     void UseRateAxis(bool logarithmic);
     void UsePalette();
 
     std::array<RunSeries, kMostRuns> runs_;
     QAreaSeries* wrong_;
+    QAreaSeries* unreadable_;
     QValueAxis* fileAxis_;
     QValueAxis* linearAxis_;
     QLogValueAxis* logAxis_;

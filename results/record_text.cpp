@@ -23,11 +23,12 @@ QString CancelledText(const cycle_record::CycleRecord& record) {
     return QStringLiteral("No");
 }
 
-// The bytes that did not come back as written; nothing where nothing was compared.
+// The bytes that did not come back as written, wrong or not read at all; nothing where nothing
+// was compared.
 QString LostText(const cycle_record::CycleRecord& record) {
-    if (record.readBack.checked <= 0)
+    if (record.readBack.checked <= 0 && record.readBack.unreadable <= 0)
         return {};
-    return Grouping().toString(static_cast<qint64>(record.readBack.Wrong()));
+    return Grouping().toString(static_cast<qint64>(record.readBack.Lost()));
 }
 
 // An offset or an estimate, empty where there is none.
@@ -127,6 +128,8 @@ QByteArray CsvHeader() {
                              "first_wrong_byte",
                              "last_wrong_byte",
                              "kept_bytes_estimate",
+                             "bytes_unreadable",
+                             "first_unreadable_byte",
                              "error"};
     return (header.join(',') + "\r\n").toUtf8();
 }
@@ -154,6 +157,8 @@ QByteArray CsvLine(const cycle_record::CycleRecord& record) {
                              Optional(record.readBack.firstWrong, -1),
                              Optional(record.readBack.lastWrong, -1),
                              Optional(record.readBack.keptEstimate, 0),
+                             QString::number(record.readBack.unreadable),
+                             Optional(record.readBack.firstUnreadable, -1),
                              CsvText(record.error)};
     QStringList quoted;
     for (const QString& field : fields)

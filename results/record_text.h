@@ -28,8 +28,8 @@ enum TableColumn {
 
 // The column titles, and a cycle's texts in those columns: local date and time, the buffer,
 // MB/sec of each phase (MB: 1024 KB) and its bytes with their digits grouped, the bytes that
-// did not come back as written, whether a phase was cancelled, the directory and its volume,
-// and the failure's message. A failed cycle's rates read "Failed".
+// did not come back as written (wrong, or not read at all), whether a phase was cancelled, the
+// directory and its volume, and the failure's message. A failed cycle's rates read "Failed".
 QStringList TableTitles();
 QStringList TableTexts(const cycle_record::CycleRecord& record);
 // Columns of figures, aligned on their last digit.

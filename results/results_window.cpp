@@ -98,6 +98,8 @@ ResultsWindow::ResultsWindow(History& history, const test_cycle::RateProfile& wr
 }
 
 void ResultsWindow::FollowCycle(bool starting) {
+    // The next cycle of the run under way, whose last cycle the graph follows or shows.
+    const bool next = following_ || drawsLastCycle_;
     table_->clearSelection();
     table_->setCurrentIndex({});
     following_ = true;
@@ -105,13 +107,20 @@ void ResultsWindow::FollowCycle(bool starting) {
     // The profiles still hold the last cycle's until the new one clears them.
     if (starting) {
         target_ = {};
+        if (next && isVisible()) {
+            // The last cycle stays drawn whole until this one has moved something: on memory
+            // a cycle takes milliseconds, and a graph emptied as each starts is never seen.
+            if (!drawsLastCycle_)
+                Redraw();
+        } else {
+            chart_->Show({}, {});
+            drawnPoints_ = 0;
+            drawnLast_ = {};
+            // Painted now, before the cycle's clock starts, not in its first frame.
+            if (isVisible())
+                chart_->viewport()->repaint();
+        }
         progress_->hide();
-        chart_->Show({}, {});
-        drawnPoints_ = 0;
-        drawnLast_ = {};
-        // Painted now, before the cycle's clock starts, not in its first frame.
-        if (isVisible())
-            chart_->viewport()->repaint();
     } else if (isVisible()) {
         Redraw();
     }
@@ -123,11 +132,13 @@ void ResultsWindow::StopFollowing() {
     if (following_ && isVisible())
         Redraw();
     following_ = false;
+    drawsLastCycle_ = false; // a new run starts from an empty graph
     progress_->hide();
     frame_.stop();
 }
 
 void ResultsWindow::Redraw() {
+    drawsLastCycle_ = false;
     chart_->Show(write_.Points(), read_.Points());
     const test_cycle::RateProfile& growing = read_.Points().empty() ? write_ : read_;
     drawnPoints_ = write_.Points().size() + read_.Points().size();
@@ -146,9 +157,11 @@ void ResultsWindow::RedrawIfGrown() {
     const qint64 cost = chart_->DrawingCost() / 1'000'000;
     frame_.setInterval(static_cast<int>(
         std::clamp(cost * kCostShare, kRedrawMilliseconds, kLongestRedrawMilliseconds)));
+    // A cycle that has moved nothing yet leaves what is drawn.
+    if (write_.Points().empty())
+        return;
     const test_cycle::RateProfile& growing = read_.Points().empty() ? write_ : read_;
-    const test_cycle::ProfilePoint last =
-        growing.Points().empty() ? test_cycle::ProfilePoint{} : growing.Points().back();
+    const test_cycle::ProfilePoint last = growing.Points().back();
     if (write_.Points().size() + read_.Points().size() == drawnPoints_ &&
         last.seconds == drawnLast_.seconds && last.bytes == drawnLast_.bytes)
         return;
@@ -191,8 +204,10 @@ void ResultsWindow::ShowSelected() {
                 failed << (records.size() == 1 ? tr("This test failed: %1").arg(record.error)
                                                : tr("%1 failed: %2").arg(name, record.error));
             runs.push_back({name, std::move(record.writeProfile), std::move(record.readProfile),
-                            record.readBack.ranges.Ranges()});
+                            record.readBack.ranges.Ranges(),
+                            record.readBack.unreadableRanges.Ranges()});
         }
+        drawsLastCycle_ = false;
         chart_->Show(runs);
         ShowFailures(failed);
     });
@@ -205,8 +220,10 @@ void ResultsWindow::ShowFailures(const QStringList& failed) {
 
 // The cycle followed is drawn whole now, before its row is read back.
 void ResultsWindow::CycleAdded() {
-    if (following_ && isVisible())
+    if (following_ && isVisible()) {
         Redraw();
+        drawsLastCycle_ = true;
+    }
     if (following_ || table_->rowCount() == 1)
         table_->selectRow(0);
 }
@@ -220,6 +237,7 @@ void ResultsWindow::HistoryLoaded() {
 void ResultsWindow::HistoryCleared() {
     ++rowsAsked_;
     if (!following_) {
+        drawsLastCycle_ = false;
         chart_->Show({}, {});
         ShowFailures({});
     }
@@ -233,6 +251,13 @@ void ResultsWindow::ShowProblem() {
         lines << tr("Results are kept for this session only: %1").arg(history_.OpenProblem());
     if (!history_.ReadProblem().isEmpty())
         lines << tr("Earlier results are not shown: %1").arg(history_.ReadProblem());
+    if (history_.Waiting() > 0)
+        lines << (history_.Waiting() == 1
+                      ? tr("A result waits to be kept: another program holds %1 locked.")
+                            .arg(history_.Path())
+                      : tr("%1 results wait to be kept: another program holds %2 locked.")
+                            .arg(history_.Waiting())
+                            .arg(history_.Path()));
     if (!history_.WriteProblem().isEmpty())
         lines << tr("Results are not kept after this session: %1").arg(history_.WriteProblem());
     const JsonLinesImport& imported = history_.Imported();

@@ -64,6 +64,7 @@ private:
     QLabel* problem_;
     QTimer frame_;
     bool following_ = false;
+    bool drawsLastCycle_ = false; // the graph is the last cycle of the run under way, whole
     WriteTarget target_;
     qint64 rowsAsked_ = 0; // rows asked to be drawn: only the last one asked is
     std::size_t drawnPoints_ = 0;

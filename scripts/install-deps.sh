@@ -25,13 +25,15 @@ if $tests; then
     packages+=(nbdkit libnbd-bin fuse3)
     # A volume of files whose server can be stopped.
     packages+=(bindfs)
-    # The drives that misbehave on purpose are nbdkit plugins of our own.
-    packages+=(nbdkit-plugin-dev)
+    # The drives that misbehave on purpose are nbdkit plugins of our own; the faulty one holds btrfs too.
+    packages+=(nbdkit-plugin-dev btrfs-progs)
     # The metrics file is checked by the format's own checker and read by a real exporter,
     # which the tests start themselves.
     packages+=(prometheus prometheus-node-exporter)
     # A session bus of the test's own, for the task bar's progress.
     packages+=(dbus)
+    # Load for running the tests the way a busy machine runs them.
+    packages+=(stress-ng)
 fi
 # Only their programs are wanted: the services these packages start on installing.
 services=(prometheus prometheus-node-exporter)
@@ -47,7 +49,7 @@ if ! command -v apt-get >/dev/null; then
     if $tests; then
         for tool in clang-format mkfs.ext4 desktop-file-validate appstreamcli man dpkg-deb \
             dpkg-shlibdeps file xvfb-run xdotool import mksquashfs nbdkit nbdfuse fusermount3 bindfs \
-            promtool prometheus-node-exporter; do
+            mkfs.btrfs promtool prometheus-node-exporter; do
             command -v "$tool" >/dev/null || missing+=("$tool")
         done
     fi

@@ -86,30 +86,38 @@ private:
     double last_;
 };
 
-// Where the process may write into the file system's reserve, tells when the space free to
-// unprivileged users is gone: the volume is full for everyone but root's services, which the
-// reserve is there for. Looked at once a window at least, and as often as that space is used
-// up near its end, so the write phase goes about a buffer into the reserve, never a window.
+// Where the process may write into the file system's reserve, keeps the write phase out of it:
+// the space free to unprivileged users is looked at once a window at least, and again before
+// any write that the last look says would reach its end, which is then shortened to what is
+// left, as a full volume shortens it. The volume is full for everyone but root's services,
+// which the reserve is there for.
 class UsersSpace {
 public:
     UsersSpace(platform::System& system, int handle)
         : system_(system), handle_(handle), watched_(system.MayUseReserve()) {}
 
-    void Written(std::int64_t bytes, std::int64_t buffer, std::int64_t window) {
-        if (!watched_ || bytes < nextLook_)
-            return;
-        const std::int64_t free = system_.FreeToUsers(handle_);
-        gone_ = free == 0;
-        nextLook_ = bytes + std::clamp(free < 0 ? window : free, buffer, std::max(buffer, window));
+    // How much of a write of size bytes, once written bytes are in the file, users' space takes.
+    std::size_t Allowed(std::int64_t written, std::size_t size, std::int64_t window) {
+        if (!watched_)
+            return size;
+        const auto wanted = static_cast<std::int64_t>(size);
+        if (written >= nextLook_ || written + wanted > end_) {
+            // What the file system takes for itself as the file grows comes out of this too, so
+            // the end is only as good as the last look.
+            const std::int64_t free = system_.FreeToUsers(handle_);
+            end_ = free < 0 ? std::numeric_limits<std::int64_t>::max() : written + free;
+            nextLook_ =
+                written + std::clamp(free < 0 ? window : free, wanted, std::max(wanted, window));
+        }
+        return static_cast<std::size_t>(std::clamp<std::int64_t>(end_ - written, 0, wanted));
     }
-    bool Gone() const { return gone_; }
 
 private:
     platform::System& system_;
     int handle_;
     bool watched_;
-    bool gone_ = false;
     std::int64_t nextLook_ = 0;
+    std::int64_t end_ = 0;
 };
 
 } // namespace
@@ -209,20 +217,20 @@ void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::st
     WithEndSteps(
         [&] {
             const auto ended = [&](ssize_t moved) {
-                return error != 0 || space.Gone() || moved < static_cast<ssize_t>(size);
+                return error != 0 || moved < static_cast<ssize_t>(size);
             };
             RunPhase(BytesWritten, WriteLimit, WriteProgressLine, WriteProfile, ended, [&] {
                 stamps.Stamp(Buffer.get(), size, BytesWritten);
-                const ssize_t moved = system_.Write(file.Handle(), Buffer.get(), size);
+                const std::size_t allowed = space.Allowed(BytesWritten, size, behind.Window());
+                if (allowed == 0)
+                    return ssize_t(0);
+                const ssize_t moved = system_.Write(file.Handle(), Buffer.get(), allowed);
                 if (moved < 0 && !IsFull(errno)) {
                     error = errno;
                     failed = FailedStep::Write;
                 } else if (moved > 0)
                     error = behind.Written(BytesWritten + moved);
                 writeWindow_ = behind.Window();
-                if (moved > 0)
-                    space.Written(BytesWritten + moved, static_cast<std::int64_t>(size),
-                                  writeWindow_);
                 return moved;
             });
             if (error == 0)
@@ -248,7 +256,8 @@ void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::str
         Fail(FailedStep::Open, "Could not open file: ", fileName, error);
     ReadAhead ahead(system_, file.Handle(), BytesWritten, static_cast<std::int64_t>(size),
                     writeWindow_);
-    ReadCheck check(stamps, written, size, BytesWritten);
+    // Where the file lies on the drive tells a drive that keeps less than it shows from damage.
+    ReadCheck check(stamps, written, size, BytesWritten, system_.FileLayout(file.Handle()));
     FileReader reader(system_, file.Handle(), BytesWritten, Buffer.get(), size, check,
                       CheckReadBack, ahead);
     StartTime = platform::MonotonicDays();

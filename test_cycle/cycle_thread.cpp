@@ -286,6 +286,9 @@ private:
         std::int64_t FreeToUsers(int handle) override {
             return Call([&] { return system_.FreeToUsers(handle); });
         }
+        std::vector<platform::FileExtent> FileLayout(int handle) override {
+            return Call([&] { return system_.FileLayout(handle); });
+        }
         std::int64_t DriveBytes(const std::string& path) override {
             return Call([&] { return system_.DriveBytes(path); });
         }

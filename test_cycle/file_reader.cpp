@@ -60,15 +60,26 @@ std::int64_t FileReader::ReadPlain() {
     // of it would fail again on that page, and read all of the page from the drive to do so.
     mode_ = Mode::Blocks;
     blocksUntil_ = std::min(fileSize_, std::max(position_ + size_, LargePageEnd(position_)));
+    if (!scratch_)
+        scratch_ = system_.Allocate(static_cast<std::size_t>(kLargestTry));
     return 0;
 }
 
+// Good data around a bad block is read in pieces as large as the last try that went well
+// allows, doubling after each, halved after each failure down to the one block that fails: a
+// large page that fails for one bad block costs a few failed tries, not one try a block.
 std::int64_t FileReader::ReadBlock() {
     const std::int64_t block = BlockStart(position_);
-    const ssize_t moved = system_.ReadDirect(handle_, buffer_, kBlock, block);
+    const std::int64_t length =
+        runStart_ >= 0 ? kBlock
+                       : std::clamp(BlockStart(blocksUntil_ + kBlock - 1) - block, kBlock, try_);
+    const ssize_t moved =
+        system_.ReadDirect(handle_, scratch_.get(), static_cast<std::size_t>(length), block);
     if (moved < 0) {
         if (!IsMediaError(errno))
             End(errno);
+        else if (length > kBlock)
+            try_ = BlockStart(length / 2);
         else
             Failed(errno, std::min(block + kBlock, fileSize_));
         return 0;
@@ -87,7 +98,8 @@ std::int64_t FileReader::ReadBlock() {
         return 0;
     }
     CloseRun(position_);
-    Deliver(buffer_ + (position_ - block), got);
+    Deliver(scratch_.get() + (position_ - block), got);
+    try_ = std::min(kLargestTry, 2 * length);
     if (position_ >= blocksUntil_ && !ended_) {
         mode_ = Mode::Plain;
         if (const int error = system_.Seek(handle_, position_))
@@ -99,7 +111,7 @@ std::int64_t FileReader::ReadBlock() {
 
 void FileReader::Halve() {
     const std::int64_t middle = BlockStart(low_ + (high_ - low_) / 2);
-    const ssize_t moved = system_.ReadDirect(handle_, buffer_, kBlock, middle);
+    const ssize_t moved = system_.ReadDirect(handle_, scratch_.get(), kBlock, middle);
     if (moved < 0 && !IsMediaError(errno)) {
         End(errno);
         return;
@@ -112,6 +124,7 @@ void FileReader::Halve() {
         return;
     CloseRun(high_);
     position_ = high_;
+    try_ = kBlock;
     mode_ = Mode::Blocks;
 }
 

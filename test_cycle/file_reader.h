@@ -12,16 +12,18 @@ class ReadCheck;
 
 // Reads the test file back in order and reads on past what cannot be read, as a rescue tool's
 // first pass does. Plain reads of the whole buffer until one fails on the medium; from there
-// the file is read one 4 KiB block at a time past the cache, so that a bad block fails alone,
-// until the failed transfer and the large page around it are behind. Each block that fails is
-// counted; after two in a row the next try skips ahead, by a step that doubles with each
-// further failure, so that a long bad stretch costs a few dozen tries, not one a block. Once a
-// try reads again, the skipped stretch is halved down to where it turned good, so one bad
+// the file is read past the cache, narrowed down to one 4 KiB block where a try fails, so that
+// a bad block fails alone, until the failed transfer and the large page around it are behind. Each
+// block that fails is counted; after two in a row the next try skips ahead, by a step that doubles
+// with each further failure, so that a long bad stretch costs a few dozen tries, not one a block.
+// Once a try reads again, the skipped stretch is halved down to where it turned good, so one bad
 // stretch is counted to the block; what lies between failures that was never tried counts as
 // not read. Every try is one call of Next(), so a cancel is taken between any two.
 class FileReader {
 public:
     static constexpr std::int64_t kBlock = 4096;
+    // The most one try past the cache reads.
+    static constexpr std::int64_t kLargestTry = 1 << 20;
 
     // buffer: size bytes, page-aligned. compare: whether what is read goes to check; what
     // cannot be read always does.
@@ -59,6 +61,8 @@ private:
     bool compare_;
     ReadAhead& ahead_;
     std::int64_t largestSkip_;
+    platform::PageBuffer scratch_;   // for the tries past the cache, from the first failure on
+    std::int64_t try_ = kLargestTry; // what the next try past the cache reads, at most
 
     Mode mode_ = Mode::Plain;
     std::int64_t position_ = 0;

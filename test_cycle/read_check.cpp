@@ -40,9 +40,9 @@ std::string LostDataReason(const ReadBackFigures& figures, std::int64_t fileSize
 }
 
 ReadCheck::ReadCheck(const BlockStamps& stamps, const std::uint8_t* written, std::size_t size,
-                     std::int64_t fileSize)
+                     std::int64_t fileSize, const std::vector<platform::FileExtent>& layout)
     : stamps_(stamps), written_(written), size_(static_cast<std::int64_t>(size)),
-      fileSize_(fileSize), spread_(fileSize) {}
+      fileSize_(fileSize), spread_(fileSize, layout) {}
 
 void ReadCheck::Check(const std::uint8_t* data, std::size_t count, std::int64_t offset) {
     figures_.checked += static_cast<std::int64_t>(count);
@@ -188,17 +188,26 @@ void ReadCheck::Note(std::int64_t first, std::int64_t end, std::int64_t bytes) {
     spread_.Add(first, end, bytes);
 }
 
-// A few lost blocks at the file's very end or start are a bad spot, not a drive that keeps
-// less: what is lost must be a sizeable part of a file read to its end, nearly all of it in
-// one stretch at either end.
+// A few lost blocks at one end are a bad spot, not a drive that keeps less: what is lost must
+// be a sizeable part of a file read to its end, at least two thirds of it in a stretch at either
+// end of the file's places on the drive, and lost there far more densely than elsewhere. Not
+// all of it: btrfs on a drive that wraps also refuses blocks whose checksums the wrap
+// overwrote, wherever they lie (28 % of its losses on a 512 MiB drive keeping 384).
 bool ReadCheck::LossGathersAtAnEnd(const ReadBackFigures& figures) const {
     const std::int64_t lost = figures.Lost();
     if (figures.checked + figures.unreadable < fileSize_ ||
         lost < std::max<std::int64_t>(1 << 20, fileSize_ / 64))
         return false;
     const std::int64_t span = std::min(fileSize_, lost + lost / 8);
-    const std::int64_t most = lost - lost / 8;
-    return spread_.Within(fileSize_ - span, fileSize_) >= most || spread_.Within(0, span) >= most;
+    const auto gathered = [&](std::int64_t within) {
+        const double inside = static_cast<double>(within) / static_cast<double>(span);
+        const double outside = span < fileSize_ ? static_cast<double>(lost - within) /
+                                                      static_cast<double>(fileSize_ - span)
+                                                : 0;
+        return 3 * within >= 2 * lost && inside >= 4 * outside;
+    };
+    return gathered(spread_.Within(fileSize_ - span, fileSize_)) ||
+           gathered(spread_.Within(0, span));
 }
 
 ReadBackFigures ReadCheck::Figures() const {

@@ -63,9 +63,10 @@ std::string LostDataReason(const ReadBackFigures& figures, std::int64_t fileSize
 class ReadCheck {
 public:
     // written: size bytes, the buffer as filled, kept unchanged while the check runs; every
-    // write of the phase put it at a multiple of size. fileSize: the bytes written.
+    // write of the phase put it at a multiple of size. fileSize: the bytes written. layout:
+    // where the file lies on the drive, as far as the file system tells.
     ReadCheck(const BlockStamps& stamps, const std::uint8_t* written, std::size_t size,
-              std::int64_t fileSize);
+              std::int64_t fileSize, const std::vector<platform::FileExtent>& layout = {});
 
     void Check(const std::uint8_t* data, std::size_t count, std::int64_t offset);
     // Bytes from start to end could not be read, error says why; in order with the checks.

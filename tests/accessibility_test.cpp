@@ -157,8 +157,8 @@ private slots:
         chart.resize(640, 400);
         chart.show();
         constexpr std::int64_t kMiB = 1 << 20;
-        chart.Show({{"first", {{1, 4 * kMiB}, {3, 8 * kMiB}}, {{0.5, 8 * kMiB}}, {}},
-                    {"second", {{2, 8 * kMiB}}, {}, {}}});
+        chart.Show({{"first", {{1, 4 * kMiB}, {3, 8 * kMiB}}, {{0.5, 8 * kMiB}}, {}, {}},
+                    {"second", {{2, 8 * kMiB}}, {}, {}, {}}});
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&chart);
         QCOMPARE(accessible->role(), QAccessible::Table);
         QCOMPARE(accessible->text(QAccessible::Name), "Rate graph");

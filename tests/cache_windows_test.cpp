@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -43,7 +44,9 @@ struct RecordingSystem : platform::System {
     int StartWriteBack(int, std::int64_t offset, std::int64_t length) override {
         const std::lock_guard<std::mutex> lock(mutex_);
         starts_.push_back({offset, length, std::this_thread::get_id() == writer_});
-        return offset >= startFailsFrom ? startError : 0;
+        const bool fails =
+            startFails ? startFails(offset, offset + length) : offset >= startFailsFrom;
+        return fails ? startError : 0;
     }
     int WaitWriteBack(int, std::int64_t offset, std::int64_t length) override {
         calls.push_back({'w', offset, length});
@@ -73,6 +76,8 @@ struct RecordingSystem : platform::System {
     std::vector<Call> calls;
     int startError = 0;
     std::int64_t startFailsFrom = 0; // the offset from which starts fail
+    // Where it is set, which starts fail, by the range they cover, in place of the above.
+    std::function<bool(std::int64_t offset, std::int64_t end)> startFails;
     int waitError = 0;
 
 private:
@@ -307,15 +312,30 @@ private slots:
     }
 
     // A start made on the write-behind's own thread that fails is told with a later window,
-    // or by the finish at the latest, which waits for the starts under way.
+    // or by the finish at the latest, which waits for the starts under way: the failure of the
+    // finish's own start too, and one that later starts' successes come after.
+    void laterStartFails_data() {
+        QTest::addColumn<QString>("failing");
+        QTest::newRow("every start after the first") << "later";
+        QTest::newRow("one start, then successes") << "one";
+        QTest::newRow("the finish's own start") << "finish";
+    }
     void laterStartFails() {
+        QFETCH(QString, failing);
+        const std::int64_t end = 4 * kWindow + 3 * 4096;
         RecordingSystem system;
         system.startError = EIO;
-        system.startFailsFrom = 1;
+        system.startFails = [&failing, end](std::int64_t from, std::int64_t to) {
+            if (failing == "later")
+                return from >= 1;
+            if (failing == "one")
+                return from <= 2 * kWindow && to > 2 * kWindow;
+            return to == end;
+        };
         WriteBehind behind(system, 3, {});
         int error = 0;
         std::int64_t written = 0;
-        while (written < 4 * kWindow && error == 0)
+        while (written < end && error == 0)
             error = behind.Written(written += 4096);
         if (error == 0)
             error = behind.Finish(written);

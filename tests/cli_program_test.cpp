@@ -9,7 +9,10 @@
 #include "volumes/tmpfs.h"
 #include "volumes/volume_or_none.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -422,6 +425,31 @@ struct StateHome {
     QByteArray before;
 };
 
+// What lies at path, a link as a link: its kind, and its contents or target.
+QByteArray Fingerprint(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return "missing";
+    QByteArray print = QByteArray::number(status.st_mode, 8) + ' ';
+    if (S_ISLNK(status.st_mode))
+        return print + QFile::encodeName(QFile::symLinkTarget(path));
+    QFile file(path);
+    if (S_ISREG(status.st_mode) && file.open(QIODevice::ReadOnly))
+        print += QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+    return print;
+}
+
+// The schema's version of the history at path, as a later version of the program sets it.
+void SetVersion(const QString& path, int version) {
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "version");
+        database.setDatabaseName(path);
+        QVERIFY(database.open());
+        QVERIFY(QSqlQuery(database).exec(QString("PRAGMA user_version = %1").arg(version)));
+    }
+    QSqlDatabase::removeDatabase("version");
+}
+
 struct RemovedDirectory {
     explicit RemovedDirectory(std::string path) : path(std::move(path)) {}
     RemovedDirectory(const RemovedDirectory&) = delete;
@@ -596,10 +624,12 @@ private slots:
                          "bytes_damaged",
                          "bytes_misplaced",
                          "bytes_read",
+                         "bytes_unreadable",
                          "bytes_written",
                          "bytes_wrong",
                          "cycle",
                          "directory",
+                         "first_unreadable_byte",
                          "first_wrong_byte",
                          "host",
                          "kept_bytes_estimate",
@@ -611,6 +641,7 @@ private slots:
                          "read_seconds",
                          "size_limit_bytes",
                          "timestamp",
+                         "unreadable_ranges",
                          "version",
                          "volume",
                          "write_bytes_per_sec",
@@ -803,9 +834,9 @@ private slots:
                      qPrintable(message));
             QCOMPARE(object["bytes_read"].toInteger(), object["bytes_written"].toInteger());
             QVERIFY(object["bytes_misplaced"].toInteger() > 0);
-            QVERIFY2(message.endsWith("; the drive seems to keep only about " +
+            QVERIFY2(message.contains("; the drive seems to keep only " +
                                       QString::number(object["kept_bytes_estimate"].toInteger()) +
-                                      " bytes."),
+                                      " bytes, about "),
                      qPrintable(message));
         }
         QVERIFY2(steps.contains(object["error_phase"].toString()),
@@ -892,6 +923,7 @@ private slots:
         QCOMPARE(sample("written_bytes"), 1048576.0);
         QCOMPARE(sample("read_bytes"), 1048576.0);
         QCOMPARE(sample("wrong_bytes"), 0.0);
+        QCOMPARE(sample("unreadable_bytes"), 0.0);
         QCOMPARE(sample("write_duration_seconds"), last["write_seconds"].toDouble());
         QCOMPARE(sample("read_duration_seconds"), last["read_seconds"].toDouble());
         QCOMPARE(sample("cycle_success"), 1.0);
@@ -1703,28 +1735,50 @@ private slots:
             QCOMPARE(byDirectory.value(QFile::encodeName(dir.path())), kCycles);
     }
 
-    // Something at the history's path that is not a history of this program is left alone,
-    // and no cycle runs whose result could not be kept.
+    // Something at the history's path that is not a history of this program to write is left
+    // alone, and no cycle runs whose result could not be kept.
+    void historyThatIsNotOurs_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("problem"); // after the path
+        QTest::newRow("a FIFO") << "fifo"
+                                << QByteArray(" is a FIFO, not a history of this program");
+        QTest::newRow("a link to a history of this program")
+            << "link" << QByteArray(" is a link, not a history of this program");
+        QTest::newRow("a history of a newer version")
+            << "newer" << QByteArray(" is a history of a newer version of this program");
+    }
     void historyThatIsNotOurs() {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, problem);
         QTemporaryDir dir;
         const StateHome state;
         QVERIFY(QDir().mkpath(QFileInfo(state.Path()).path()));
-        QCOMPARE(::mkfifo(QFile::encodeName(state.Path()).constData(), 0600), 0);
+        const QByteArray name = QFile::encodeName(state.Path());
+        const QString elsewhere = state.dir.filePath("elsewhere.sqlite");
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else {
+            const QString made = kind == "link" ? elsewhere : state.Path();
+            results::HistoryStore(made).Append({});
+            if (kind == "link")
+                QCOMPARE(::symlink(QFile::encodeName(elsewhere).constData(), name.constData()), 0);
+            else
+                SetVersion(made, 99);
+        }
+        const auto files = [&] {
+            return Fingerprint(state.Path()) + " " + Fingerprint(elsewhere);
+        };
+        const QByteArray before = files();
         const Result result =
             RunCli({"--history", "--size", "64K", QFile::encodeName(dir.path()).toStdString()},
                    dir.path());
         QVERIFY(result.exited);
         QCOMPARE(result.status, 1);
         QCOMPARE(result.out, QByteArray());
-        QCOMPARE(result.err,
-                 "testdiskspeed-cli: Results cannot be kept: " + QFile::encodeName(state.Path()) +
-                     " is a FIFO, not a history of this program: it was not read and "
-                     "is left as it is.\n");
+        QCOMPARE(result.err, "testdiskspeed-cli: Results cannot be kept: " + name + problem +
+                                 ": it was not read and is left as it is.\n");
         QCOMPARE(Entries(dir.path()), QStringList());
-        QCOMPARE(Entries(QFileInfo(state.Path()).path()), QStringList({"history.sqlite"}));
-        struct stat status {};
-        QCOMPARE(::lstat(QFile::encodeName(state.Path()).constData(), &status), 0);
-        QVERIFY(S_ISFIFO(status.st_mode));
+        QCOMPARE(files(), before);
     }
 
     // Standard error holds only the program's own messages, none of Qt's: a history that

@@ -4,7 +4,9 @@
 #include "cycle_record/record_json.h"
 #include "cycle_record/record_metrics.h"
 #include "platform/front_process.h"
+#include "results/store/history_store.h"
 #include "support/faulty_system.h"
+#include "support/history_lock.h"
 #include "support/phase_fields.h"
 #include "support/recording_list.h"
 #include "support/scripted_pump.h"
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -72,6 +75,30 @@ std::string ContentsOf(std::FILE* file) {
         text.append(chunk, n);
     return text;
 }
+
+// A run of cycles in a child process of its own, as a program runs them: its options name
+// the directory, and its output goes to files the test reads.
+struct CyclesInChild {
+    // Runs cycles with options, after prepare (in the child, before the run) has set the
+    // system and the options; returns the child's wait status.
+    int Run(const std::function<void(FaultySystem&, cli::Options&)>& prepare) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            FaultySystem system;
+            cli::Options options;
+            options.bufferKilobytes = 64;
+            options.directory = QFile::encodeName(dir.path()).toStdString();
+            prepare(system, options);
+            ::_exit(cli::RunCycles(options, system, out.get(), err.get()));
+        }
+        int status = -1;
+        return child > 0 && ::waitpid(child, &status, 0) == child ? status : -1;
+    }
+
+    QTemporaryDir dir;
+    const std::unique_ptr<std::FILE, FileCloser> out{std::tmpfile()};
+    const std::unique_ptr<std::FILE, FileCloser> err{std::tmpfile()};
+};
 
 // What a terminal shows for the text: a carriage return goes back to the start of the line,
 // and what follows is written over what stood there.
@@ -248,6 +275,9 @@ private slots:
             {"last_wrong_byte", QJsonValue()},
             {"kept_bytes_estimate", QJsonValue()},
             {"wrong_ranges", QJsonArray()},
+            {"bytes_unreadable", 0},
+            {"first_unreadable_byte", QJsonValue()},
+            {"unreadable_ranges", QJsonArray()},
         };
         QCOMPARE(object, expected);
     }
@@ -267,6 +297,72 @@ private slots:
     // step that failed and the system's error number (null where the cycle found the fault
     // itself), the figures of the phases that reported, nulls for the phase it never reached,
     // and exits 1.
+    // Another program holding the history's lock ends no run and loses no cycle: the cycles
+    // wait, in order, while the next ones run, which is said once; at the run's end they are
+    // waited for a while, then the run fails naming how many were not kept.
+    void historyLockedByAnother_data() {
+        QTest::addColumn<bool>("letGo"); // in the second cycle; otherwise after the run
+        QTest::newRow("let go during the next cycle") << true;
+        QTest::newRow("held past the run's end") << false;
+    }
+    void historyLockedByAnother() {
+        QFETCH(bool, letGo);
+        QTemporaryDir dir;
+        QTemporaryDir state;
+        QVERIFY(dir.isValid() && state.isValid());
+        const QByteArray stateBefore = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+        const auto restore = qScopeGuard([&] { qputenv("XDG_STATE_HOME", stateBefore); });
+        const QString path = state.filePath("testdiskspeed/history.sqlite");
+        cycle_record::CycleRecord earlier;
+        earlier.cycle = 9;
+        results::HistoryStore(path).Append(earlier);
+        HistoryLock lock(path);
+        QVERIFY(lock.Held());
+        const std::unique_ptr<std::FILE, FileCloser> out(std::tmpfile());
+        const std::unique_ptr<std::FILE, FileCloser> err(std::tmpfile());
+        QVERIFY(out && err);
+        FaultySystem system;
+        int cyclesRead = 0;
+        // The second cycle goes on once the first one's wait is told: the news comes while a
+        // cycle runs.
+        system.onRead = [&](std::uint8_t*, std::size_t, std::int64_t offset) {
+            if (offset != 0 || ++cyclesRead != 2 || !letGo)
+                return;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            struct stat status {};
+            while (::fstat(::fileno(err.get()), &status) == 0 && status.st_size == 0 &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            lock.LetGo();
+        };
+        cli::Options options;
+        options.bufferKilobytes = 64;
+        options.sizeLimit = 256 << 10;
+        options.cycles = 2;
+        options.history = true;
+        options.historyLockWait = std::chrono::milliseconds(letGo ? 600000 : 300);
+        options.directory = QFile::encodeName(dir.path()).toStdString();
+
+        QCOMPARE(cli::RunCycles(options, system, out.get(), err.get()), letGo ? 0 : 1);
+
+        QCOMPARE(cyclesRead, 2);
+        const QByteArray name = QFile::encodeName(path);
+        QByteArray expected =
+            "testdiskspeed-cli: The history is locked by another program: " + name +
+            ": its cycles wait, and go in when the lock goes.\n";
+        if (!letGo)
+            expected += "testdiskspeed-cli: Could not keep 2 cycles in the history: " + name +
+                        " stayed locked by another program.\n";
+        QCOMPARE(QByteArray::fromStdString(ContentsOf(err.get())), expected);
+        lock.LetGo();
+        results::HistoryStore store(path);
+        QList<int> kept;
+        store.ForEachOldest(std::nullopt,
+                            [&](const cycle_record::CycleRecord& record) { kept << record.cycle; });
+        QCOMPARE(kept, letGo ? QList<int>({9, 1, 2}) : QList<int>({9}));
+    }
+
     void jsonFailedCycle_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QByteArray>("message"); // after the path
@@ -386,6 +482,7 @@ private slots:
             QCOMPARE(object["last_wrong_byte"].toInteger(), 393216);
             QVERIFY(object["kept_bytes_estimate"].isNull());
             QCOMPARE(object["wrong_ranges"].toArray(), (QJsonArray{QJsonArray{393216, 393217}}));
+            QCOMPARE(object["bytes_unreadable"].toInteger(-1), 0);
         }
         for (const QString phase : {"write", "read"}) {
             const QJsonArray profile = object[phase + "_profile"].toArray();
@@ -403,33 +500,52 @@ private slots:
     void metricsText_data() {
         QTest::addColumn<QByteArray>("mountPoint");
         QTest::addColumn<bool>("failed");
+        QTest::addColumn<bool>("reached");     // both phases reported
+        QTest::addColumn<qint64>("misplaced"); // bytes that came back from elsewhere
         QTest::addColumn<QByteArray>("labels");
         const QByteArray rest = ",device=\"/dev/sdb1\",fstype=\"vfat\",buffer_bytes=\"65536\"}";
-        QTest::newRow("ran") << QByteArray("/media/stick") << false
+        QTest::newRow("ran") << QByteArray("/media/stick") << false << true << qint64(0)
                              << "{mountpoint=\"/media/stick\"" + rest;
         QTest::newRow("quote, backslash, newline, not UTF-8")
-            << QByteArray("/mnt/a\"b\\c\nd\xff") << false
+            << QByteArray("/mnt/a\"b\\c\nd\xff") << false << true << qint64(0)
             << "{mountpoint=\"/mnt/a\\\"b\\\\c\\nd\xef\xbf\xbd\"" + rest;
         QTest::newRow("failed before writing")
-            << QByteArray("/media/stick") << true << "{mountpoint=\"/media/stick\"" + rest;
+            << QByteArray("/media/stick") << true << false << qint64(0)
+            << "{mountpoint=\"/media/stick\"" + rest;
+        QTest::newRow("failed for what came back wrong or not at all")
+            << QByteArray("/media/stick") << true << true << qint64(0)
+            << "{mountpoint=\"/media/stick\"" + rest;
+        // A counterfeit drive hands back other blocks' data, each intact: wrong all the same.
+        QTest::newRow("a counterfeit's blocks from elsewhere")
+            << QByteArray("/media/stick") << true << true << qint64(520192)
+            << "{mountpoint=\"/media/stick\"" + rest;
     }
     void metricsText() {
         QFETCH(QByteArray, mountPoint);
         QFETCH(bool, failed);
+        QFETCH(bool, reached);
+        QFETCH(qint64, misplaced);
         QFETCH(QByteArray, labels);
         cycle_record::CycleRecord figures;
         figures.cycle = 4;
         figures.volume = {mountPoint, "vfat", "/dev/sdb1", "SanDisk \"Ultra\"", 32010928128};
         figures.bufferBytes = 65536;
-        if (failed) {
-            figures.error = "Could not create file: /media/stick/x: Permission denied.";
-        } else {
+        if (failed)
+            figures.error = reached ? "Could not read file: /media/stick/x: 8195 of 1048576 bytes "
+                                      "did not come back as written, the first at byte 4096."
+                                    : "Could not create file: /media/stick/x: Permission denied.";
+        if (reached) {
             figures.bytesWritten = 1048576;
             figures.writeSeconds = 0.5;
             figures.writeProfile = {{0.5, 1048576}};
             figures.bytesRead = 1048576;
             figures.readSeconds = 0.25;
             figures.readProfile = {{0.25, 1048576}};
+            if (failed) {
+                figures.readBack.damaged = 3;
+                figures.readBack.misplaced = misplaced;
+                figures.readBack.unreadable = 8192;
+            }
         }
         const QDateTime ended(QDate(2026, 12, 23), QTime(20, 31, 5, 250), Qt::UTC);
         const QByteArray text = cycle_record::MetricsText(figures, ended);
@@ -439,12 +555,13 @@ private slots:
             expected << "# TYPE testdiskspeed_" + name + " gauge"
                      << "testdiskspeed_" + name + labels + " " + value;
         };
-        if (!failed) {
+        if (reached) {
             gauge("write_bytes_per_second", "2097152");
             gauge("read_bytes_per_second", "4194304");
             gauge("written_bytes", "1048576");
             gauge("read_bytes", "1048576");
-            gauge("wrong_bytes", "0");
+            gauge("wrong_bytes", failed ? QByteArray::number(3 + misplaced) : "0");
+            gauge("unreadable_bytes", failed ? "8192" : "0");
             gauge("write_duration_seconds", "0.5");
             gauge("read_duration_seconds", "0.25");
         }
@@ -484,12 +601,9 @@ private slots:
     void signalBetweenCreateAndRemove() {
         QFETCH(QList<int>, sent);
         QFETCH(bool, inFront);
-        QTemporaryDir dir;
-        const std::unique_ptr<std::FILE, FileCloser> out(std::tmpfile());
-        const std::unique_ptr<std::FILE, FileCloser> err(std::tmpfile());
-        QVERIFY(out && err);
-        const pid_t child = ::fork();
-        if (child == 0) {
+        CyclesInChild run;
+        QVERIFY(run.dir.isValid() && run.out && run.err);
+        const int status = run.Run([&](FaultySystem& system, cli::Options&) {
             // As a program starts, without the test framework's handlers or mask.
             sigset_t taken;
             sigemptyset(&taken);
@@ -501,10 +615,9 @@ private slots:
             if (inFront)
                 platform::StayInFront();
             const pid_t front = inFront ? ::getppid() : ::getpid();
-            FaultySystem system;
             system.capacity = 1 << 20;
             system.namelessError = EOPNOTSUPP;
-            system.afterCreate = [&] {
+            system.afterCreate = [&sent, front] {
                 for (const int signal : sent) {
                     ::kill(front, signal);
                     // Taken before the next is sent, or the two would be one.
@@ -515,34 +628,55 @@ private slots:
                 // Time for the end to come here, were it not held.
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
             };
-            cli::Options options;
-            options.bufferKilobytes = 64;
-            options.directory = QFile::encodeName(dir.path()).toStdString();
-            ::_exit(cli::RunCycles(options, system, out.get(), err.get()));
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
+        });
+        QVERIFY(status != -1);
         // The front ends at once, the program once the name is gone.
         QTRY_COMPARE(
-            QDir(dir.path())
+            QDir(run.dir.path())
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
             QStringList());
         if (sent == QList<int>{SIGINT}) {
             QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0,
                      qPrintable(QString::number(status)));
-            QCOMPARE(AsPrinted(ContentsOf(out.get())).size(), std::size_t(9));
+            QCOMPARE(AsPrinted(ContentsOf(run.out.get())).size(), std::size_t(9));
             return;
         }
         QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == sent.last(),
                  qPrintable(QString("the child's status: %1").arg(status, 0, 16)));
         // The front ends without waiting for the program, whose line may come after it.
         struct stat written {};
-        QTRY_VERIFY(::fstat(::fileno(err.get()), &written) == 0 && written.st_size > 0);
+        QTRY_VERIFY(::fstat(::fileno(run.err.get()), &written) == 0 && written.st_size > 0);
         const QByteArray name = sent.last() == SIGTERM  ? "SIGTERM"
                                 : sent.last() == SIGHUP ? "SIGHUP"
                                                         : "SIGINT";
-        QCOMPARE(QByteArray::fromStdString(ContentsOf(err.get())),
+        QCOMPARE(QByteArray::fromStdString(ContentsOf(run.err.get())),
                  "testdiskspeed-cli: Ended by " + name + " during the write phase.\n");
+    }
+
+    // A Ctrl+C while the program starts, before its first cycle, is taken as one during that
+    // cycle's write phase: the cycle writes one buffer, reads it back and is the last.
+    void interruptBeforeTheFirstCycle() {
+        CyclesInChild run;
+        QVERIFY(run.dir.isValid() && run.out && run.err);
+        const int status = run.Run([](FaultySystem& system, cli::Options& options) {
+            // Held until the program takes it, as a signal that came during its start.
+            sigset_t interrupt;
+            sigemptyset(&interrupt);
+            sigaddset(&interrupt, SIGINT);
+            std::signal(SIGINT, SIG_DFL);
+            ::pthread_sigmask(SIG_BLOCK, &interrupt, nullptr);
+            ::raise(SIGINT);
+            system.capacity = 16 << 16;
+            options.cycles = 3;
+        });
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+                 qPrintable(QString::number(status, 16)));
+        QCOMPARE(QByteArray::fromStdString(ContentsOf(run.err.get())), QByteArray());
+        const QByteArray printed = QByteArray::fromStdString(ContentsOf(run.out.get()));
+        QCOMPARE(printed.count(test_cycle::kStartLine), 1);
+        QVERIFY2(printed.contains("\n65536 bytes written...\n") &&
+                     printed.contains("\n65536 bytes read...\n"),
+                 printed.constData());
     }
 
     // Byte counts past 2^53 stay exact, as the lines show them.

@@ -61,7 +61,8 @@ struct Rig {
                  const QString& parent = QDir::tempPath())
         : dir(parent + "/disk-test-XXXXXX"), path(dir.filePath(kFileName).toStdString()) {
         system.capacity = capacity;
-        system.driveBytes = 0; // the machine's own drive would say nothing of the fault
+        system.driveBytes = 0;   // the machine's own drive would say nothing of the fault
+        system.layout.emplace(); // nor would where it put the file: the file's order stands in
         if (ByName())
             system.namelessError = EOPNOTSUPP;
         test.BufferSize = bufferSize;
@@ -327,6 +328,19 @@ ExpectedCheck ExpectedOf(const QByteArray& written, const QByteArray& served) {
     }
     expected.kept = later > 2 * earlier ? served.size() - expected.misplaced - expected.damaged : 0;
     return expected;
+}
+
+// The end of the cycle a CycleThread runs for rig, its news taken as a window takes it;
+// nothing when it has not come within a minute.
+std::optional<CycleThread::Ended> EndOf(CycleThread& cycles, Rig& rig) {
+    std::optional<CycleThread::Ended> ended;
+    QDeadlineTimer deadline(60000);
+    while (!ended && !deadline.hasExpired()) {
+        ended = cycles.Take(rig.list, rig.test);
+        if (!ended)
+            QTest::qWait(5);
+    }
+    return ended;
 }
 
 // Runs a command line, for the tools that make volumes; true when it exits with 0.
@@ -643,9 +657,10 @@ private slots:
         QVERIFY(!rig.test.Cancelled);
     }
 
-    // Where the process may write into the file system's reserve, the write phase ends where
-    // the space free to users ends, looked at once a window at least; elsewhere the volume's
-    // own full ends it, and the space is not looked at.
+    // Where the process may write into the file system's reserve, the write phase ends exactly
+    // where the space free to users ends, looked at once a window at least, the last write
+    // shortened to what is left; elsewhere the volume's own full ends it, and the space is not
+    // looked at.
     void reserveIsLeft_data() {
         QTest::addColumn<bool>("privileged");
         QTest::addColumn<int>("bufferSize");
@@ -674,15 +689,14 @@ private slots:
             return;
         }
         const qint64 users = capacity - reserve;
-        QVERIFY2(rig.test.BytesWritten >= users && rig.test.BytesWritten <= users + bufferSize,
-                 qPrintable(QString("%1 bytes written").arg(rig.test.BytesWritten)));
+        QCOMPARE(rig.test.BytesWritten, users);
         QVERIFY(rig.system.looks.size() > 2);
         for (std::size_t i = 1; i < rig.system.looks.size(); ++i)
             QVERIFY(rig.system.looks[i] - rig.system.looks[i - 1] <= WindowPace::kLargest);
     }
 
     // As root, on ext4 with its default reserve of 5%: the test takes what users could have
-    // had, and a window at most of the reserve, and gives it all back.
+    // had, none of the reserve, and gives it all back.
     void reserveIsLeftOnARealVolume() {
         SKIP_BY_NAME();
         if (::geteuid() != 0)
@@ -702,7 +716,9 @@ private slots:
             RunInChild(volume->Directory() + "/" + kFileName, 1 << 20, RLIM_INFINITY);
         QVERIFY2(cycle.ran, "the cycle did not finish in the child");
         QCOMPARE(cycle.read, cycle.written);
-        QVERIFY2(cycle.written <= users + WindowPace::kLargest && cycle.written > users / 2,
+        // Not a byte of the reserve; short of users' space only by what ext4 took for the
+        // file's own bookkeeping.
+        QVERIFY2(cycle.written <= users && cycle.written > users - users / 100,
                  qPrintable(
                      QString("%1 bytes written where users had %2").arg(cycle.written).arg(users)));
         QCOMPARE(space(), std::make_pair(users, all));
@@ -1367,33 +1383,48 @@ private slots:
         QTest::addColumn<qint64>("length");
         QTest::addColumn<QList<qint64>>("bad"); // [start, end) pairs of bytes that fail
         QTest::addColumn<bool>("keepsLess");
+        // Where the file lies on the drive: (file, drive, length) triples; none: in its order.
+        QTest::addColumn<QList<qint64>>("layout");
         const qint64 mib = 1 << 20;
         QTest::newRow("three sectors in one block, 1 KB buffers")
-            << 1024 << mib << QList<qint64>{5 * kBlock + 512, 5 * kBlock + 2048} << false;
+            << 1024 << mib << QList<qint64>{5 * kBlock + 512, 5 * kBlock + 2048} << false
+            << QList<qint64>();
         QTest::newRow("three sectors across two blocks, 64 KB buffers")
-            << 65536 << mib << QList<qint64>{2 * kBlock - 512, 2 * kBlock + 1024} << false;
-        QTest::newRow("the first block") << 65536 << mib << QList<qint64>{0, 1} << false;
+            << 65536 << mib << QList<qint64>{2 * kBlock - 512, 2 * kBlock + 1024} << false
+            << QList<qint64>();
+        QTest::newRow("the first block")
+            << 65536 << mib << QList<qint64>{0, 1} << false << QList<qint64>();
         QTest::newRow("the last block, partial, 1 KB buffers")
-            << 1024 << mib + 1000 << QList<qint64>{mib + 10, mib + 20} << false;
+            << 1024 << mib + 1000 << QList<qint64>{mib + 10, mib + 20} << false << QList<qint64>();
         QTest::newRow("two stretches in one transfer, 1024 KB buffers")
             << (1 << 20) << 4 * mib
-            << QList<qint64>{mib + kBlock, mib + 2 * kBlock, mib + 40000, mib + 50000} << false;
+            << QList<qint64>{mib + kBlock, mib + 2 * kBlock, mib + 40000, mib + 50000} << false
+            << QList<qint64>();
         QTest::newRow("2 MiB in the middle")
             << 65536 << 8 * mib << QList<qint64>{3 * mib + 3 * kBlock, 5 * mib + kBlock + 7}
-            << false;
+            << false << QList<qint64>();
         QTest::newRow("the file's last quarter")
-            << 512 * 1024 << 8 * mib << QList<qint64>{6 * mib, 8 * mib} << true;
+            << 512 * 1024 << 8 * mib << QList<qint64>{6 * mib, 8 * mib} << true << QList<qint64>();
         QTest::newRow("the file's first quarter, 4 KB buffers")
-            << 4096 << 8 * mib << QList<qint64>{0, 2 * mib} << true;
+            << 4096 << 8 * mib << QList<qint64>{0, 2 * mib} << true << QList<qint64>();
+        // As ext4 puts a file that fills it: from its second group on, its end in the first.
+        QTest::newRow("the file's middle, which lies at the drive's end")
+            << 65536 << 8 * mib << QList<qint64>{3 * mib, 5 * mib} << true
+            << QList<qint64>{0, 0, 3 * mib, 3 * mib, 100 * mib, 2 * mib, 5 * mib, 3 * mib, 3 * mib};
+        QTest::newRow("the file's last quarter, which lies in the drive's middle")
+            << 65536 << 8 * mib << QList<qint64>{6 * mib, 8 * mib} << false
+            << QList<qint64>{0, 0, 3 * mib, 3 * mib, 8 * mib, 3 * mib, 6 * mib, 3 * mib, 2 * mib};
     }
     void readsOnPastWhatCannotBeRead() {
         QFETCH(int, size);
         QFETCH(qint64, length);
         QFETCH(QList<qint64>, bad);
         QFETCH(bool, keepsLess);
+        QFETCH(QList<qint64>, layout);
         Rig rig(size, length);
-        const qint64 drive = 16 << 20;
-        rig.system.driveBytes = drive;
+        rig.system.driveBytes = 16 << 20;
+        for (qsizetype i = 0; i + 2 < layout.size(); i += 3)
+            rig.system.layout->push_back({layout[i], layout[i + 1], layout[i + 2]});
         // The blocks that hold a byte that fails, joined where they touch.
         std::vector<FileRange> expected;
         for (qsizetype i = 0; i < bad.size(); i += 2) {
@@ -1455,12 +1486,15 @@ private slots:
         const qint64 mib = 1 << 20;
         Rig rig(65536, 4 * mib);
         rig.system.unreadable.emplace_back(mib, 3 * mib);
+        // Past the tries that narrow the failed transfer down to its first block, a few of the
+        // growing skip.
+        const std::size_t tries = 14;
         rig.system.onTransfer = [&] {
-            if (rig.system.directReads.size() == 3)
+            if (rig.system.directReads.size() == tries)
                 rig.test.Cancelled = true;
         };
         const QString failure = FailureOf(rig);
-        QCOMPARE(rig.system.directReads.size(), std::size_t(4));
+        QCOMPARE(rig.system.directReads.size(), tries + 1);
         QCOMPARE(rig.test.BytesRead, mib);
         const ReadBackFigures& found = rig.test.ReadBack;
         QCOMPARE(found.firstUnreadable, mib);
@@ -1556,15 +1590,30 @@ private slots:
         cycles.Start(rig.test, rig.list.Count(), rig.path);
         QTRY_VERIFY_WITH_TIMEOUT(cycles.WaitingSeconds() > 0.5, 60000);
         release();
-        std::optional<CycleThread::Ended> ended;
-        const auto taken = [&] {
-            if (!ended)
-                ended = cycles.Take(rig.list, rig.test);
-            return ended.has_value();
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(taken(), 60000);
+        const std::optional<CycleThread::Ended> ended = EndOf(cycles, rig);
+        QVERIFY(ended);
         QVERIFY(!ended->failure);
         QCOMPARE(cycles.WaitingSeconds(), 0.0);
+    }
+
+    // A cancel that came before the cycle started takes effect at its first transfer, and its
+    // end says it was taken: the record of a one-buffer cycle says it was cut short.
+    void cancelBeforeTheCycleIsTaken_data() {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("started cancelled") << true;
+        QTest::newRow("not cancelled") << false;
+    }
+    void cancelBeforeTheCycleIsTaken() {
+        QFETCH(bool, cancelled);
+        Rig rig(1024, 64 * 1024);
+        rig.test.Cancelled = cancelled;
+        CycleThread cycles(rig.system, [] {});
+        cycles.Start(rig.test, rig.list.Count(), rig.path);
+        const std::optional<CycleThread::Ended> ended = EndOf(cycles, rig);
+        QVERIFY(ended);
+        QVERIFY(!ended->failure);
+        QCOMPARE(ended->cancelTaken, cancelled);
+        QCOMPARE(rig.test.BytesWritten, cancelled ? 1024 : 64 * 1024);
     }
 
     void progressIsPacedToDisplayFrames() {

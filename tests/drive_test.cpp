@@ -119,6 +119,9 @@ private slots:
             << QByteArray("/var/tmp/a disk.img") << qint64(32768) * 512;
         QTest::newRow("memory") << QStringList() << QByteArray("tmpfs") << QByteArray("tmpfs")
                                 << "0:45" << QByteArray("memory") << qint64(0);
+        QTest::newRow("memory without a limit")
+            << QStringList() << QByteArray("ramfs") << QByteArray("none") << "0:46"
+            << QByteArray("memory") << qint64(0);
         QTest::newRow("network") << QStringList() << QByteArray("nfs4")
                                  << QByteArray("nas:/export/home") << "0:52"
                                  << QByteArray("nas:/export/home") << qint64(0);

@@ -2,9 +2,13 @@
 #include "results/store/history_path.h"
 #include "results/store/history_store.h"
 #include "results/store/jsonl_import.h"
+#include "results/store/profile_blob.h"
+#include "results/store/waiting_cycles.h"
+#include "support/history_lock.h"
 
 #include <QCryptographicHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -46,7 +50,30 @@ CycleRecord Cycle(int number, qint64 bytes = 1 << 20) {
         record.readBack.ranges.Add(8192 + number, 3 * 4096);
         record.readBack.ranges.Add(5 * 4096, 6 * 4096);
     }
+    if (number % 3 == 0) {
+        record.readBack.unreadable = 3 * 4096 + number;
+        record.readBack.firstUnreadable = 7 * 4096;
+        record.readBack.unreadableRanges.Add(7 * 4096, 9 * 4096);
+        record.readBack.unreadableRanges.Add(12 * 4096, 13 * 4096 + number);
+    }
     return record;
+}
+
+// The cycle as a history of the first version keeps it: nothing of what could not be read.
+CycleRecord AsVersion1(CycleRecord record) {
+    const test_cycle::ReadBackFigures none;
+    record.readBack.unreadable = none.unreadable;
+    record.readBack.firstUnreadable = none.firstUnreadable;
+    record.readBack.unreadableRanges = none.unreadableRanges;
+    return record;
+}
+
+void CompareRanges(const test_cycle::WrongRanges& got, const test_cycle::WrongRanges& expected) {
+    QCOMPARE(got.Ranges().size(), expected.Ranges().size());
+    for (std::size_t range = 0; range < got.Ranges().size(); ++range) {
+        QCOMPARE(got.Ranges()[range].start, expected.Ranges()[range].start);
+        QCOMPARE(got.Ranges()[range].end, expected.Ranges()[range].end);
+    }
 }
 
 void CompareRecords(const CycleRecord& got, const CycleRecord& expected, bool profiles) {
@@ -74,18 +101,20 @@ void CompareRecords(const CycleRecord& got, const CycleRecord& expected, bool pr
     QCOMPARE(got.readBack.firstWrong, expected.readBack.firstWrong);
     QCOMPARE(got.readBack.lastWrong, expected.readBack.lastWrong);
     QCOMPARE(got.readBack.keptEstimate, expected.readBack.keptEstimate);
+    QCOMPARE(got.readBack.unreadable, expected.readBack.unreadable);
+    QCOMPARE(got.readBack.firstUnreadable, expected.readBack.firstUnreadable);
     if (!profiles) {
         QVERIFY(got.writeProfile.empty() && got.readProfile.empty());
         QVERIFY(got.readBack.ranges.Ranges().empty());
+        QVERIFY(got.readBack.unreadableRanges.Ranges().empty());
         return;
     }
-    const auto& ranges = got.readBack.ranges.Ranges();
-    const auto& expectedRanges = expected.readBack.ranges.Ranges();
-    QCOMPARE(ranges.size(), expectedRanges.size());
-    for (std::size_t range = 0; range < ranges.size(); ++range) {
-        QCOMPARE(ranges[range].start, expectedRanges[range].start);
-        QCOMPARE(ranges[range].end, expectedRanges[range].end);
-    }
+    CompareRanges(got.readBack.ranges, expected.readBack.ranges);
+    if (QTest::currentTestFailed())
+        return;
+    CompareRanges(got.readBack.unreadableRanges, expected.readBack.unreadableRanges);
+    if (QTest::currentTestFailed())
+        return;
     for (const auto& [a, b] : {std::pair(&got.writeProfile, &expected.writeProfile),
                                std::pair(&got.readProfile, &expected.readProfile)}) {
         QCOMPARE(a->size(), b->size());
@@ -121,6 +150,13 @@ QByteArray Fingerprint(const QString& path) {
     return print;
 }
 
+// A history of this program holding one cycle.
+void MakeHistory(const QString& path) {
+    results::HistoryStore store(path);
+    QVERIFY(store.Opening().kept);
+    store.Append(Cycle(1));
+}
+
 void PutFile(const QString& path, const QByteArray& contents) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -138,6 +174,144 @@ void PutOtherDatabase(const QString& path) {
         database.close();
     }
     QSqlDatabase::removeDatabase("other");
+}
+
+// What the first version of the history's schema made, in its own statements, so that it stays
+// what that version wrote whatever this one does.
+constexpr char kVersion1Columns[] =
+    "started_ms, cycle, directory, mount_point, filesystem, device, buffer_bytes, "
+    "size_limit_bytes, bytes_written, write_seconds, write_cancelled, write_limited, bytes_read, "
+    "read_seconds, read_cancelled, error, bytes_checked, bytes_misplaced, bytes_damaged, "
+    "first_wrong_byte, last_wrong_byte, kept_bytes_estimate, drive, drive_bytes";
+constexpr char kVersion1Cycles[] =
+    "CREATE TABLE IF NOT EXISTS cycles (id INTEGER PRIMARY KEY, started_ms INTEGER NOT NULL, "
+    "cycle INTEGER NOT NULL, directory BLOB NOT NULL, mount_point BLOB NOT NULL, filesystem TEXT "
+    "NOT NULL, device TEXT NOT NULL, buffer_bytes INTEGER NOT NULL, size_limit_bytes INTEGER NOT "
+    "NULL, bytes_written INTEGER NOT NULL, write_seconds REAL NOT NULL, write_cancelled INTEGER "
+    "NOT NULL, write_limited INTEGER NOT NULL, bytes_read INTEGER NOT NULL, read_seconds REAL NOT "
+    "NULL, read_cancelled INTEGER NOT NULL, error TEXT NOT NULL, bytes_checked INTEGER NOT NULL, "
+    "bytes_misplaced INTEGER NOT NULL, bytes_damaged INTEGER NOT NULL, first_wrong_byte INTEGER "
+    "NOT NULL, last_wrong_byte INTEGER NOT NULL, kept_bytes_estimate INTEGER NOT NULL, drive TEXT "
+    "NOT NULL, drive_bytes INTEGER NOT NULL)";
+
+// A connection of the test's own to the database at path, as another program has it.
+class RawDatabase {
+public:
+    explicit RawDatabase(const QString& path) {
+        database_ = QSqlDatabase::addDatabase("QSQLITE", name_);
+        database_.setDatabaseName(path);
+        database_.open();
+    }
+    ~RawDatabase() {
+        database_.close();
+        database_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    // The first value of the statement's first row; what went wrong, if it failed.
+    QVariant Run(const QString& text) {
+        QSqlQuery query(database_);
+        if (!query.exec(text))
+            return query.lastError().text();
+        return query.next() ? query.value(0) : QVariant();
+    }
+    int Version() { return Run("PRAGMA user_version").toInt(); }
+    // Every table and index, as the database describes them, and its version.
+    QString Schema() {
+        return Run("SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master ORDER BY "
+                   "name)")
+                   .toString() +
+               " version " + QString::number(Version());
+    }
+    // A cycle as the first version's store inserted it.
+    bool InsertAsVersion1(const CycleRecord& record) {
+        QSqlQuery cycle(database_);
+        cycle.prepare(QString("INSERT INTO cycles (%1) VALUES (%2)")
+                          .arg(kVersion1Columns, QString("?, ").repeated(23) + "?"));
+        const test_cycle::ReadBackFigures& back = record.readBack;
+        for (const QVariant& value :
+             std::initializer_list<QVariant>{record.timestamp.toMSecsSinceEpoch(),
+                                             record.cycle,
+                                             record.directory,
+                                             record.volume.mountPoint,
+                                             record.volume.fileSystem,
+                                             record.volume.device,
+                                             record.bufferBytes,
+                                             record.sizeLimit,
+                                             record.bytesWritten,
+                                             record.writeSeconds,
+                                             record.writeCancelled,
+                                             record.writeLimited,
+                                             record.bytesRead,
+                                             record.readSeconds,
+                                             record.readCancelled,
+                                             record.error.isNull() ? QString("") : record.error,
+                                             qint64(back.checked),
+                                             qint64(back.misplaced),
+                                             qint64(back.damaged),
+                                             qint64(back.firstWrong),
+                                             qint64(back.lastWrong),
+                                             qint64(back.keptEstimate),
+                                             record.volume.drive,
+                                             record.volume.driveBytes})
+            cycle.addBindValue(value);
+        if (!cycle.exec())
+            return false;
+        QSqlQuery profiles(database_);
+        profiles.prepare("INSERT INTO profiles (cycle_id, write_profile, read_profile, "
+                         "wrong_ranges) VALUES (?, ?, ?, ?)");
+        profiles.addBindValue(cycle.lastInsertId());
+        profiles.addBindValue(results::ProfileBlob(record.writeProfile));
+        profiles.addBindValue(results::ProfileBlob(record.readProfile));
+        profiles.addBindValue(results::RangesBlob(back.ranges.Ranges()));
+        return profiles.exec();
+    }
+
+private:
+    QString name_ = QString("raw-%1").arg(reinterpret_cast<quintptr>(this), 0, 16);
+    QSqlDatabase database_;
+};
+
+// Stores opened on the history at path at once, each on a thread of its own with its own
+// connection, each then given to write: what each found wrong, empty where nothing was.
+std::vector<QString>
+WritersAtOnce(const QString& path, int writers,
+              const std::function<void(results::HistoryStore& store, int writer)>& write) {
+    std::vector<QString> problems(static_cast<std::size_t>(writers));
+    std::vector<std::thread> threads;
+    for (int writer = 0; writer < writers; ++writer)
+        threads.emplace_back([&, writer] {
+            QString& problem = problems[static_cast<std::size_t>(writer)];
+            results::HistoryStore store(path);
+            problem = store.Opening().problem;
+            try {
+                write(store, writer);
+            } catch (const std::exception& error) {
+                problem = error.what();
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    return problems;
+}
+
+// A history that the first version made, holding cycles. profilesBeside: more columns of its
+// profiles' table.
+void PutVersion1History(const QString& path, const std::vector<CycleRecord>& cycles,
+                        const QString& profilesBeside = {}, const QString& journal = "WAL") {
+    RawDatabase database(path);
+    for (const QString& statement :
+         {QString("PRAGMA application_id = %1").arg(0x54445348), QString("PRAGMA user_version = 1"),
+          QString(kVersion1Cycles),
+          QString("CREATE INDEX IF NOT EXISTS cycles_by_start ON cycles (started_ms, id)"),
+          "CREATE TABLE IF NOT EXISTS profiles (cycle_id INTEGER PRIMARY KEY, write_profile BLOB, "
+          "read_profile BLOB, wrong_ranges BLOB" +
+              profilesBeside + ")",
+          "PRAGMA journal_mode = " + journal}) {
+        const QVariant refused = database.Run(statement);
+        QVERIFY2(!refused.toString().contains("Error"), qPrintable(refused.toString()));
+    }
+    for (const CycleRecord& record : cycles)
+        QVERIFY(database.InsertAsVersion1(record));
 }
 
 } // namespace
@@ -168,6 +342,7 @@ private slots:
         QCOMPARE(Mode(state_->filePath("a")), "700");
         QCOMPARE(Mode(state_->filePath("a/b")), "700");
         QCOMPARE(Mode(path), "600");
+        QCOMPARE(RawDatabase(path).Version(), 2);
         results::HistoryStore store(path);
         QVERIFY(store.Opening().kept);
         QCOMPARE(store.Count(), 3);
@@ -181,6 +356,170 @@ private slots:
         QCOMPARE(page.size(), std::size_t(1));
         CompareRecords(page[0], Cycle(2), false);
         QVERIFY(store.Newest(3, 10, false).empty());
+    }
+
+    // A history of the schema's first version is brought up to this one as it is opened, in one
+    // transaction: its cycles come back whole with nothing counted as unreadable, new ones keep
+    // it, and a program of that version can still add to it. One whose upgrade fails halfway,
+    // or one of a newer version, is left as it was, and the session's cycles are kept in
+    // memory.
+    void opensEachVersion_data() {
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<QString>("problem"); // empty: kept
+        QTest::newRow("none yet: made at this version") << "none" << QString();
+        QTest::newRow("of the first version") << "1" << QString();
+        QTest::newRow("of the first version, with a rollback journal") << "1, delete" << QString();
+        QTest::newRow("of the first version, its upgrade failing halfway")
+            << "1, failing"
+            << "duplicate column name: unreadable_ranges";
+        QTest::newRow("of a newer version, its last change still in its log")
+            << "newer, log"
+            << "is a history of a newer version of this program";
+        QTest::newRow("of a newer version") << "newer"
+                                            << "is a history of a newer version of this program";
+    }
+    void opensEachVersion() {
+        QFETCH(QString, history);
+        QFETCH(QString, problem);
+        const QString path = state_->filePath("history.sqlite");
+        const std::vector<CycleRecord> earlier =
+            history == "none" ? std::vector<CycleRecord>()
+                              : std::vector<CycleRecord>{Cycle(1), Cycle(2), Cycle(3)};
+        if (history != "none")
+            PutVersion1History(path, earlier,
+                               history == "1, failing" ? ", unreadable_ranges BLOB" : "",
+                               history == "1, delete" ? "DELETE" : "WAL");
+        if (history == "newer")
+            RawDatabase(path).Run("PRAGMA user_version = 3");
+        if (history == "newer, log") {
+            // As a program of that version leaves it when it is killed: its change in the log
+            // only, for the next one to copy back.
+            const QString made = state_->filePath("made.sqlite");
+            QVERIFY(QFile::rename(path, made));
+            RawDatabase raw(made);
+            raw.Run("PRAGMA wal_autocheckpoint = 0");
+            raw.Run("PRAGMA user_version = 3");
+            QVERIFY(QFile::copy(made, path) && QFile::copy(made + "-wal", path + "-wal"));
+        }
+        if (QTest::currentTestFailed())
+            return;
+        // Looked at by the files alone: a connection's close would copy a log back. An empty
+        // log is none: a reader makes one.
+        const auto files = [&] {
+            return Fingerprint(path) + " " +
+                   (QFileInfo(path + "-wal").size() > 0 ? Fingerprint(path + "-wal") : "no log");
+        };
+        const QByteArray before = files();
+        {
+            results::HistoryStore store(path);
+            QCOMPARE(store.Opening().kept, problem.isEmpty());
+            if (!problem.isEmpty()) {
+                QVERIFY2(store.Opening().problem.contains(path) &&
+                             store.Opening().problem.contains(problem),
+                         qPrintable(store.Opening().problem));
+                store.Append(Cycle(6));
+                QCOMPARE(store.Count(), 1);
+            } else {
+                const auto newest = store.Newest(0, 10, true);
+                QCOMPARE(newest.size(), earlier.size());
+                for (std::size_t at = 0; at < newest.size(); ++at)
+                    CompareRecords(newest[at], AsVersion1(earlier[earlier.size() - 1 - at]), true);
+                if (!earlier.empty())
+                    CompareRecords(store.Newest(0, 1, false).front(), AsVersion1(Cycle(3)), false);
+                store.Append(Cycle(6));
+            }
+        }
+        if (!problem.isEmpty()) {
+            QCOMPARE(files(), before);
+            return;
+        }
+        RawDatabase raw(path);
+        QCOMPARE(raw.Version(), 2);
+        // Writers that read meanwhile: the log, whatever journal it had.
+        QCOMPARE(raw.Run("PRAGMA journal_mode").toString(), QString("wal"));
+        QVERIFY(raw.InsertAsVersion1(Cycle(9)));
+        results::HistoryStore again(path);
+        QVERIFY2(again.Opening().kept, qPrintable(again.Opening().problem));
+        const auto newest = again.Newest(0, 2, true);
+        QCOMPARE(newest.size(), std::size_t(2));
+        CompareRecords(newest[0], AsVersion1(Cycle(9)), true);
+        CompareRecords(newest[1], Cycle(6), true);
+    }
+
+    // Programs that open a history of the first version at once: one brings it up, the others
+    // find it done, and each adds its cycles.
+    void upgradeByWritersAtOnce() {
+        const QString path = state_->filePath("history.sqlite");
+        PutVersion1History(path, {Cycle(1)});
+        if (QTest::currentTestFailed())
+            return;
+        constexpr int kWriters = 4;
+        for (const QString& problem :
+             WritersAtOnce(path, kWriters, [](results::HistoryStore&store, int writer) {
+                 store.Append(Cycle(10 + writer, 4096));
+             }))
+            QCOMPARE(problem, QString());
+        QCOMPARE(RawDatabase(path).Version(), 2);
+        results::HistoryStore store(path);
+        QCOMPARE(store.Count(), 1 + kWriters);
+    }
+
+    // While another program holds the write lock, a write fails as locked and writes nothing;
+    // the cycles held back wait in order, count as the newest rows, and go in when it goes.
+    void waitsForAnotherProgramsLock() {
+        const QString path = state_->filePath("history.sqlite");
+        results::HistoryStore store(path);
+        QVERIFY(store.Opening().kept);
+        store.Append(Cycle(1));
+        store.SetLockWait(std::chrono::milliseconds(20));
+        results::WaitingCycles waiting(store);
+        {
+            HistoryLock lock(path);
+            QVERIFY(lock.Held());
+            QVERIFY_THROWS_EXCEPTION(results::HistoryLocked, store.Append(Cycle(9)));
+            waiting.Add(Cycle(2));
+            waiting.Add(Cycle(3));
+            waiting.Retry();
+            QCOMPARE(waiting.Waiting(), std::size_t(2));
+            QCOMPARE(waiting.Count(), 3);
+            QCOMPARE(RawDatabase(path).Run("SELECT COUNT(*) FROM cycles").toInt(), 1);
+            const auto newest = waiting.Newest(0, 3, true);
+            QCOMPARE(newest.size(), std::size_t(3));
+            CompareRecords(newest[0], Cycle(3), true);
+            CompareRecords(newest[1], Cycle(2), true);
+            CompareRecords(newest[2], Cycle(1), true);
+            CompareRecords(waiting.Newest(2, 1, false).front(), Cycle(1), false);
+            QList<int> oldest;
+            waiting.ForEachOldest(QByteArray("/mnt/usb"),
+                                  [&](const CycleRecord& record) { oldest << record.cycle; });
+            QCOMPARE(oldest, QList<int>({1, 2, 3}));
+        }
+        waiting.Retry();
+        QCOMPARE(waiting.Waiting(), std::size_t(0));
+        QCOMPARE(RawDatabase(path)
+                     .Run("SELECT group_concat(cycle) FROM (SELECT cycle FROM "
+                          "cycles ORDER BY id)")
+                     .toString(),
+                 QString("1,2,3"));
+    }
+
+    // A history that a newer version took over after it was opened is written no more.
+    void newerVersionMeanwhile() {
+        const QString path = state_->filePath("history.sqlite");
+        results::HistoryStore store(path);
+        store.Append(Cycle(1));
+        RawDatabase(path).Run("PRAGMA user_version = 99");
+        const QString before = RawDatabase(path).Schema();
+        try {
+            store.Append(Cycle(2));
+            QFAIL("written");
+        } catch (const platform::Error& error) {
+            QVERIFY2(QString(error.what()).contains(path + " is now a history of a newer version"),
+                     error.what());
+        }
+        QVERIFY_THROWS_EXCEPTION(platform::Error, store.Clear());
+        QCOMPARE(RawDatabase(path).Schema(), before);
+        QCOMPARE(RawDatabase(path).Run("SELECT COUNT(*) FROM cycles").toInt(), 1);
     }
 
     // All cycles, or one volume's, oldest first.
@@ -270,6 +609,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::newRow("a FIFO") << "fifo";
         QTest::newRow("a link to /dev/zero") << "zero";
+        QTest::newRow("a link to a file of cycles") << "cycles";
         QTest::newRow("a folder") << "folder";
     }
     void importsOnlyARegularFile() {
@@ -281,8 +621,12 @@ private slots:
             QCOMPARE(::mkfifo(name.constData(), 0600), 0);
         else if (kind == "zero")
             QVERIFY(QFile::link("/dev/zero", lines));
+        else if (kind == "cycles")
+            PutFile(state_->filePath("cycles.jsonl"), cycle_record::JsonLine(Cycle(1)));
         else
             QVERIFY(QDir().mkdir(lines));
+        if (kind == "cycles")
+            QVERIFY(QFile::link(state_->filePath("cycles.jsonl"), lines));
         const QByteArray before = Fingerprint(lines);
         results::HistoryStore store(path);
         QVERIFY(store.Opening().kept);
@@ -302,6 +646,8 @@ private slots:
         QTest::newRow("a link to /dev/zero") << "zero";
         QTest::newRow("a link to /dev/full") << "full";
         QTest::newRow("a link to nothing") << "dangling";
+        QTest::newRow("a link to a history of this program") << "history";
+        QTest::newRow("a history whose log's place holds a link") << "log";
         QTest::newRow("a folder") << "folder";
         QTest::newRow("a text file") << "text";
         QTest::newRow("an empty file") << "empty";
@@ -317,6 +663,8 @@ private slots:
             QVERIFY(QFile::link("/dev/" + kind, path));
         else if (kind == "dangling")
             QVERIFY(QFile::link(state_->filePath("gone"), path));
+        else if (kind == "history" || kind == "log")
+            MakeHistory(kind == "history" ? state_->filePath("elsewhere.sqlite") : path);
         else if (kind == "folder")
             QVERIFY(QDir().mkdir(path));
         else if (kind == "text")
@@ -325,7 +673,12 @@ private slots:
             PutFile(path, "");
         else
             PutOtherDatabase(path);
+        if (kind == "history")
+            QVERIFY(QFile::link(state_->filePath("elsewhere.sqlite"), path));
+        else if (kind == "log")
+            QVERIFY(QFile::link(state_->filePath("elsewhere"), path + "-wal"));
         const QByteArray before = Fingerprint(path);
+        const QByteArray target = Fingerprint(state_->filePath("elsewhere.sqlite"));
         const QStringList beside = QDir(state_->path()).entryList(QDir::AllEntries | QDir::System);
         {
             results::HistoryStore store(path);
@@ -337,8 +690,10 @@ private slots:
             QCOMPARE(store.Count(), 1);
         }
         QCOMPARE(Fingerprint(path), before);
+        QCOMPARE(Fingerprint(state_->filePath("elsewhere.sqlite")), target);
         QCOMPARE(QDir(state_->path()).entryList(QDir::AllEntries | QDir::System), beside);
         QVERIFY(!QFileInfo::exists(state_->filePath("gone")));
+        QVERIFY(!QFileInfo::exists(state_->filePath("elsewhere")));
     }
 
     // A file where the folder should be stops root too, who may write anywhere.
@@ -360,22 +715,11 @@ private slots:
         const QString path = state_->filePath("history.sqlite");
         constexpr int kWriters = 4;
         constexpr int kCycles = 50;
-        std::vector<std::thread> writers;
-        std::vector<QString> problems(kWriters);
-        for (int writer = 0; writer < kWriters; ++writer)
-            writers.emplace_back([&, writer] {
-                results::HistoryStore store(path);
-                problems[writer] = store.Opening().problem;
-                try {
-                    for (int cycle = 0; cycle < kCycles; ++cycle)
-                        store.Append(Cycle(writer * kCycles + cycle, 4096));
-                } catch (const std::exception& error) {
-                    problems[writer] = error.what();
-                }
-            });
-        for (std::thread& writer : writers)
-            writer.join();
-        for (const QString& problem : problems)
+        for (const QString& problem :
+             WritersAtOnce(path, kWriters, [](results::HistoryStore&store, int writer) {
+                 for (int cycle = 0; cycle < kCycles; ++cycle)
+                     store.Append(Cycle(writer * kCycles + cycle, 4096));
+             }))
             QCOMPARE(problem, QString());
         results::HistoryStore store(path);
         QCOMPARE(store.Count(), kWriters * kCycles);

@@ -2,12 +2,14 @@
 #include "main_window/main_window.h"
 #include "results/launcher_entry.h"
 #include "support/application_test_main.h"
+#include "support/error_box_recorder.h"
 #include "support/faulty_system.h"
 #include "support/run_test.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QVariantMap>
 
@@ -62,8 +64,14 @@ private slots:
     }
 
     // While a cycle runs the dock hears each phase's share, of this program's desktop entry,
-    // and once it has ended that the progress is gone.
+    // and once it has ended, however it ended, that the progress is gone.
+    void cycleProgress_data() {
+        QTest::addColumn<qint64>("writeFailsAfter"); // -1: never
+        QTest::newRow("a whole cycle") << qint64(-1);
+        QTest::newRow("a cycle that fails at its first write") << qint64(0);
+    }
     void cycleProgress() {
+        QFETCH(qint64, writeFailsAfter);
         QDBusConnection listener = QDBusConnection::connectToBus(address_, "dock");
         QVERIFY(listener.isConnected());
         Dock dock;
@@ -75,7 +83,10 @@ private slots:
 
         FaultySystem system;
         QTemporaryDir dir;
+        // The window goes into the directory it tests, which then goes.
+        const auto back = qScopeGuard([] { QDir::setCurrent(QDir::tempPath()); });
         TTestDiskForm form{system};
+        const ErrorBoxRecorder boxes(&form);
         form.show();
         form.findChild<DirectoryList*>("TestDirectory")
             ->setDirectory(QFile::encodeName(dir.path()));
@@ -83,9 +94,22 @@ private slots:
         form.TestState().WriteLimit = 400 * 4096;
         // Slow enough for shares between a phase's start and its end.
         system.transferDelay = 1ms;
+        system.writeFailsAfter = writeFailsAfter;
         ClickRunTestAndWait(form);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            !dock.updates.empty() && !dock.updates.back().visible,
+            qPrintable(dock.updates.empty()
+                           ? QString("the dock heard nothing")
+                           : QString("the dock still shows %1").arg(dock.updates.back().progress)),
+            30000);
+        if (writeFailsAfter >= 0) {
+            QCOMPARE(boxes.seen.size(), std::size_t(1));
+            QVERIFY2(boxes.seen[0].text.startsWith("Could not write file"),
+                     qPrintable(boxes.seen[0].text));
+            QCOMPARE(form.TestState().BytesWritten, writeFailsAfter);
+            return;
+        }
         QCOMPARE(form.TestState().BytesRead, 400 * 4096);
-        QTRY_VERIFY_WITH_TIMEOUT(!dock.updates.empty() && !dock.updates.back().visible, 30000);
 
         int phases = 1;
         int between = 0;

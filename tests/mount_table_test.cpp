@@ -90,6 +90,51 @@ private slots:
                  QByteArray("ramfs"));
     }
 
+    // A read-only view of a volume that is writable elsewhere is read-only: what counts is the
+    // mount's own flag, not the file system's.
+    void readOnlyIsTheMountsOwn() {
+        if (const std::string why = Tmpfs::UnavailableReason(); !why.empty())
+            QSKIP(why.c_str());
+        Teardown teardown;
+        const std::string base = MakeTemporaryDirectory(teardown, "mounts");
+        const std::string writable = base + "/rw", view = base + "/ro";
+        for (const std::string& point : {writable, view}) {
+            QCOMPARE(::mkdir(point.c_str(), 0700), 0);
+            teardown.Add(Teardown::Kind::RemoveDirectory, point,
+                         [point] { ::rmdir(point.c_str()); });
+        }
+        MountTmpfs(teardown, writable, 1 << 20);
+        QCOMPARE(::mount(writable.c_str(), view.c_str(), nullptr, MS_BIND, nullptr), 0);
+        teardown.Add(Teardown::Kind::Unmount, view,
+                     [view] { ::umount2(view.c_str(), MNT_DETACH); });
+        QCOMPARE(::mount(nullptr, view.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr),
+                 0);
+        QVERIFY(!platform::MountHolding(writable).readOnly);
+        QVERIFY(platform::MountHolding(view).readOnly);
+    }
+
+    // A path is at or below another component by component: a name that only starts with the
+    // other's last component is beside it.
+    void atOrBelow_data() {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("prefix");
+        QTest::addColumn<bool>("below");
+        QTest::newRow("itself") << QByteArray("/mnt/a") << QByteArray("/mnt/a") << true;
+        QTest::newRow("a child") << QByteArray("/mnt/a/b") << QByteArray("/mnt/a") << true;
+        QTest::newRow("a sibling it starts")
+            << QByteArray("/mnt/ab") << QByteArray("/mnt/a") << false;
+        QTest::newRow("its parent") << QByteArray("/mnt") << QByteArray("/mnt/a") << false;
+        QTest::newRow("anything below the root") << QByteArray("/x/y") << QByteArray("/") << true;
+        QTest::newRow("the root itself") << QByteArray("/") << QByteArray("/") << true;
+        QTest::newRow("not a path") << QByteArray("") << QByteArray("/") << false;
+    }
+    void atOrBelow() {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, prefix);
+        QFETCH(bool, below);
+        QCOMPARE(platform::IsAtOrBelow(path.toStdString(), prefix.toStdString()), below);
+    }
+
     // The kernel's own interfaces hold no test file; memory, layered and FUSE volumes do,
     // though libmount counts them as pseudo file systems too.
     void kernelInterfaces_data() {

@@ -18,6 +18,7 @@ using test_cycle::ProfilePoint;
 using Profile = std::vector<ProfilePoint>;
 
 Q_DECLARE_METATYPE(Profile)
+Q_DECLARE_METATYPE(std::vector<test_cycle::FileRange>)
 
 namespace {
 
@@ -35,7 +36,8 @@ cycle_record::CycleRecord SampleRecord() {
     record.readSeconds = 0;
     record.writeProfile = {{0.25, 1 << 20}, {12.5, 5'000'000'000}};
     record.readProfile = {{0, 4096}};
-    // Wrong data, then a read error that ended the phase.
+    // Wrong data, then a stretch that could not be read, then a read error that ended the
+    // phase.
     record.readBack.checked = 4096;
     record.readBack.misplaced = 0;
     record.readBack.damaged = 3;
@@ -43,11 +45,21 @@ cycle_record::CycleRecord SampleRecord() {
     record.readBack.lastWrong = 300;
     record.readBack.ranges.Add(100, 101);
     record.readBack.ranges.Add(299, 301);
+    record.readBack.unreadable = 8192;
+    record.readBack.firstUnreadable = 4096;
+    record.readBack.unreadableError = EIO;
+    record.readBack.unreadableRanges.Add(4096, 12288);
     record.error = "Could not read file: /mnt/usb/x: Input/output error";
     record.errorStep = "read";
     record.errorNumber = EIO;
     record.host = "lab-7";
     return record;
+}
+
+QLocale Grouping() {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale;
 }
 
 } // namespace
@@ -139,6 +151,9 @@ private slots:
                                     << "Writing: 10% of the free space, about 9.0 h left";
         QTest::newRow("no time yet") << Profile{{0, 100}} << Profile{} << qint64(1000) << false
                                      << "Writing: 10% of the free space";
+        QTest::newRow("just short of all, never rounded up to all")
+            << Profile{{10, 996}} << Profile{} << qint64(1000) << false
+            << "Writing: 99% of the free space, about 1 s left";
         QTest::newRow("more than the free space was")
             << Profile{{1, 1200}} << Profile{} << qint64(1000) << false
             << "Writing: 100% of the free space, about 1 s left";
@@ -169,9 +184,14 @@ private slots:
         QTest::newRow("rate: 370 MB/s") << "rate" << 370 * MiB << "MB/sec" << 400.0 << 5 << 0;
         QTest::newRow("rate: 1.7 GB/s") << "rate" << 1740 * MiB << "MB/sec" << 2000.0 << 5 << 0;
         QTest::newRow("rate: 0.3 KB/sec") << "rate" << 0.3 * KiB << "MB/sec" << 0.0003 << 4 << 4;
+        QTest::newRow("rate: a byte an hour")
+            << "rate" << 1.0 / 3600 << "MB/sec" << 3e-10 << 4 << 10;
+        QTest::newRow("rate: memory, 5.8 GB/s")
+            << "rate" << 5880 * MiB << "MB/sec" << 6000.0 << 4 << 0;
         QTest::newRow("file: 64 KiB") << "file" << 64 * KiB << "MiB" << 0.08 << 5 << 2;
         QTest::newRow("file: 4 MiB, a round figure") << "file" << 4 * MiB << "MiB" << 4.0 << 5 << 0;
         QTest::newRow("file: 700 MiB") << "file" << 700 * MiB << "MiB" << 800.0 << 5 << 0;
+        QTest::newRow("file: exactly 1 GiB") << "file" << GiB << "GiB" << 1.0 << 6 << 1;
         QTest::newRow("file: 1.5 GiB") << "file" << 1.5 * GiB << "GiB" << 1.5 << 4 << 1;
         QTest::newRow("file: 931 GiB") << "file" << 931 * GiB << "GiB" << 1000.0 << 6 << 0;
     }
@@ -210,6 +230,9 @@ private slots:
         QTest::newRow("on powers of ten") << 1.0 << 100.0 << true << 1.0 << 100.0;
         QTest::newRow("slow") << 0.02 << 2.5 << true << 0.01 << 10.0;
         QTest::newRow("nothing moved") << 0.0 << 0.0 << false << 0.1 << 1000.0;
+        QTest::newRow("memory") << 2200.0 << 5800.0 << false << 1000.0 << 10000.0;
+        QTest::newRow("a byte an hour to a byte a second")
+            << 1 / 3600.0 / (1 << 20) << 1.0 / (1 << 20) << true << 1e-10 << 1e-6;
     }
     void logScale() {
         QFETCH(double, slowest);
@@ -333,6 +356,73 @@ private slots:
         QCOMPARE(results::TableTexts(*earlier)[results::kLostColumn], QString());
     }
 
+    // What could not be read, beside what came back wrong: its bytes, the first, and where it
+    // lies; nulls where nothing was read, and none in a line of a version that did not count it.
+    void unreadableFields_data() {
+        using Ranges = std::vector<test_cycle::FileRange>;
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<Ranges>("ranges"); // what the read phase could not read
+        QTest::addColumn<QJsonValue>("bytes");
+        QTest::addColumn<QJsonValue>("first");
+        QTest::addColumn<QJsonValue>("array");
+        const Ranges two{{4096, 12288}, {1 << 20, (1 << 20) + 512}};
+        QTest::newRow("stretches that could not be read")
+            << "now" << two << QJsonValue(8704) << QJsonValue(4096)
+            << QJsonValue(
+                   QJsonArray{QJsonArray{4096, 12288}, QJsonArray{1 << 20, (1 << 20) + 512}});
+        QTest::newRow("every byte read")
+            << "now" << Ranges{} << QJsonValue(0) << QJsonValue() << QJsonValue(QJsonArray());
+        QTest::newRow("the read phase not reached")
+            << "no read" << two << QJsonValue() << QJsonValue() << QJsonValue();
+        QTest::newRow("a line of an earlier version")
+            << "earlier" << two << QJsonValue(QJsonValue::Undefined)
+            << QJsonValue(QJsonValue::Undefined) << QJsonValue(QJsonValue::Undefined);
+    }
+    void unreadableFields() {
+        QFETCH(QString, line);
+        QFETCH(std::vector<test_cycle::FileRange>, ranges);
+        QFETCH(QJsonValue, bytes);
+        QFETCH(QJsonValue, first);
+        QFETCH(QJsonValue, array);
+        cycle_record::CycleRecord record = SampleRecord();
+        record.readBack.unreadable = 0;
+        record.readBack.firstUnreadable = -1;
+        record.readBack.unreadableRanges.Clear();
+        for (const test_cycle::FileRange& range : ranges) {
+            record.readBack.unreadable += range.end - range.start;
+            if (record.readBack.firstUnreadable < 0)
+                record.readBack.firstUnreadable = range.start;
+            record.readBack.unreadableRanges.Add(range.start, range.end);
+        }
+        if (line == "no read") {
+            record.readProfile.clear();
+            record.bytesRead = 0;
+        }
+        QJsonObject object = QJsonDocument::fromJson(cycle_record::JsonLine(record)).object();
+        if (line == "earlier")
+            for (const char* name :
+                 {"bytes_unreadable", "first_unreadable_byte", "unreadable_ranges"})
+                object.remove(name);
+        QCOMPARE(object.value("bytes_unreadable"), bytes);
+        QCOMPARE(object.value("first_unreadable_byte"), first);
+        QCOMPARE(object.value("unreadable_ranges"), array);
+        // The wrong data's fields are its own still.
+        QCOMPARE(object["bytes_wrong"], line == "no read" ? QJsonValue() : QJsonValue(3));
+
+        const auto back = cycle_record::RecordFromJsonLine(QJsonDocument(object).toJson());
+        QVERIFY(back);
+        const bool kept = line == "now";
+        QCOMPARE(back->readBack.unreadable, kept ? record.readBack.unreadable : 0);
+        QCOMPARE(back->readBack.firstUnreadable, kept ? record.readBack.firstUnreadable : -1);
+        const auto& got = back->readBack.unreadableRanges.Ranges();
+        QCOMPARE(got.size(), kept ? ranges.size() : 0);
+        for (std::size_t at = 0; at < got.size(); ++at) {
+            QCOMPARE(got[at].start, ranges[at].start);
+            QCOMPARE(got[at].end, ranges[at].end);
+        }
+        QCOMPARE(back->readBack.ranges.Ranges().size(), line == "no read" ? 0 : 2);
+    }
+
     // A name is readable text; one that is not UTF-8 also has its bytes beside it, in base64,
     // and comes back as those bytes.
     void namesSurviveTheirLine_data() {
@@ -421,6 +511,9 @@ private slots:
                                  "last_wrong_byte",
                                  "kept_bytes_estimate",
                                  "wrong_ranges",
+                                 "bytes_unreadable",
+                                 "first_unreadable_byte",
+                                 "unreadable_ranges",
                                  "error"})
             QVERIFY2(object.contains(name), name);
         QCOMPARE(object["timestamp"].toString(), "2024-05-06T07:08:09.123Z");
@@ -461,11 +554,20 @@ private slots:
     void csv() {
         QVERIFY(results::CsvHeader().startsWith(
             "timestamp,cycle,directory,mount_point,filesystem,device,"));
-        QVERIFY(results::CsvHeader().endsWith("error\r\n"));
+        QVERIFY(results::CsvHeader().endsWith(
+            ",bytes_wrong,bytes_misplaced,bytes_damaged,first_wrong_byte,last_wrong_byte,"
+            "kept_bytes_estimate,bytes_unreadable,first_unreadable_byte,error\r\n"));
+        // Each column is named as its JSON field.
+        const QJsonObject object =
+            QJsonDocument::fromJson(cycle_record::JsonLine(SampleRecord())).object();
+        for (const QByteArray& name : results::CsvHeader().trimmed().split(','))
+            QVERIFY2(object.contains(QString(name)) ||
+                         object["volume"].toObject().contains(QString(name)),
+                     name.constData());
         QCOMPARE(results::CsvLine(SampleRecord()),
                  QByteArray("2024-05-06T07:08:09.123Z,3,\"/mnt/usb/a, \"\"quoted\"\" dir\","
                             "/mnt/usb,vfat,/dev/sdb1,524288,5000000000,12.5,390625,true,4096,"
-                            "0,,false,4096,3,0,3,100,300,,"
+                            "0,,false,4096,3,0,3,100,300,,8192,4096,"
                             "Could not read file: /mnt/usb/x: Input/output error\r\n"));
     }
 
@@ -495,7 +597,7 @@ private slots:
         const QByteArray line = results::CsvLine(record);
         QCOMPARE(line.count(field), 5);
         QVERIFY(line.contains(
-            ",524288,5000000000,12.5,390625,true,4096,0,,false,4096,3,0,3,100,300,,"));
+            ",524288,5000000000,12.5,390625,true,4096,0,,false,4096,3,0,3,100,300,,8192,4096,"));
     }
 
     void tableTexts() {
@@ -513,7 +615,8 @@ private slots:
         // MB/sec, as the graph has it: 5e9 bytes in 12.5 s.
         QCOMPARE(texts[kWriteRateColumn], QLocale().toString(381.5, 'f', 1));
         QCOMPARE(texts[kReadRateColumn], QString()); // no time: no rate
-        QCOMPARE(texts[kLostColumn], "3");
+        // Wrong, and not read at all.
+        QCOMPARE(texts[kLostColumn], "8" + Grouping().groupSeparator() + "195");
         QCOMPARE(texts[kCancelledColumn], "Write");
         QCOMPARE(texts[kMountPointColumn], "/mnt/usb");
         QCOMPARE(texts[kErrorColumn], QString());

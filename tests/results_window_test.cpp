@@ -1,6 +1,7 @@
 #include "controls/directory_list.h"
 #include "cycle_record/record_json.h"
 #include "main_window/main_window.h"
+#include "results/history.h"
 #include "results/history_model.h"
 #include "results/history_table.h"
 #include "results/rate_chart.h"
@@ -10,14 +11,17 @@
 #include "support/application_test_main.h"
 #include "support/error_box_recorder.h"
 #include "support/faulty_system.h"
+#include "support/history_lock.h"
 #include "support/on_window_thread.h"
 #include "support/run_test.h"
 
 #include <QAccessible>
 #include <QAreaSeries>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineEdit>
@@ -26,13 +30,17 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSlider>
+#include <QSqlQuery>
 #include <QValueAxis>
 
 #include <cmath>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(std::vector<test_cycle::FileRange>)
 
 namespace {
 
@@ -74,6 +82,19 @@ struct StateFolder {
     QByteArray before;
 };
 
+// A connection of the test's own, as another program has it.
+QSqlDatabase RawConnection(const QString& path) {
+    QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "raw");
+    database.setDatabaseName(path);
+    database.open();
+    return database;
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // A directory on memory where there is one, so that the volume takes next to no time.
 QString FastStorage() {
     const QString shm = QStringLiteral("/dev/shm");
@@ -86,13 +107,19 @@ struct Rig {
         : dir(base + "/testdiskspeed-XXXXXX") {
         system.capacity = buffers * kBuffer;
         form.show();
+        QVERIFY2(dir.isValid(),
+                 qPrintable("Could not make a directory in " + base + ": " + dir.errorString()));
         form.findChild<DirectoryList*>("TestDirectory")
             ->setDirectory(QFile::encodeName(dir.path()));
         form.findChild<QSlider*>("MemorySize")->setValue(2);
     }
     ~Rig() { QDir::setCurrent(QDir::tempPath()); }
 
-    void ClickRunTest() { ClickRunTestAndWait(form); }
+    // Without its directory there is nowhere of the test's own to test.
+    void ClickRunTest() {
+        if (dir.isValid())
+            ClickRunTestAndWait(form);
+    }
     void ClickCancel() { QTest::mouseClick(cancel, Qt::LeftButton); }
     // The results window that Ctrl+R on the main window shows; nullptr for none.
     results::ResultsWindow* PressCtrlR() {
@@ -147,6 +174,41 @@ QStringList LegendNames(const results::RateChart& chart) {
     return names;
 }
 
+// The labels the rate axis draws, from the bottom up: what a person reads beside the graph.
+QStringList RateLabels(const results::RateChart& chart) {
+    const QRectF plot = chart.chart()->plotArea();
+    std::vector<std::pair<double, QString>> found;
+    for (QGraphicsItem* item : chart.scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible()) {
+            const QRectF place = text->sceneBoundingRect();
+            // Its title stands there too.
+            if (text->toPlainText().contains(QRegularExpression("[A-Za-z]")))
+                continue;
+            if (place.right() <= plot.left() + 1 && place.center().y() >= plot.top() - 1 &&
+                place.center().y() <= plot.bottom() + 1)
+                found.emplace_back(-place.center().y(), text->toPlainText());
+        }
+    std::sort(found.begin(), found.end());
+    QStringList labels;
+    for (const auto& [place, label] : found)
+        labels << label;
+    return labels;
+}
+
+// The labels a linear rate axis holds: each tick's value at the decimals its scale gives.
+QStringList HeldLabels(const results::RateChart& chart) {
+    const auto* axis = qobject_cast<const QValueAxis*>(chart.RateAxis());
+    if (!axis)
+        return {"a logarithmic axis"};
+    const int decimals = axis->labelFormat().mid(2).chopped(1).toInt(); // "%.Nf"
+    QStringList labels;
+    for (int tick = 0; tick < axis->tickCount(); ++tick)
+        labels << QString::number(axis->min() +
+                                      (axis->max() - axis->min()) * tick / (axis->tickCount() - 1),
+                                  'f', decimals);
+    return labels;
+}
+
 QString Cell(const results::ResultsWindow& window, int row, int column) {
     return window.Table()->Text(row, column);
 }
@@ -162,12 +224,34 @@ QString AccessibleName(QWidget* widget) {
     return accessible ? accessible->text(QAccessible::Name) : QString();
 }
 
+// Each text the label paints, as a person sees it change.
+class PaintedTexts : public QObject {
+public:
+    explicit PaintedTexts(QLabel& label) : label_(label) { label.installEventFilter(this); }
+    ~PaintedTexts() override { label_.removeEventFilter(this); }
+
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &label_ && event->type() == QEvent::Paint &&
+            (seen.isEmpty() || seen.back() != label_.text()))
+            seen << label_.text();
+        return false;
+    }
+
+private:
+    QLabel& label_;
+};
+
 // A cycle on real files, bounded by the write limit: 4 MiB in 64 KB buffers.
 void FourMebibytes(Rig& rig) {
     rig.system.capacity = -1;
     rig.form.TestState().WriteLimit = 4 << 20;
     rig.form.findChild<QSlider*>("MemorySize")->setValue(6);
 }
+
+using Ranges = std::vector<test_cycle::FileRange>;
 
 using results::kCancelledColumn;
 using results::kDirectoryColumn;
@@ -205,6 +289,11 @@ private slots:
         QTest::newRow("a link to /dev/zero at the history's path") << "zero" << 0 << false;
         QTest::newRow("a folder at the history's path") << "folder" << 0 << false;
         QTest::newRow("another file at the history's path") << "other" << 0 << false;
+        QTest::newRow("a link to a history of this program at the history's path")
+            << "history link" << 0 << false;
+        QTest::newRow("a history of a newer version") << "newer" << 0 << false;
+        QTest::newRow("a history that another program holds locked for a while")
+            << "locked" << 0 << true;
     }
     void historyAcrossLaunches() {
         QFETCH(QString, folder);
@@ -233,6 +322,23 @@ private slots:
             QVERIFY(QDir().mkdir(state.File()));
         else if (folder == "other")
             state.Put(state.File(), "my notes\n");
+        const QString elsewhere = state.dir.filePath("elsewhere.sqlite");
+        if (folder == "history link" || folder == "newer" || folder == "locked") {
+            const QString made = folder == "history link" ? elsewhere : state.File();
+            QVERIFY(QDir().mkpath(state.Folder()));
+            results::HistoryStore store(made);
+            QVERIFY(store.Opening().kept);
+        }
+        if (folder == "history link")
+            QVERIFY(QFile::link(elsewhere, state.File()));
+        else if (folder == "newer")
+            QVERIFY(QSqlQuery(RawConnection(state.File())).exec("PRAGMA user_version = 99"));
+        QSqlDatabase::removeDatabase("raw");
+        std::optional<HistoryLock> lock;
+        if (folder == "locked") {
+            lock.emplace(state.File());
+            QVERIFY(lock->Held());
+        }
         if (folder == "unwritable") {
             // Root writes to any folder: a file where the folder should be stops root too.
             if (::geteuid() == 0) {
@@ -254,6 +360,7 @@ private slots:
                 .arg(QFileInfo(state.File()).symLinkTarget());
         };
         const QString before = lying();
+        const QByteArray elsewhereBefore = Contents(elsewhere);
 
         auto rig = std::make_unique<Rig>();
         ErrorBoxRecorder boxes(&rig->form);
@@ -270,6 +377,16 @@ private slots:
             // Said in the window, not in a box.
             QTRY_VERIFY(problem->isVisible());
             QVERIFY2(problem->text().contains(state.Folder()), qPrintable(problem->text()));
+            // Refused as it was opened, not found out by a write.
+            QVERIFY2(problem->text().startsWith("Results are kept for this session only: "),
+                     qPrintable(problem->text()));
+        } else if (lock) {
+            // The row waits while the lock is held, and goes in once it goes.
+            QTRY_COMPARE(problem->text(), "A result waits to be kept: another program holds " +
+                                              state.File() + " locked.");
+            QCOMPARE(state.CycleCount(), std::size_t(0));
+            lock->LetGo();
+            QTRY_VERIFY_WITH_TIMEOUT(!problem->isVisible(), 30000);
         } else if (folder == "damaged" || folder == "cut off") {
             QTRY_VERIFY(problem->isVisible());
             QVERIFY2(problem->text().contains(state.JsonLines()), qPrintable(problem->text()));
@@ -290,6 +407,7 @@ private slots:
         } else {
             QVERIFY(cycles.empty());
             QCOMPARE(lying(), before);
+            QCOMPARE(Contents(elsewhere), elsewhereBefore);
         }
 
         Rig again;
@@ -301,6 +419,42 @@ private slots:
             // Its row is picked and its graph drawn.
             QVERIFY(window->Table()->selectionModel()->isRowSelected(0));
             QTRY_VERIFY(!window->Chart()->WriteSeries()->points().isEmpty());
+        }
+    }
+
+    // The table of a history longer than the rows it keeps at once reads each row where it is,
+    // however far down, and again after the view has been elsewhere.
+    void rowsFarDown_data() {
+        QTest::addColumn<QList<int>>("rows"); // looked at in turn
+        QTest::newRow("the first page") << QList<int>{0, 255};
+        QTest::newRow("the second page") << QList<int>{256, 511};
+        QTest::newRow("past the rows kept at once") << QList<int>{4096, 4500, 4999};
+        QTest::newRow("down and back up") << QList<int>{4999, 0, 4600, 300};
+    }
+    void rowsFarDown() {
+        QFETCH(QList<int>, rows);
+        constexpr int kCycles = 5000;
+        StateFolder state;
+        {
+            std::vector<cycle_record::CycleRecord> cycles(kCycles);
+            const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
+            for (int cycle = 0; cycle < kCycles; ++cycle) {
+                cycles[std::size_t(cycle)].cycle = cycle + 1;
+                cycles[std::size_t(cycle)].timestamp = start.addSecs(cycle);
+            }
+            results::HistoryStore store(state.File());
+            QVERIFY(store.Opening().kept);
+            store.AppendAll(cycles);
+        }
+        results::History history(state.File());
+        results::HistoryModel model(history);
+        history.Load();
+        QTRY_COMPARE(model.rowCount(), kCycles);
+        for (const int row : rows) {
+            // Asking for a row's text reads its page.
+            model.data(model.index(row, kWrittenColumn), Qt::DisplayRole);
+            QTRY_VERIFY2(model.RecordAt(row) != nullptr, qPrintable(QString::number(row)));
+            QCOMPARE(model.RecordAt(row)->cycle, kCycles - row);
         }
     }
 
@@ -512,6 +666,75 @@ private slots:
         QTRY_COMPARE(LegendNames(chart), QStringList({"Write", "Read"}));
     }
 
+    // What could not be read is marked apart from what came back wrong: a band of a colour of
+    // its own where it lies, under a name of its own in the legend, which names each kind only
+    // while the run drawn has some; the row counts both as lost.
+    void unreadableIsMarkedApart_data() {
+        QTest::addColumn<Ranges>("wrong");
+        QTest::addColumn<Ranges>("unreadable");
+        QTest::addColumn<QStringList>("legend");
+        constexpr qint64 MiB = 1 << 20;
+        QTest::newRow("wrong, and a stretch not read")
+            << Ranges{{MiB + 100, MiB + 110}} << Ranges{{3 * MiB, 3 * MiB + 65536}}
+            << QStringList{"Write", "Read", "Not as written", "Could not be read"};
+        QTest::newRow("stretches not read, one of a few bytes")
+            << Ranges{} << Ranges{{2 * MiB, 3 * MiB}, {3 * MiB + MiB / 2, 3 * MiB + MiB / 2 + 512}}
+            << QStringList{"Write", "Read", "Could not be read"};
+        QTest::newRow("every byte as written")
+            << Ranges{} << Ranges{} << QStringList{"Write", "Read"};
+    }
+    void unreadableIsMarkedApart() {
+        QFETCH(Ranges, wrong);
+        QFETCH(Ranges, unreadable);
+        QFETCH(QStringList, legend);
+        StateFolder state;
+        cycle_record::CycleRecord record;
+        record.timestamp = QDateTime::currentDateTimeUtc().addDays(-1);
+        record.directory = "/earlier";
+        record.bufferBytes = 65536;
+        record.bytesWritten = record.bytesRead = 4 << 20;
+        record.writeSeconds = 1;
+        record.readSeconds = 0.5;
+        record.writeProfile = {{0.5, 2 << 20}, {1, 4 << 20}};
+        record.readProfile = {{0.25, 2 << 20}, {0.5, 4 << 20}};
+        test_cycle::ReadBackFigures& back = record.readBack;
+        for (const test_cycle::FileRange& range : wrong) {
+            back.damaged += range.end - range.start;
+            back.ranges.Add(range.start, range.end);
+        }
+        for (const test_cycle::FileRange& range : unreadable) {
+            back.unreadable += range.end - range.start;
+            back.unreadableRanges.Add(range.start, range.end);
+        }
+        back.firstUnreadable = unreadable.empty() ? -1 : unreadable.front().start;
+        back.checked = record.bytesRead - back.unreadable;
+        if (back.Lost() > 0)
+            record.error = "Could not read file: /earlier/Disk Speed Test File: not as written.";
+        results::HistoryStore(state.File()).Append(record);
+
+        Rig rig;
+        results::ResultsWindow* shown = rig.PressCtrlR();
+        QVERIFY(shown);
+        QTRY_COMPARE(shown->Table()->rowCount(), 1);
+        QTRY_COMPARE(Cell(*shown, 0, kLostColumn), Grouped(back.Lost()));
+        const results::RateChart& chart = *shown->Chart();
+        QTRY_COMPARE(LegendNames(chart), legend);
+        QCOMPARE(chart.WrongData()->upperSeries()->points().size(), 4 * qsizetype(wrong.size()));
+        const QList<QPointF> band = chart.UnreadableData()->upperSeries()->points();
+        QCOMPARE(band.size(), 4 * qsizetype(unreadable.size()));
+        for (std::size_t at = 0; at < unreadable.size(); ++at) {
+            const double start = double(unreadable[at].start) / (1 << 20);
+            const double end = double(unreadable[at].end) / (1 << 20);
+            const qsizetype first = 4 * qsizetype(at);
+            QCOMPARE(band[first], QPointF(start, chart.RateAxisMin()));
+            QCOMPARE(band[first + 1], QPointF(start, chart.RateAxisMax()));
+            QVERIFY(band[first + 2].x() >= std::max(end, start + chart.FileAxis()->max() / 400));
+            QVERIFY(band[first + 2].x() <= std::max(end, start + chart.FileAxis()->max() / 50));
+            QCOMPARE(band[first + 3].y(), chart.RateAxisMin());
+        }
+        QVERIFY(chart.UnreadableData()->pen().color() != chart.WrongData()->pen().color());
+    }
+
     // Rows picked with Ctrl and Shift draw each run in a colour of its own, named in the legend
     // by its buffer, volume and time, its write solid and its read dashed; eight at the most.
     void compareRuns() {
@@ -593,6 +816,71 @@ private slots:
         QVERIFY(slows ? chart.RateAxisMin() >= slowest / 10 : chart.RateAxisMin() == 0);
     }
 
+    // Tests of a cycle at memory speed, one after another, the window open: as each starts the
+    // graph is emptied and painted at once, its rate axis gone from thousands of MB/sec to
+    // 0-1, before the chart's next layout. Each time the axis draws the ticks of its scale,
+    // no two alike.
+    void rateAxisLabelsFollowItsScale() {
+        StateFolder state;
+        Rig rig(256, FastStorage());
+        results::ResultsWindow* window = rig.PressCtrlR();
+        QVERIFY(window);
+        const results::RateChart& chart = *window->Chart();
+        const auto drawnAsHeld = [&](const QString& when) {
+            const QStringList labels = RateLabels(chart);
+            QCOMPARE(labels.join(", "), HeldLabels(chart).join(", "));
+            QVERIFY2(QSet<QString>(labels.begin(), labels.end()).size() == labels.size(),
+                     qPrintable(when + ": " + labels.join(", ")));
+        };
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            rig.ClickRunTest();
+            QTRY_COMPARE(window->Table()->rowCount(), cycle + 1);
+            QVERIFY(chart.RateAxisMax() > 1);
+            // Drawn once the chart has laid itself out after the cycle.
+            QTRY_COMPARE(RateLabels(chart).join(", "), HeldLabels(chart).join(", "));
+            drawnAsHeld(QString("after cycle %1").arg(cycle + 1));
+            // As the window does when the next test starts.
+            window->FollowCycle(true);
+            QCOMPARE(HeldLabels(chart).back(), "1.00");
+            drawnAsHeld(QString("as cycle %1 starts").arg(cycle + 2));
+            if (QTest::currentTestFailed())
+                return;
+            window->StopFollowing();
+        }
+    }
+
+    // Run Continuous at memory speed, the window open: as each cycle starts, the graph still
+    // shows the last one whole, on its own scale, until the new one has moved something.
+    void continuousCyclesStayDrawn() {
+        StateFolder state;
+        Rig rig(64, FastStorage());
+        results::ResultsWindow* window = rig.PressCtrlR();
+        QVERIFY(window);
+        const results::RateChart& chart = *window->Chart();
+        auto* continuous = rig.form.findChild<QCheckBox*>("RunContinuous");
+        continuous->setChecked(true);
+        constexpr int kCycles = 4;
+        int created = 0;
+        QStringList empty; // the cycles that started on an empty graph
+        // Made by name, so that its create is seen.
+        rig.system.namelessError = EOPNOTSUPP;
+        rig.system.afterCreate = [&] {
+            OnWindowThread([&] {
+                ++created;
+                if (created > 1 &&
+                    (chart.WriteSeries()->points().isEmpty() ||
+                     RateLabels(chart) != HeldLabels(chart) || !(chart.RateAxisMax() > 1)))
+                    empty << QString("cycle %1: %2").arg(created).arg(RateLabels(chart).join(", "));
+                if (created == kCycles)
+                    continuous->setChecked(false);
+            });
+        };
+        rig.ClickRunTest();
+        QCOMPARE(created, kCycles);
+        QVERIFY2(empty.isEmpty(), qPrintable(empty.join("; ")));
+        QTRY_COMPARE(window->Table()->rowCount(), kCycles);
+    }
+
     // Escape and Ctrl+W close the window, as its menu would; Ctrl+R brings it back.
     void keysClose_data() {
         QTest::addColumn<QKeySequence>("keys");
@@ -655,7 +943,8 @@ private slots:
                                              [](auto a, auto b) { return a > 0 && b > a; });
         QVERIFY2(grew != seen.end(), qPrintable(QString("%1 looks").arg(seen.size())));
         QVERIFY(rig.form.TestState().BytesWritten < kBuffers * kBuffer);
-        QCOMPARE(window->Table()->rowCount(), 1);
+        // The cycle's row comes once the history has it.
+        QTRY_COMPARE(window->Table()->rowCount(), 1);
         QVERIFY(!window->Chart()->ReadSeries()->points().isEmpty());
     }
 
@@ -682,17 +971,10 @@ private slots:
         QVERIFY(window);
         auto* line = window->findChild<QLabel*>("PhaseProgress");
         QVERIFY(line);
-        QStringList seen;
-        QTimer look;
-        look.setInterval(5);
-        QObject::connect(&look, &QTimer::timeout, [&] {
-            if (line->isVisible() && (seen.isEmpty() || seen.back() != line->text()))
-                seen << line->text();
-        });
-        look.start();
+        PaintedTexts painted(*line);
         rig.ClickRunTest();
-        look.stop();
         QVERIFY(line->isHidden());
+        const QStringList& seen = painted.seen;
         QCOMPARE(rig.form.TestState().BytesWritten, kBuffers * kBuffer);
 
         const QRegularExpression said(

@@ -14,17 +14,22 @@
 #include <QVariant>
 #include <QtEndian>
 
+#include <QDir>
+
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace results {
 namespace {
 
 // The database header's application id: "TDSH". A database without it is not ours.
 constexpr quint32 kApplicationId = 0x54445348;
-constexpr int kSchemaVersion = 1;
+// SQLite's user_version: 2 keeps what could not be read beside what came back wrong.
+constexpr int kSchemaVersion = 2;
 // Long enough for another window or command line to end its write; the waits are on the
 // thread of the store, never on the window's.
 constexpr int kBusyMilliseconds = 10000;
@@ -33,6 +38,19 @@ constexpr int kCheckpointPages = 256;
 
 [[noreturn]] void Fail(const QString& message) {
     throw platform::Error(message.toStdString());
+}
+
+// SQLite's codes for a lock that another connection holds, in the low byte of the extended
+// ones.
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+
+[[noreturn]] void FailQuery(const char* what, const QString& path, const QSqlError& error) {
+    const QString message = QString("%1: %2: %3").arg(what, path, error.databaseText());
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    if (code == kSqliteBusy || code == kSqliteLocked)
+        throw HistoryLocked(message.toStdString());
+    Fail(message);
 }
 
 QString SystemFailure(const char* what, const QString& path, int error) {
@@ -77,8 +95,7 @@ public:
     // Runs text, or the statement prepared when text is empty.
     QSqlQuery& Run(const QString& text = QString()) {
         if (!(text.isEmpty() ? query_.exec() : query_.exec(text)))
-            Fail(QString("Could not use the history: %1: %2")
-                     .arg(path_, query_.lastError().databaseText()));
+            FailQuery("Could not use the history", path_, query_.lastError());
         return query_;
     }
 
@@ -124,7 +141,64 @@ void CreateSchema(const QSqlDatabase& database, const QString& path) {
     Run(database, path, "CREATE INDEX IF NOT EXISTS cycles_by_start ON cycles (started_ms, id)");
     Run(database, path,
         "CREATE TABLE IF NOT EXISTS profiles (cycle_id INTEGER PRIMARY KEY, write_profile BLOB, "
-        "read_profile BLOB, wrong_ranges BLOB)");
+        "read_profile BLOB, wrong_ranges BLOB, unreadable_ranges BLOB)");
+}
+
+QString NewerVersion(const QString& path) {
+    return QString("%1 is a history of a newer version of this program: it was not read and is "
+                   "left as it is")
+        .arg(path);
+}
+
+int SchemaVersion(const QSqlDatabase& database, const QString& path) {
+    Statement statement(database, path);
+    QSqlQuery& query = statement.Run("PRAGMA user_version");
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
+// From 1 to 2: what could not be read, counted apart. The rows from before get the columns'
+// defaults and no ranges, as nothing of theirs was counted so.
+void AddUnreadable(const QSqlDatabase& database, const QString& path) {
+    for (const QString& column : SummaryColumnsAddedIn(2))
+        Run(database, path, "ALTER TABLE cycles ADD COLUMN " + column);
+    Run(database, path, "ALTER TABLE profiles ADD COLUMN unreadable_ranges BLOB");
+}
+
+// Brings a history of an earlier version to this one in one transaction, so that a step that
+// fails leaves it as it was. One of a newer version is neither read nor changed.
+void Upgrade(const QSqlDatabase& database, const QString& path) {
+    const int found = SchemaVersion(database, path);
+    if (found > kSchemaVersion)
+        Fail(NewerVersion(path));
+    if (found == kSchemaVersion)
+        return;
+    Transaction transaction(database, path);
+    // Another program may have brought it up while this one waited for the lock.
+    const int from = SchemaVersion(database, path);
+    if (from < 2)
+        AddUnreadable(database, path);
+    if (from < kSchemaVersion)
+        Run(database, path, QString("PRAGMA user_version = %1").arg(kSchemaVersion));
+    transaction.Commit();
+}
+
+// Who the file at a path is, the path's last part not followed; nothing when it is no regular
+// file.
+std::optional<std::pair<dev_t, ino_t>> RegularFileAt(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return std::pair(status.st_dev, status.st_ino);
+}
+
+// The name SQLite opened the main database by, its links resolved.
+QString OpenedFile(const QSqlDatabase& database, const QString& path) {
+    Statement statement(database, path);
+    QSqlQuery& query = statement.Run("PRAGMA database_list");
+    while (query.next())
+        if (query.value(1).toString() == "main")
+            return query.value(2).toString();
+    return QString();
 }
 
 std::vector<test_cycle::ProfilePoint> Profile(const QVariant& blob) {
@@ -161,6 +235,10 @@ HistoryStore::HistoryStore(const QString& path)
 }
 
 HistoryStore::~HistoryStore() {
+    Disconnect();
+}
+
+void HistoryStore::Disconnect() {
     insertCycle_.reset();
     insertProfiles_.reset();
     database_.close();
@@ -181,7 +259,42 @@ void HistoryStore::OpenOnDisk() {
     if (!IsOurDatabase(path_))
         Fail(QString("%1 is not a history of this program: it was not read and is left as it is")
                  .arg(path_));
+    // SQLite follows links, at the database's path and at its log's: none may be there. Qt
+    // gives no way to open with SQLITE_OPEN_NOFOLLOW, so the file is looked at before and
+    // after, and SQLite's own name for what it opened must be the path itself.
+    for (const char* beside : {"-wal", "-shm"}) {
+        const PathKind besideKind = KindAt(path_ + beside);
+        if (besideKind != PathKind::Missing && besideKind != PathKind::RegularFile)
+            Fail(QString("%1 is a history whose log %1%2 is %3, not a history of this "
+                         "program's log: it was not read and is left as it is")
+                     .arg(path_, beside, KindText(besideKind)));
+    }
+    const auto before = RegularFileAt(path_);
+    const QFileInfo at(path_);
+    const auto checkOpened = [&](const QSqlDatabase& database) {
+        if (!before || RegularFileAt(path_) != before ||
+            OpenedFile(database, path_) != at.dir().canonicalPath() + "/" + at.fileName())
+            Fail(QString("%1 changed as it was opened, not a history of this program: it was "
+                         "not read and is left as it is")
+                     .arg(path_));
+    };
+    // The version is read without the right to write: closing the last connection that may
+    // write copies the log into the database, which would change a newer version's history.
+    {
+        const QString look = connection_ + "-look";
+        const auto remove = qScopeGuard([&look] { QSqlDatabase::removeDatabase(look); });
+        QSqlDatabase database = Connect(path_, look, true);
+        checkOpened(database);
+        const int version = SchemaVersion(database, path_);
+        database.close();
+        if (version > kSchemaVersion)
+            Fail(NewerVersion(path_));
+    }
     database_ = Connect(path_, connection_);
+    // The session's history in memory then takes the connection's name.
+    auto disconnect = qScopeGuard([this] { Disconnect(); });
+    checkOpened(database_);
+    Upgrade(database_, path_);
     Run(database_, path_, "PRAGMA journal_mode = WAL");
     // A commit waits for no disk; a power cut may lose the last cycles, never the history.
     Run(database_, path_, "PRAGMA synchronous = NORMAL");
@@ -189,12 +302,15 @@ void HistoryStore::OpenOnDisk() {
     // default's 4 MiB the append that copies takes over 10 ms, at 1 MiB under 5.
     Run(database_, path_, QString("PRAGMA wal_autocheckpoint = %1").arg(kCheckpointPages));
     Prepare();
+    disconnect.dismiss();
 }
 
-QSqlDatabase HistoryStore::Connect(const QString& file, const QString& name) {
+QSqlDatabase HistoryStore::Connect(const QString& file, const QString& name, bool readOnly) {
     QSqlDatabase database = QSqlDatabase::addDatabase(kDriver, name);
     database.setDatabaseName(file);
-    database.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyMilliseconds));
+    database.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1%2")
+                                   .arg(kBusyMilliseconds)
+                                   .arg(readOnly ? ";QSQLITE_OPEN_READONLY" : ""));
     if (!database.open()) {
         const QString problem = database.lastError().databaseText();
         database = QSqlDatabase();
@@ -268,9 +384,21 @@ void HistoryStore::Prepare() {
         QString("INSERT INTO cycles (%1) VALUES (%2)")
             .arg(columns, QString("?, ").repeated(SummaryColumnCount() - 1) + "?"));
     insertProfiles_ = std::make_unique<QSqlQuery>(database_);
-    insertProfiles_->prepare(
-        "INSERT INTO profiles (cycle_id, write_profile, read_profile, wrong_ranges) VALUES (?, ?, "
-        "?, ?)");
+    insertProfiles_->prepare("INSERT INTO profiles (cycle_id, write_profile, read_profile, "
+                             "wrong_ranges, unreadable_ranges) VALUES (?, ?, ?, ?, ?)");
+}
+
+void HistoryStore::SetLockWait(std::chrono::milliseconds wait) {
+    Check();
+    Run(database_, path_, QString("PRAGMA busy_timeout = %1").arg(wait.count()));
+}
+
+// A newer version of this program may have taken the history over since it was opened.
+void HistoryStore::CheckVersion() {
+    if (SchemaVersion(database_, path_) > kSchemaVersion)
+        Fail(QString("%1 is now a history of a newer version of this program: the cycle was not "
+                     "kept in it")
+                 .arg(path_));
 }
 
 void HistoryStore::Check() const {
@@ -281,8 +409,7 @@ void HistoryStore::Check() const {
 void HistoryStore::Insert(const cycle_record::CycleRecord& record) {
     const auto run = [this](QSqlQuery& query) {
         if (!query.exec())
-            Fail(QString("Could not write the history: %1: %2")
-                     .arg(path_, query.lastError().databaseText()));
+            FailQuery("Could not write the history", path_, query.lastError());
     };
     BindSummary(*insertCycle_, record);
     run(*insertCycle_);
@@ -290,6 +417,7 @@ void HistoryStore::Insert(const cycle_record::CycleRecord& record) {
     insertProfiles_->addBindValue(ProfileBlob(record.writeProfile));
     insertProfiles_->addBindValue(ProfileBlob(record.readProfile));
     insertProfiles_->addBindValue(RangesBlob(record.readBack.ranges.Ranges()));
+    insertProfiles_->addBindValue(RangesBlob(record.readBack.unreadableRanges.Ranges()));
     run(*insertProfiles_);
 }
 
@@ -300,6 +428,7 @@ void HistoryStore::Append(const cycle_record::CycleRecord& record) {
 void HistoryStore::AppendAll(const std::vector<cycle_record::CycleRecord>& records) {
     Check();
     Transaction transaction(database_, path_);
+    CheckVersion();
     for (const cycle_record::CycleRecord& record : records)
         Insert(record);
     transaction.Commit();
@@ -327,7 +456,8 @@ std::vector<cycle_record::CycleRecord> HistoryStore::Newest(qint64 offset, qint6
                 "BY started_ms DESC, id DESC LIMIT ? OFFSET ?) ORDER BY started_ms "
                 "DESC, id DESC")
             .arg(SummaryColumns(),
-                 profiles ? QStringLiteral(", write_profile, read_profile, wrong_ranges")
+                 profiles ? QStringLiteral(
+                                ", write_profile, read_profile, wrong_ranges, unreadable_ranges")
                           : QString(),
                  profiles ? QStringLiteral("LEFT JOIN profiles ON cycle_id = id") : QString()));
     query.addBindValue(count);
@@ -339,7 +469,9 @@ std::vector<cycle_record::CycleRecord> HistoryStore::Newest(qint64 offset, qint6
         if (profiles) {
             records.back().writeProfile = Profile(query.value(columns));
             records.back().readProfile = Profile(query.value(columns + 1));
-            records.back().readBack.ranges = RangesFromBlob(query.value(columns + 2).toByteArray());
+            test_cycle::ReadBackFigures& readBack = records.back().readBack;
+            readBack.ranges = RangesFromBlob(query.value(columns + 2).toByteArray());
+            readBack.unreadableRanges = RangesFromBlob(query.value(columns + 3).toByteArray());
         }
     }
     return records;
@@ -366,6 +498,7 @@ void HistoryStore::Clear() {
     Check();
     {
         Transaction transaction(database_, path_);
+        CheckVersion();
         Run(database_, path_, "DELETE FROM profiles");
         Run(database_, path_, "DELETE FROM cycles");
         transaction.Commit();

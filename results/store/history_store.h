@@ -2,11 +2,13 @@
 
 #include "cycle_record/cycle_record.h"
 #include "jsonl_import.h"
+#include "platform/error.h"
 
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +17,13 @@
 class QSqlQuery;
 
 namespace results {
+
+// A write that found the history's lock held by another program for longer than the store
+// waits: nothing of it was written, and the same write may be tried again.
+class HistoryLocked : public platform::Error {
+public:
+    using platform::Error::Error;
+};
 
 // How the history came to be open.
 struct HistoryOpening {
@@ -30,12 +39,15 @@ struct HistoryOpening {
 // The cycles run, kept in an SQLite database of this program: one row per cycle with its
 // summary, its profiles in a table of their own, read only when asked for. Several stores,
 // in this process and others, may write to one history at once: each takes the database's
-// lock in turn (write-ahead log, waiting for a busy lock), so none loses a cycle.
+// lock in turn (write-ahead log, waiting for a busy lock), so none loses a cycle. A history
+// of an earlier version is brought up to this one as it is opened; one of a newer version is
+// left alone.
 //
 // One connection, which belongs to the thread that made the store: use it on that thread
 // only. Anything at the path that is not a history of this program (a link to a device, a
-// FIFO, a folder, another file) is neither read nor overwritten; the store then keeps the
-// session's cycles in memory. The other calls throw platform::Error with a one-line message.
+// FIFO, a folder, another file) is neither read nor overwritten, nor is a link followed; the
+// store then keeps the session's cycles in memory. The other calls throw platform::Error with a
+// one-line message, HistoryLocked when the lock did not come in time.
 class HistoryStore {
 public:
     // An empty path: a history in memory from the start.
@@ -46,6 +58,8 @@ public:
 
     const QString& Path() const { return path_; }
     const HistoryOpening& Opening() const { return opening_; }
+    // How long a write waits for another program's lock before it throws HistoryLocked.
+    void SetLockWait(std::chrono::milliseconds wait);
 
     void Append(const cycle_record::CycleRecord& record);
     // In one transaction: many cycles at the cost of one.
@@ -64,10 +78,12 @@ private:
     void OpenOnDisk();
     void Create();
     void OpenInMemory();
-    QSqlDatabase Connect(const QString& file, const QString& name);
+    void Disconnect();
+    QSqlDatabase Connect(const QString& file, const QString& name, bool readOnly = false);
     void Prepare();
     void Insert(const cycle_record::CycleRecord& record);
     void Check() const;
+    void CheckVersion();
 
     QString path_;
     QString connection_;

@@ -28,6 +28,8 @@ PathKind KindOf(mode_t mode) {
         return PathKind::Fifo;
     if (S_ISSOCK(mode))
         return PathKind::Socket;
+    if (S_ISLNK(mode))
+        return PathKind::Link;
     return PathKind::Device;
 }
 
@@ -36,13 +38,11 @@ PathKind KindOf(mode_t mode) {
 PathKind KindAt(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat status {};
-    if (::stat(name.constData(), &status) == 0)
+    if (::lstat(name.constData(), &status) == 0)
         return KindOf(status.st_mode);
     // Below a file that is no folder, nothing can be either.
     if (errno != ENOENT && errno != ENOTDIR)
         throw platform::Error(Failure("Could not look at", path, errno));
-    if (::lstat(name.constData(), &status) == 0)
-        return PathKind::LinkToNothing;
     return PathKind::Missing;
 }
 
@@ -56,8 +56,8 @@ QString KindText(PathKind kind) {
         return QStringLiteral("a device");
     case PathKind::Socket:
         return QStringLiteral("a socket");
-    case PathKind::LinkToNothing:
-        return QStringLiteral("a link to nothing");
+    case PathKind::Link:
+        return QStringLiteral("a link");
     case PathKind::RegularFile:
         return QStringLiteral("a file");
     case PathKind::Missing:
@@ -73,9 +73,12 @@ RegularFile::RegularFile(const QString& path) : path_(path) {
                                   .arg(path, KindText(kind))
                                   .toStdString());
     // Non-blocking, in case a FIFO takes the file's place after the look: its open returns
-    // at once, and the check below refuses it.
-    handle_ =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // at once, and the check below refuses it. A link put there meanwhile fails the open.
+    handle_ = ::open(QFile::encodeName(path).constData(),
+                     O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    if (handle_ < 0 && errno == ELOOP)
+        throw platform::Error(
+            QString("%1 is a link, not a file: it was not read").arg(path).toStdString());
     if (handle_ < 0)
         throw platform::Error(Failure("Could not open file", path, errno));
     struct stat status {};

@@ -4,20 +4,21 @@
 
 namespace results {
 
-// What lies at a path, its links followed.
-enum class PathKind { Missing, RegularFile, Directory, Fifo, Device, Socket, LinkToNothing };
+// What lies at a path itself: a link is a link, whatever it points at.
+enum class PathKind { Missing, RegularFile, Directory, Fifo, Device, Socket, Link };
 
 // Throws platform::Error when the path cannot be looked at.
 PathKind KindAt(const QString& path);
 
-// What a kind other than a regular file or nothing is, for a sentence: "a folder", "a FIFO".
+// What a kind other than a regular file or nothing is, for a sentence: "a folder", "a link".
 QString KindText(PathKind kind);
 
 // A descriptor open for reading on a regular file, closed when it goes.
 class RegularFile {
 public:
     // Opens path only when it is a regular file: a FIFO or a device is never opened in a way
-    // that could wait or read. Throws platform::Error saying why not.
+    // that could wait or read, and a link is never followed. Throws platform::Error saying why
+    // not.
     explicit RegularFile(const QString& path);
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;

@@ -12,9 +12,13 @@ namespace {
 struct Column {
     const char* name;
     const char* type;
+    int since = 1; // the history's schema version that added it
 };
 
 // One place for the summary's columns: their order here is that of BindSummary and SummaryAt.
+// A column added later comes last, where adding it to an earlier history puts it, with a
+// default that says nothing was counted: for the rows from before, and for those that a program
+// of an earlier version, which names only its own columns, still adds.
 constexpr Column kColumns[] = {
     {"started_ms", "INTEGER NOT NULL"},
     {"cycle", "INTEGER NOT NULL"},
@@ -40,6 +44,8 @@ constexpr Column kColumns[] = {
     {"kept_bytes_estimate", "INTEGER NOT NULL"},
     {"drive", "TEXT NOT NULL"},
     {"drive_bytes", "INTEGER NOT NULL"},
+    {"bytes_unreadable", "INTEGER NOT NULL DEFAULT 0", 2},
+    {"first_unreadable_byte", "INTEGER NOT NULL DEFAULT -1", 2},
 };
 
 // A byte string as SQLite keeps it: an empty one is a blob, not a null.
@@ -65,6 +71,14 @@ QString SummaryColumnDefinitions() {
     for (const Column& column : kColumns)
         definitions << QString("%1 %2").arg(column.name, column.type);
     return definitions.join(", ");
+}
+
+QStringList SummaryColumnsAddedIn(int version) {
+    QStringList definitions;
+    for (const Column& column : kColumns)
+        if (column.since == version)
+            definitions << QString("%1 %2").arg(column.name, column.type);
+    return definitions;
 }
 
 void BindSummary(QSqlQuery& query, const cycle_record::CycleRecord& record) {
@@ -93,6 +107,8 @@ void BindSummary(QSqlQuery& query, const cycle_record::CycleRecord& record) {
     query.addBindValue(qint64(readBack.keptEstimate));
     query.addBindValue(record.volume.drive.isNull() ? QString("") : record.volume.drive);
     query.addBindValue(record.volume.driveBytes);
+    query.addBindValue(qint64(readBack.unreadable));
+    query.addBindValue(qint64(readBack.firstUnreadable));
 }
 
 cycle_record::CycleRecord SummaryAt(const QSqlQuery& query, int first) {
@@ -126,6 +142,8 @@ cycle_record::CycleRecord SummaryAt(const QSqlQuery& query, int first) {
     readBack.keptEstimate = next().toLongLong();
     record.volume.drive = next().toString();
     record.volume.driveBytes = next().toLongLong();
+    readBack.unreadable = next().toLongLong();
+    readBack.firstUnreadable = next().toLongLong();
     return record;
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,9 @@ public:
     std::int64_t EntrySize(const std::string& path) override;
     bool MayUseReserve() override { return privileged; }
     std::int64_t FreeToUsers(int handle) override;
+    std::vector<platform::FileExtent> FileLayout(int handle) override {
+        return layout ? *layout : System::FileLayout(handle);
+    }
     std::int64_t DriveBytes(const std::string& path) override {
         return driveBytes < 0 ? System::DriveBytes(path) : driveBytes;
     }
@@ -47,7 +51,9 @@ public:
     std::vector<std::pair<std::int64_t, std::int64_t>> unreadable;
     // The error a read starting at an offset fails with; 0: none. Before the others.
     std::function<int(std::int64_t offset)> readErrorAt;
-    std::int64_t driveBytes = -1;    // the size the drive shows; -1: as the system says
+    std::int64_t driveBytes = -1; // the size the drive shows; -1: as the system says
+    // Where the file lies on the drive; nothing: as the system says.
+    std::optional<std::vector<platform::FileExtent>> layout;
     std::int64_t readEndsAfter = -1; // bytes read before the file seems to end; -1: never
     int flushError = 0;              // what flushing answers; 0: success
     int waitError = 0;               // what waiting for write-back answers

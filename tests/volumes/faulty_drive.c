@@ -1,7 +1,8 @@
 /* An nbdkit plugin: a drive that serves data wrong on purpose. It is an honest memory drive
  * until the control file appears (after the file system is made and mounted), then it takes
  * the one fault the file names, and it writes down every 4 KiB block it serves other than as
- * it was last written, so that a test can tell exactly what went wrong.
+ * it was last written, and every bad one it refuses to serve, so that a test can tell exactly
+ * what went wrong.
  *
  *   nbdkit ./faulty_drive.so size=SIZE control=PATH log=PATH
  *
@@ -19,6 +20,12 @@
  *                          taken modulo KEPT, so what is written past it lands at the start
  *   damage OFFSET LENGTH   bytes served from OFFSET on come back inverted
  *   misplace TARGET SOURCE the block at TARGET is served from the block at SOURCE
+ *   unreadable OFFSET LENGTH
+ *                          a read of any request that touches bytes OFFSET to OFFSET+LENGTH
+ *                          fails with EIO, as a medium with bad sectors does; the kernel then
+ *                          tries smaller pieces, which fail where they still touch them
+ *   lost KEPT FILL         a counterfeit that keeps KEPT bytes (a multiple of 4 KiB): writes
+ *                          at or past KEPT are dropped, and reads there give bytes of value FILL
  * The write faults leave alone every block written before the control file appeared: the file
  * system's own, which it reads back while the test runs.
  *
@@ -26,11 +33,14 @@
  *   OFFSET ORIGIN START END ...
  * OFFSET: the block served; ORIGIN: the block whose data the medium gave (OFFSET when its own);
  * then the ranges [START, END) of device bytes that differ from what was last written there.
+ * And one for each block of the bad bytes that a failed read touched, each time:
+ *   refused OFFSET
  */
 #define NBDKIT_API_VERSION 2
 #define THREAD_MODEL NBDKIT_THREAD_MODEL_SERIALIZE_ALL_REQUESTS
 #include <nbdkit-plugin.h>
 
+#include <errno.h>
 #include <inttypes.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -40,7 +50,7 @@
 
 #define BLOCK 4096
 
-enum fault { NONE, FLIP, TORN, ZEROS, SWAP, WRAP, DAMAGE, MISPLACE };
+enum fault { NONE, FLIP, TORN, ZEROS, SWAP, WRAP, DAMAGE, MISPLACE, UNREADABLE, LOST };
 
 static int64_t size = -1;
 static const char* control;
@@ -111,8 +121,8 @@ static int64_t faulty_get_size(void* handle) {
 static void LookForFault(void) {
     if (on || access(control, F_OK) != 0)
         return;
-    static const char* const names[] = {"",     "flip", "torn",   "zeros",
-                                        "swap", "wrap", "damage", "misplace"};
+    static const char* const names[] = {"",     "flip",   "torn",     "zeros",      "swap",
+                                        "wrap", "damage", "misplace", "unreadable", "lost"};
     char name[16] = "";
     FILE* file = fopen(control, "r");
     if (!file)
@@ -120,10 +130,13 @@ static void LookForFault(void) {
     const int read =
         fscanf(file, "%15s %" SCNd64 " %" SCNd64 " %" SCNd64, name, &args[0], &args[1], &args[2]);
     fclose(file);
-    for (int kind = FLIP; kind <= MISPLACE; ++kind)
+    for (int kind = FLIP; kind <= LOST; ++kind)
         if (read >= 2 && strcmp(name, names[kind]) == 0)
             fault = (enum fault)kind;
-    if (fault == NONE || (fault == WRAP && (args[0] <= 0 || args[0] % BLOCK != 0)))
+    const int kept = fault == WRAP || fault == LOST;
+    if (fault == NONE || (kept && (args[0] <= 0 || args[0] % BLOCK != 0)) ||
+        (fault == LOST && (read < 3 || args[1] < 0 || args[1] > 255)) ||
+        (fault == UNREADABLE && (read < 3 || args[0] < 0 || args[1] <= 0)))
         nbdkit_error("no fault in %s", control);
     on = 1;
 }
@@ -139,6 +152,11 @@ static int64_t Where(int64_t block, int reading) {
 
 static int Faulted(int64_t block) {
     return on && !own[block] && block % args[0] == 0;
+}
+
+/* A block the counterfeit does not have. */
+static int Lost(int64_t block) {
+    return on && fault == LOST && !own[block] && block * BLOCK >= args[0];
 }
 
 static int faulty_pwrite(void* handle, const void* buffer, uint32_t count, uint64_t offset,
@@ -164,6 +182,8 @@ static int faulty_pwrite(void* handle, const void* buffer, uint32_t count, uint6
             length = at < start + (uint64_t)args[1] ? start + (uint64_t)args[1] - at : 0;
         if (length > stop - at)
             length = stop - at;
+        if (Lost(block))
+            length = 0;
         unsigned char* target = medium + place * BLOCK + (at - start);
         memcpy(target, data + (at - offset), length);
         if (fault == ZEROS && Faulted(block))
@@ -205,6 +225,21 @@ static void Record(int64_t block, int64_t origin, const unsigned char* served, u
         fputc('\n', log_file);
 }
 
+/* Fails a read that touches the bad bytes, writing down each of their blocks it touched. */
+static int Refused(uint64_t offset, uint64_t end) {
+    if (!on || fault != UNREADABLE)
+        return 0;
+    const uint64_t from = offset > (uint64_t)args[0] ? offset : (uint64_t)args[0];
+    const uint64_t to = end < (uint64_t)(args[0] + args[1]) ? end : (uint64_t)(args[0] + args[1]);
+    if (from >= to)
+        return 0;
+    for (uint64_t block = from / BLOCK * BLOCK; block < to; block += BLOCK)
+        fprintf(log_file, "refused %" PRIu64 "\n", block);
+    fflush(log_file);
+    nbdkit_set_error(EIO);
+    return 1;
+}
+
 static int faulty_pread(void* handle, void* buffer, uint32_t count, uint64_t offset,
                         uint32_t flags) {
     (void)handle;
@@ -212,13 +247,18 @@ static int faulty_pread(void* handle, void* buffer, uint32_t count, uint64_t off
     LookForFault();
     unsigned char* data = buffer;
     const uint64_t end = offset + count;
+    if (Refused(offset, end))
+        return -1;
     for (uint64_t at = offset; at < end;) {
         const int64_t block = (int64_t)(at / BLOCK);
         const uint64_t start = (uint64_t)block * BLOCK;
         const uint64_t stop = start + BLOCK < end ? start + BLOCK : end;
         const int64_t place = Where(block, 1);
         unsigned char* served = data + (at - offset);
-        memcpy(served, medium + place * BLOCK + (at - start), stop - at);
+        if (Lost(block))
+            memset(served, (int)args[1], stop - at);
+        else
+            memcpy(served, medium + place * BLOCK + (at - start), stop - at);
         if (on && fault == DAMAGE)
             for (uint64_t byte = at; byte < stop; ++byte)
                 if (byte >= (uint64_t)args[0] && byte < (uint64_t)(args[0] + args[1]))

@@ -1,16 +1,23 @@
 #include "faulty_volume.h"
 
+#include <fcntl.h>
 #include <linux/fiemap.h>
 #include <linux/fs.h>
+#include <linux/magic.h>
 #include <sys/ioctl.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include "loop_ext4.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 
@@ -35,45 +42,29 @@ std::vector<std::string> Server(const std::string& control, const std::string& l
 } // namespace
 
 std::vector<FileExtent> FileExtents(int handle) {
-    constexpr unsigned kPerCall = 64;
-    std::vector<char> space(sizeof(fiemap) + kPerCall * sizeof(fiemap_extent));
-    auto* map = reinterpret_cast<fiemap*>(space.data());
-    std::vector<FileExtent> extents;
-    for (std::uint64_t start = 0;;) {
-        std::memset(space.data(), 0, space.size());
-        map->fm_start = start;
-        map->fm_length = FIEMAP_MAX_OFFSET - start;
-        map->fm_flags = FIEMAP_FLAG_SYNC;
-        map->fm_extent_count = kPerCall;
-        if (::ioctl(handle, FS_IOC_FIEMAP, map) != 0)
-            throw std::runtime_error(std::string("FIEMAP: ") + std::strerror(errno));
-        bool last = map->fm_mapped_extents == 0;
-        for (unsigned i = 0; i < map->fm_mapped_extents; ++i) {
-            const fiemap_extent& extent = map->fm_extents[i];
-            extents.push_back({static_cast<std::int64_t>(extent.fe_logical),
-                               static_cast<std::int64_t>(extent.fe_physical),
-                               static_cast<std::int64_t>(extent.fe_length)});
-            start = extent.fe_logical + extent.fe_length;
-            last = last || (extent.fe_flags & FIEMAP_EXTENT_LAST) != 0;
-        }
-        if (last)
-            return extents;
-    }
+    std::vector<FileExtent> extents = platform::FileLayout(handle, true);
+    if (extents.empty())
+        throw std::runtime_error(std::string("FIEMAP: ") + std::strerror(errno));
+    return extents;
 }
 
-std::string FaultyVolume::UnavailableReason() {
+std::string FaultyVolume::UnavailableReason(FileSystem system) {
 #ifdef TESTDISKSPEED_FAULTY_PLUGIN
-    const std::string missing = ServedVolume::UnavailableReason();
+    const std::string missing = ServedVolume::UnavailableReason(system);
     return missing.empty() ? missing : "the faulty volume: " + missing;
 #else
+    (void)system;
     return "the faulty drive was not built: nbdkit-plugin-dev is not installed";
 #endif
 }
 
-FaultyVolume::FaultyVolume(std::int64_t size)
+FaultyVolume::FaultyVolume(std::int64_t size, FileSystem system)
     : control_(Made(teardown_, MakeTemporaryDirectory(teardown_, "faulty-drive") + "/control")),
       log_(Made(teardown_, control_.substr(0, control_.rfind('/')) + "/served-wrong")),
-      volume_(Server(control_, log_, size), {"-b", "4096"}) {}
+      // 4 KiB blocks whatever the file system's defaults on this machine.
+      volume_(Server(control_, log_, size), system,
+              system == FileSystem::Ext4 ? std::vector<std::string>{"-b", "4096"}
+                                         : std::vector<std::string>{"--sectorsize", "4096"}) {}
 
 void FaultyVolume::SwitchOn(const std::string& fault) const {
     // Renamed into place, so the drive never reads half of it.
@@ -94,10 +85,43 @@ std::vector<ServedWrong> FaultyVolume::ServedWrongly() const {
     for (std::string line; std::getline(file, line);) {
         std::istringstream fields(line);
         ServedWrong block;
-        fields >> block.block >> block.origin;
+        if (!(fields >> block.block >> block.origin))
+            continue; // a refused block's line
         for (std::int64_t start, end; fields >> start >> end;)
             block.differ.emplace_back(start, end);
         served.push_back(block);
     }
     return served;
+}
+
+std::vector<std::int64_t> FaultyVolume::Refused() const {
+    std::ifstream file(log_);
+    std::vector<std::int64_t> refused;
+    for (std::string line; std::getline(file, line);) {
+        std::istringstream fields(line);
+        std::string kind;
+        std::int64_t block = 0;
+        if (fields >> kind >> block && kind == "refused")
+            refused.push_back(block);
+    }
+    return refused;
+}
+
+void FaultyVolume::ReadFromDrive(const std::vector<FileExtent>& extents) const {
+    constexpr std::int64_t kChunk = std::int64_t(1) << 20;
+    const std::unique_ptr<void, decltype(&std::free)> buffer(std::aligned_alloc(4096, kChunk),
+                                                             &std::free);
+    if (!buffer)
+        throw std::bad_alloc();
+    const int device = ::open(volume_.Device().c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
+    if (device < 0)
+        throw std::runtime_error("cannot open " + volume_.Device() + ": " + std::strerror(errno));
+    for (const FileExtent& extent : extents)
+        for (std::int64_t at = extent.device; at < extent.device + extent.length; at += kChunk) {
+            const std::int64_t count = std::min(kChunk, extent.device + extent.length - at);
+            // What the drive refuses is in its log too.
+            if (::pread(device, buffer.get(), static_cast<std::size_t>(count), at) < 0)
+                continue;
+        }
+    ::close(device);
 }

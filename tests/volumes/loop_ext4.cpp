@@ -77,12 +77,19 @@ std::string AttachLoop(Teardown& teardown, const std::string& backingFile) {
     return device;
 }
 
-void MountExt4(Teardown& teardown, const std::string& device, const std::string& mountPoint,
-               const std::vector<std::string>& options) {
-    // Inode tables and journal are written now, not by a background thread that would take
-    // its share of a slow volume's rate during a test; nothing is discarded.
-    std::vector<std::string> mkfs{"mkfs.ext4", "-q", "-E",
-                                  "lazy_itable_init=0,lazy_journal_init=0,nodiscard"};
+std::string FileSystemName(FileSystem system) {
+    return system == FileSystem::Btrfs ? "btrfs" : "ext4";
+}
+
+void MountNew(Teardown& teardown, const std::string& device, const std::string& mountPoint,
+              FileSystem system, const std::vector<std::string>& options) {
+    // ext4's inode tables and journal are written now, not by a background thread that would
+    // take its share of a slow volume's rate during a test; nothing is discarded, then or later.
+    std::vector<std::string> mkfs =
+        system == FileSystem::Btrfs
+            ? std::vector<std::string>{"mkfs.btrfs", "-q", "--nodiscard"}
+            : std::vector<std::string>{"mkfs.ext4", "-q", "-E",
+                                       "lazy_itable_init=0,lazy_journal_init=0,nodiscard"};
     mkfs.insert(mkfs.end(), options.begin(), options.end());
     mkfs.push_back(device);
     RunProgram(mkfs);
@@ -90,7 +97,8 @@ void MountExt4(Teardown& teardown, const std::string& device, const std::string&
         throw std::runtime_error("cannot make " + mountPoint + ": " + std::strerror(errno));
     teardown.Add(Teardown::Kind::RemoveDirectory, mountPoint,
                  [mountPoint] { ::rmdir(mountPoint.c_str()); });
-    if (::mount(device.c_str(), mountPoint.c_str(), "ext4", 0, nullptr) != 0)
+    const char* data = system == FileSystem::Btrfs ? "nodiscard" : nullptr;
+    if (::mount(device.c_str(), mountPoint.c_str(), FileSystemName(system).c_str(), 0, data) != 0)
         throw std::runtime_error("cannot mount " + device + " on " + mountPoint + ": " +
                                  std::strerror(errno));
     teardown.Add(Teardown::Kind::Unmount, mountPoint, [mountPoint] { Unmount(mountPoint); });
@@ -99,7 +107,7 @@ void MountExt4(Teardown& teardown, const std::string& device, const std::string&
 std::string MountExt4OnLoop(Teardown& teardown, const std::string& backingFile,
                             const std::string& mountPoint) {
     const std::string device = AttachLoop(teardown, backingFile);
-    MountExt4(teardown, device, mountPoint);
+    MountNew(teardown, device, mountPoint, FileSystem::Ext4);
     return device;
 }
 

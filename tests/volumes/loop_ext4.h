@@ -23,10 +23,16 @@ void Unmount(const std::string& mountPoint);
 // returns it, such as "/dev/loop3"; its detach is added to teardown.
 std::string AttachLoop(Teardown& teardown, const std::string& backingFile);
 
-// Makes ext4 on device, with mkfs.ext4's further options, and mounts it on mountPoint; every
-// step is added to teardown as it is done.
-void MountExt4(Teardown& teardown, const std::string& device, const std::string& mountPoint,
-               const std::vector<std::string>& options = {});
+// The file systems a test's volume can hold.
+enum class FileSystem { Ext4, Btrfs };
+
+// Its name, as mount(2) and mkfs know it.
+std::string FileSystemName(FileSystem system);
+
+// Makes the file system on device, with its mkfs's further options, and mounts it on
+// mountPoint; every step is added to teardown as it is done.
+void MountNew(Teardown& teardown, const std::string& device, const std::string& mountPoint,
+              FileSystem system, const std::vector<std::string>& options = {});
 
 // Both: ext4 on a new loop device over backingFile. Returns the loop device.
 std::string MountExt4OnLoop(Teardown& teardown, const std::string& backingFile,

@@ -22,9 +22,13 @@ private:
 
 // The most of the test file the write phase may keep cached with write-behind windows of up
 // to window bytes: the window on its way and the one being filled, either of which the last
-// transfer into it may overrun by a buffer less a byte, and a partly written page.
+// transfer into it may overrun by a buffer less a byte, and a partly written page; and the
+// window before them, handed on to be dropped, until the thread that drops gets to it. That
+// thread is never more than that one window behind, but on a loaded machine it was seen to
+// start its drop after the writes had gone on a while (a third window kept, 1 run in 12
+// beside stress-ng).
 inline std::int64_t WriteKeptBound(std::int64_t window, int bufferSize) {
-    return 2 * (window + bufferSize) + ::sysconf(_SC_PAGESIZE);
+    return 3 * (window + bufferSize) + ::sysconf(_SC_PAGESIZE);
 }
 
 // The same, with one window more that was dropped but not yet let go of: on a busy machine the

@@ -1,23 +1,23 @@
 #include "served_volume.h"
 
 #include "fuse_served.h"
-#include "loop_ext4.h"
 
-std::string ServedVolume::UnavailableReason() {
+std::string ServedVolume::UnavailableReason(FileSystem system) {
     const std::string missing = MissingForVolumes(
-        {"nbdkit", "nbdfuse", "losetup", "mkfs.ext4", "bash"}, {"/dev/fuse", "/dev/loop-control"});
+        {"nbdkit", "nbdfuse", "losetup", "mkfs." + FileSystemName(system), "bash"},
+        {"/dev/fuse", "/dev/loop-control"});
     return missing.empty() ? missing : "a served volume " + missing;
 }
 
-ServedVolume::ServedVolume(const std::vector<std::string>& server,
+ServedVolume::ServedVolume(const std::vector<std::string>& server, FileSystem system,
                            const std::vector<std::string>& mkfs) {
     const std::string directory = MakeTemporaryDirectory(teardown_, "served-volume");
 
     const std::string fuse = ServeThroughFuse(teardown_, directory, server, server_, fuse_);
-    mountPoint_ = directory + "/ext4";
+    mountPoint_ = directory + "/" + FileSystemName(system);
     device_ = AttachLoop(teardown_, fuse + "/disk");
     writtenBefore_ = BytesWrittenTo(device_);
-    MountExt4(teardown_, device_, mountPoint_, mkfs);
+    MountNew(teardown_, device_, mountPoint_, system, mkfs);
 }
 
 std::int64_t ServedVolume::BytesWrittenToDevice() const {

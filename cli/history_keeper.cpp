@@ -1,0 +1,140 @@
+#include "history_keeper.h"
+
+#include "platform/error.h"
+#include "results/store/history_store.h"
+#include "results/store/waiting_cycles.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace cli {
+namespace {
+
+// Each try at the lock waits this long, so that the keeper stops soon when asked to.
+constexpr std::chrono::milliseconds kTryForLock{200};
+
+} // namespace
+
+HistoryKeeper::HistoryKeeper(const QString& path)
+    : path_(path), news_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    if (news_ < 0)
+        throw platform::Error(std::string("Could not keep the history: ") + std::strerror(errno));
+    thread_ = std::thread([this] { Keep(); });
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return opened_; });
+    if (openProblem_) {
+        const std::string problem = *openProblem_;
+        lock.unlock();
+        thread_.join();
+        ::close(news_);
+        throw platform::Error("Results cannot be kept: " + problem);
+    }
+}
+
+HistoryKeeper::~HistoryKeeper() {
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+    ::close(news_);
+}
+
+void HistoryKeeper::Raise() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(news_, &one, sizeof one);
+}
+
+void HistoryKeeper::Keep() {
+    // The connection belongs to this thread: made, used and closed here.
+    results::HistoryStore store(path_);
+    {
+        const std::lock_guard lock(mutex_);
+        opened_ = true;
+        if (!store.Opening().kept)
+            openProblem_ = store.Opening().problem.toStdString();
+    }
+    changed_.notify_all();
+    if (!store.Opening().kept)
+        return;
+    results::WaitingCycles waiting(store);
+    try {
+        store.SetLockWait(kTryForLock);
+    } catch (const platform::Error& error) {
+        const std::lock_guard lock(mutex_);
+        fault_ = error.what();
+    }
+    for (;;) {
+        std::vector<cycle_record::CycleRecord> taken;
+        {
+            std::unique_lock lock(mutex_);
+            // While cycles wait for the lock, the try itself is the pause between tries.
+            changed_.wait(lock, [&] { return stop_ || !given_.empty() || waiting.Waiting() > 0; });
+            if (stop_)
+                return;
+            taken.assign(std::make_move_iterator(given_.begin()),
+                         std::make_move_iterator(given_.end()));
+            given_.clear();
+            waiting_ += taken.size();
+        }
+        std::optional<std::string> fault;
+        try {
+            for (cycle_record::CycleRecord& record : taken)
+                waiting.Add(std::move(record));
+            if (taken.empty())
+                waiting.Retry();
+        } catch (const platform::Error& error) {
+            fault = error.what();
+        }
+        bool news = false;
+        {
+            const std::lock_guard lock(mutex_);
+            news = locked_ && waiting.Waiting() == 0;
+            waiting_ = waiting.Waiting();
+            locked_ = waiting_ > 0;
+            if (locked_ && !lockTold_)
+                news = true;
+            if (fault && !fault_) {
+                fault_ = fault;
+                news = true;
+            }
+        }
+        changed_.notify_all();
+        if (news)
+            Raise();
+    }
+}
+
+void HistoryKeeper::Add(cycle_record::CycleRecord record) {
+    {
+        const std::lock_guard lock(mutex_);
+        given_.push_back(std::move(record));
+    }
+    changed_.notify_all();
+}
+
+HistoryKeeper::News HistoryKeeper::TakeNews() {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t read = ::read(news_, &count, sizeof count);
+    const std::lock_guard lock(mutex_);
+    News news;
+    if (locked_ && !lockTold_) {
+        lockTold_ = true;
+        news.firstLocked = true;
+    }
+    news.fault = fault_;
+    return news;
+}
+
+std::size_t HistoryKeeper::Unkept() {
+    const std::lock_guard lock(mutex_);
+    return given_.size() + waiting_;
+}
+
+} // namespace cli

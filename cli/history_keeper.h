@@ -1,0 +1,65 @@
+#pragma once
+
+#include "cycle_record/cycle_record.h"
+
+#include <QString>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace cli {
+
+// Keeps each cycle in the history on a thread of its own, so that no cycle waits for the
+// database: a cycle that another program's lock holds back waits, in order, and goes in when
+// the lock goes. Make it after the signals are taken, as its thread must take none.
+class HistoryKeeper {
+public:
+    // Opens the history at path on the keeper's thread. Throws platform::Error when it cannot
+    // be kept there.
+    explicit HistoryKeeper(const QString& path);
+    HistoryKeeper(const HistoryKeeper&) = delete;
+    HistoryKeeper& operator=(const HistoryKeeper&) = delete;
+    // What still waits then is not kept.
+    ~HistoryKeeper();
+
+    const QString& Path() const { return path_; }
+    // Readable when there is news for TakeNews, or the last cycle that waited went in.
+    int Descriptor() const { return news_; }
+
+    void Add(cycle_record::CycleRecord record);
+
+    struct News {
+        bool firstLocked = false;         // the lock was met, for the first time in this run
+        std::optional<std::string> fault; // a fault other than the lock: the cycle is not kept
+    };
+    News TakeNews();
+
+    // The cycles given that are not in the history yet.
+    std::size_t Unkept();
+
+private:
+    void Keep();
+    void Raise();
+
+    QString path_;
+    int news_ = -1;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<cycle_record::CycleRecord> given_; // not yet handed to the store
+    std::size_t waiting_ = 0;                     // handed, held back by the lock
+    bool opened_ = false;
+    std::optional<std::string> openProblem_;
+    bool locked_ = false;
+    bool lockTold_ = false;
+    std::optional<std::string> fault_;
+    bool stop_ = false;
+    std::thread thread_; // last: it uses the others
+};
+
+} // namespace cli
