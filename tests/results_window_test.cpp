@@ -264,6 +264,14 @@ using results::kWrittenColumn;
 // cycle has ended: longer than a loaded machine takes for the cycle under it.
 constexpr auto kHeldUp = 30s;
 
+// A cycle of a day ago, as an earlier session left it.
+cycle_record::CycleRecord Yesterdays() {
+    cycle_record::CycleRecord record;
+    record.timestamp = QDateTime::currentDateTimeUtc().addDays(-1);
+    record.directory = "/earlier";
+    return record;
+}
+
 } // namespace
 
 // The results window and the history it shows, with the real window running real cycles.
@@ -300,9 +308,7 @@ private slots:
         QFETCH(int, rowsBefore);
         QFETCH(bool, kept);
         StateFolder state;
-        cycle_record::CycleRecord earlier;
-        earlier.timestamp = QDateTime::currentDateTimeUtc().addDays(-1);
-        earlier.directory = "/earlier";
+        const cycle_record::CycleRecord earlier = Yesterdays();
         const QByteArray good = cycle_record::JsonLine(earlier);
         const QByteArray damaged = "{\"timestamp\": \"not a time\"}";
         if (folder == "jsonl")
@@ -472,10 +478,7 @@ private slots:
         QFETCH(QByteArray, subdirectory);
         StateFolder state;
         if (earlier) {
-            cycle_record::CycleRecord record;
-            record.timestamp = QDateTime::currentDateTimeUtc().addDays(-1);
-            record.directory = "/earlier";
-            state.WriteJsonLines(cycle_record::JsonLine(record));
+            state.WriteJsonLines(cycle_record::JsonLine(Yesterdays()));
         }
         Rig rig;
         QByteArray directory = QFile::encodeName(rig.dir.path());
@@ -688,9 +691,7 @@ private slots:
         QFETCH(Ranges, unreadable);
         QFETCH(QStringList, legend);
         StateFolder state;
-        cycle_record::CycleRecord record;
-        record.timestamp = QDateTime::currentDateTimeUtc().addDays(-1);
-        record.directory = "/earlier";
+        cycle_record::CycleRecord record = Yesterdays();
         record.bufferBytes = 65536;
         record.bytesWritten = record.bytesRead = 4 << 20;
         record.writeSeconds = 1;
