@@ -147,6 +147,19 @@ QString Failure(const std::string& path, const ReadBackFigures& found, std::int6
     return QString("Could not read file: %1: %2").arg(QString::fromStdString(path), reason);
 }
 
+// Where from at on a stretch of length bytes first lies whole in one extent of the file, at
+// the same place within its block, so that it is one stretch of the drive too: the file system
+// need not put a file where it put the last one. -1: nowhere.
+std::int64_t WholeInOneExtent(const std::vector<FileExtent>& extents, std::int64_t at,
+                              std::int64_t length) {
+    for (const FileExtent& extent : extents) {
+        const std::int64_t from = std::max(at, extent.file + at % kBlock);
+        if (from + length <= extent.file + extent.length)
+            return from;
+    }
+    return -1;
+}
+
 } // namespace
 
 // On a drive that damages, misplaces, loses or cannot read data while the file system on it
@@ -277,9 +290,10 @@ private slots:
                 volume.SwitchOn("misplace " + std::to_string(OnDevice(extents, at)) + " " +
                                 std::to_string(OnDevice(extents, at - distance)));
             } else if (words[0] == "unreadable") {
-                const std::int64_t at = words[1] == "last" ? last : words[1].toLongLong();
                 const std::int64_t length = words[2].toLongLong();
-                QVERIFY(at + length <= size);
+                const std::int64_t at = WholeInOneExtent(
+                    extents, words[1] == "last" ? last : words[1].toLongLong(), length);
+                QVERIFY2(at >= 0 && at + length <= size, "no extent holds the bad stretch");
                 badFrom = OnDevice(extents, at);
                 badTo = badFrom + length;
                 // Bad sectors that cross into the next block of the drive cross into the next
