@@ -26,6 +26,7 @@
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QLogValueAxis>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -198,8 +199,17 @@ QStringList RateLabels(const results::RateChart& chart) {
 // The labels a linear rate axis holds: each tick's value at the decimals its scale gives.
 QStringList HeldLabels(const results::RateChart& chart) {
     const auto* axis = qobject_cast<const QValueAxis*>(chart.RateAxis());
-    if (!axis)
-        return {"a logarithmic axis"};
+    if (!axis) {
+        // Rates that spread more than ten times, as a loaded machine's may: a label at each
+        // power of the base, in the axis's own format.
+        const auto* log = qobject_cast<const QLogValueAxis*>(chart.RateAxis());
+        if (!log)
+            return {"an axis of no known kind"};
+        QStringList labels;
+        for (double value = log->min(); value <= log->max() * (1 + 1e-9); value *= log->base())
+            labels << QString::asprintf(qPrintable(log->labelFormat()), value);
+        return labels;
+    }
     const int decimals = axis->labelFormat().mid(2).chopped(1).toInt(); // "%.Nf"
     QStringList labels;
     for (int tick = 0; tick < axis->tickCount(); ++tick)
