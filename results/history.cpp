@@ -78,6 +78,18 @@ History::~History() {
     });
 }
 
+void History::PostWrite(std::function<void(WaitingCycles&)> write) {
+    Post([this, write = std::move(write)](WaitingCycles& store) {
+        QString problem;
+        try {
+            write(store);
+        } catch (const platform::Error& error) {
+            problem = Problem(error);
+        }
+        return std::function<void()>([this, problem] { SetProblem(writeProblem_, problem); });
+    });
+}
+
 void History::Post(Work work) {
     worker_.Post([this, store = store_, work = std::move(work)]() -> std::function<void()> {
         std::optional<HistoryOpening> opened;
@@ -114,16 +126,7 @@ void History::SetWaiting(qint64 waiting) {
         retrying_ = true;
         QTimer::singleShot(kRetryLock, this, [this] {
             retrying_ = false;
-            Post([this](WaitingCycles& store) {
-                QString problem;
-                try {
-                    store.Retry();
-                } catch (const platform::Error& error) {
-                    problem = Problem(error);
-                }
-                return std::function<void()>(
-                    [this, problem] { SetProblem(writeProblem_, problem); });
-            });
+            PostWrite([](WaitingCycles& store) { store.Retry(); });
         });
     }
     if (waiting == waiting_)
@@ -199,15 +202,7 @@ void History::Add(cycle_record::CycleRecord record) {
 void History::Clear() {
     count_ = 0;
     ++generation_;
-    Post([this](WaitingCycles& store) {
-        QString problem;
-        try {
-            store.Clear();
-        } catch (const platform::Error& error) {
-            problem = Problem(error);
-        }
-        return std::function<void()>([this, problem] { SetProblem(writeProblem_, problem); });
-    });
+    PostWrite([](WaitingCycles& store) { store.Clear(); });
     emit Cleared();
 }
 

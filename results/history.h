@@ -88,6 +88,8 @@ private:
     struct Store;
     using Work = std::function<std::function<void()>(WaitingCycles&)>;
     void Post(Work work);
+    // A write whose failure is the history line's write problem, and whose success clears it.
+    void PostWrite(std::function<void(WaitingCycles&)> write);
     void Recount();
     void SetProblem(QString& problem, const QString& text);
     void SetWaiting(qint64 waiting);

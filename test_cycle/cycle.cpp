@@ -45,10 +45,11 @@ private:
 
 using platform::FailedStep;
 
-// A failure the system did not report: the cycle found it.
+// A failure the cycle words itself; error: the system's number behind it, 0 where the cycle
+// found it.
 [[noreturn]] void Fail(FailedStep step, const std::string& what, const std::string& path,
-                       const std::string& reason) {
-    throw platform::Error(what + path + ": " + reason, step, 0);
+                       const std::string& reason, int error = 0) {
+    throw platform::Error(what + path + ": " + reason, step, error);
 }
 
 [[noreturn]] void Fail(FailedStep step, const std::string& what, const std::string& path,
@@ -285,11 +286,9 @@ void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::str
     if (ReadBack.Lost() > 0) {
         const std::int64_t drive =
             ReadBack.keptEstimate > 0 ? system_.DriveBytes(fileName) : std::int64_t(0);
-        const std::string reason = LostDataReason(ReadBack, BytesWritten, drive);
-        if (ReadBack.unreadable > 0)
-            throw platform::Error("Could not read file: " + fileName + ": " + reason,
-                                  FailedStep::Read, ReadBack.unreadableError);
-        Fail(FailedStep::Verify, "Could not read file: ", fileName, reason);
+        const bool unread = ReadBack.unreadable > 0;
+        Fail(unread ? FailedStep::Read : FailedStep::Verify, "Could not read file: ", fileName,
+             LostDataReason(ReadBack, BytesWritten, drive), unread ? ReadBack.unreadableError : 0);
     }
     if (!Cancelled && reader.Position() < BytesWritten)
         Fail(FailedStep::Read, "Could not read file: ", fileName,
