@@ -5,23 +5,14 @@
 #include "desktop_identity.h"
 #include "ending_signals.h"
 #include "main_window/main_window.h"
-#include "platform/error.h"
 #include "platform/front_process.h"
-#include "platform/message_text.h"
 #include "platform/standard_streams.h"
 #include "platform/system.h"
 #include "qt_messages/qt_messages.h"
 
-#include <cstdio>
-
 int RunWindowProgram(int argc, char** argv, const std::function<void(TTestDiskForm&)>& shown) {
-    try {
-        platform::OpenClosedStandardStreams();
-    } catch (const platform::Error& error) {
-        std::fprintf(stderr, "testdiskspeed: %s\n",
-                     platform::MessageWithPeriod(error.what()).c_str());
+    if (!platform::OpenClosedStandardStreams("testdiskspeed"))
         return 1;
-    }
     platform::StayInFront();
     // Before any thread, Qt's own included: they all leave these signals to this one.
     platform::EndingSignals taken;

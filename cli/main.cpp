@@ -1,6 +1,4 @@
-#include "platform/error.h"
 #include "platform/front_process.h"
-#include "platform/message_text.h"
 #include "platform/standard_streams.h"
 #include "program.h"
 #include "qt_messages/qt_messages.h"
@@ -8,13 +6,8 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    try {
-        platform::OpenClosedStandardStreams();
-    } catch (const platform::Error& error) {
-        std::fprintf(stderr, "testdiskspeed-cli: %s\n",
-                     platform::MessageWithPeriod(error.what()).c_str());
+    if (!platform::OpenClosedStandardStreams("testdiskspeed-cli"))
         return 1;
-    }
     // Before any thread: a signal then ends the program for whoever waits on it at once, even
     // while a thread waits in the kernel for a volume that does not answer.
     platform::StayInFront(platform::FirstInterrupt::Cancels);

@@ -1,8 +1,10 @@
 #include "standard_streams.h"
 
 #include "error.h"
+#include "message_text.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -23,6 +25,16 @@ void OpenClosedStandardStreams() {
             ::dup2(opened, stream);
             ::close(opened);
         }
+    }
+}
+
+bool OpenClosedStandardStreams(const char* program) {
+    try {
+        OpenClosedStandardStreams();
+        return true;
+    } catch (const Error& error) {
+        std::fprintf(stderr, "%s: %s\n", program, MessageWithPeriod(error.what()).c_str());
+        return false;
     }
 }
 

@@ -9,4 +9,8 @@ namespace platform {
 // cannot be opened.
 void OpenClosedStandardStreams();
 
+// The same for a program's main(): false once it has said on standard error, after program's
+// name, why it cannot go on.
+bool OpenClosedStandardStreams(const char* program);
+
 } // namespace platform
