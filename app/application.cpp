@@ -1,7 +1,7 @@
 #include "application.h"
 
+#include "app/guard/handler_guard.h"
 #include "controls/buffer_size_slider_accessible.h"
-#include "controls/handler_guard.h"
 #include "error_box.h"
 #include "results/rate_chart_accessible.h"
 #include "window_accessible.h"

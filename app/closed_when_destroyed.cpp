@@ -1,6 +1,6 @@
 #include "closed_when_destroyed.h"
 
-#include "controls/handler_guard.h"
+#include "app/guard/handler_guard.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "ending_signals.h"
 
-#include "platform/front_process.h"
+#include "platform/process/front_process.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "error_box.h"
 
-#include "platform/message_text.h"
+#include "platform/files/message_text.h"
 
 #include <QFileInfo>
 

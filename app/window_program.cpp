@@ -5,9 +5,9 @@
 #include "desktop_identity.h"
 #include "ending_signals.h"
 #include "main_window/main_window.h"
-#include "platform/front_process.h"
-#include "platform/standard_streams.h"
-#include "platform/system.h"
+#include "platform/files/system.h"
+#include "platform/process/front_process.h"
+#include "platform/process/standard_streams.h"
 #include "qt_messages/qt_messages.h"
 
 int RunWindowProgram(int argc, char** argv, const std::function<void(TTestDiskForm&)>& shown) {

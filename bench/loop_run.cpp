@@ -1,6 +1,6 @@
 #include "loop_run.h"
 
-#include "platform/system.h"
+#include "platform/files/system.h"
 
 #include <chrono>
 #include <csignal>

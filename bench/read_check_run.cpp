@@ -1,7 +1,7 @@
 #include "read_check_run.h"
 
 #include "cli/silent_message_list.h"
-#include "platform/system.h"
+#include "platform/files/system.h"
 #include "test_cycle/cycle.h"
 #include "tool_run.h"
 

@@ -2,8 +2,8 @@
 
 #include "cli/silent_message_list.h"
 #include "measurement.h"
-#include "platform/error.h"
-#include "platform/system.h"
+#include "platform/files/error.h"
+#include "platform/files/system.h"
 #include "test_cycle/cycle.h"
 #include "volumes/faulty_volume.h"
 

@@ -3,7 +3,7 @@
 #include "controls/directory_list.h"
 #include "main_window/main_window.h"
 #include "offscreen_application.h"
-#include "platform/system.h"
+#include "platform/files/system.h"
 #include "tool_run.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "options.h"
-#include "platform/system.h"
+#include "platform/files/system.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "history_keeper.h"
 
-#include "platform/error.h"
+#include "platform/files/error.h"
 #include "results/store/history_store.h"
 #include "results/store/waiting_cycles.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ending_signals.h"
+#include "platform/process/ending_signals.h"
 #include "test_cycle/cycle.h"
 
 #include <functional>

@@ -1,5 +1,5 @@
-#include "platform/front_process.h"
-#include "platform/standard_streams.h"
+#include "platform/process/front_process.h"
+#include "platform/process/standard_streams.h"
 #include "program.h"
 #include "qt_messages/qt_messages.h"
 

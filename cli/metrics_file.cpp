@@ -1,6 +1,6 @@
 #include "metrics_file.h"
 
-#include "platform/error.h"
+#include "platform/files/error.h"
 
 #include <cerrno>
 #include <cstring>

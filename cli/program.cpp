@@ -2,8 +2,8 @@
 
 #include "cycles.h"
 #include "options.h"
-#include "platform/message_text.h"
-#include "platform/system.h"
+#include "platform/files/message_text.h"
+#include "platform/files/system.h"
 
 namespace cli {
 namespace {

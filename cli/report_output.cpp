@@ -1,6 +1,6 @@
 #include "report_output.h"
 
-#include "platform/error.h"
+#include "platform/files/error.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,13 +1,13 @@
 #include "directory_list.h"
 
+#include "app/guard/handler_guard.h"
 #include "directory_reading.h"
 #include "file_list.h"
 #include "fixed_height_delegate.h"
-#include "handler_guard.h"
 #include "mount_point.h"
 #include "off_thread.h"
-#include "platform/error.h"
-#include "platform/paths.h"
+#include "platform/files/error.h"
+#include "platform/files/paths.h"
 #include "start_directory.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "directory_reading.h"
 
 #include "mount_point.h"
-#include "platform/error.h"
+#include "platform/files/error.h"
 #include "sorted_entries.h"
 #include "start_directory.h"
 

@@ -1,7 +1,7 @@
 #include "file_list.h"
 
 #include "fixed_height_delegate.h"
-#include "platform/error.h"
+#include "platform/files/error.h"
 #include "sorted_entries.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "message_list_box.h"
 
+#include "app/guard/handler_guard.h"
 #include "fixed_height_delegate.h"
-#include "handler_guard.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

@@ -1,6 +1,6 @@
 #include "mount_point.h"
 
-#include "platform/mount_table.h"
+#include "platform/devices/mount_table.h"
 
 QByteArray MountPointOf(const QByteArray& directory) {
     return QByteArray::fromStdString(platform::MountHolding(directory.toStdString()).mountPoint);

@@ -1,6 +1,6 @@
 #include "sorted_entries.h"
 
-#include "platform/error.h"
+#include "platform/files/error.h"
 
 #include <QCollator>
 #include <QFile>

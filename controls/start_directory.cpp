@@ -1,6 +1,6 @@
 #include "start_directory.h"
 
-#include "platform/error.h"
+#include "platform/files/error.h"
 
 #include <cerrno>
 #include <cstdlib>

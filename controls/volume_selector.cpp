@@ -1,7 +1,7 @@
 #include "volume_selector.h"
 
+#include "app/guard/handler_guard.h"
 #include "directory_list.h"
-#include "handler_guard.h"
 #include "volume_probe.h"
 #include "volumes.h"
 

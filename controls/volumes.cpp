@@ -1,7 +1,7 @@
 #include "volumes.h"
 
-#include "platform/drive.h"
-#include "platform/mount_table.h"
+#include "platform/devices/drive.h"
+#include "platform/devices/mount_table.h"
 
 #include <QFile>
 #include <QLocale>

@@ -1,8 +1,8 @@
 #include "cycle_record_of.h"
 
-#include "platform/drive.h"
-#include "platform/message_text.h"
-#include "platform/mount_table.h"
+#include "platform/devices/drive.h"
+#include "platform/devices/mount_table.h"
+#include "platform/files/message_text.h"
 
 #include <QFile>
 #include <QSysInfo>

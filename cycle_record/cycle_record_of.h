@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cycle_record.h"
-#include "platform/error.h"
+#include "platform/files/error.h"
 #include "test_cycle/cycle.h"
 
 #include <QByteArray>

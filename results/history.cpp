@@ -1,6 +1,6 @@
 #include "history.h"
 
-#include "platform/error.h"
+#include "platform/files/error.h"
 #include "record_text.h"
 #include "store/history_store.h"
 #include "store/waiting_cycles.h"

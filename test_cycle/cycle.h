@@ -2,7 +2,7 @@
 
 #include "event_pump.h"
 #include "message_list.h"
-#include "platform/system.h"
+#include "platform/files/system.h"
 #include "rate_profile.h"
 #include "read_check.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/system.h"
+#include "platform/files/system.h"
 
 namespace test_cycle {
 

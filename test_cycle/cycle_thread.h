@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cycle.h"
-#include "platform/system.h"
+#include "platform/files/system.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/file_layout.h"
+#include "platform/files/file_layout.h"
 
 #include <array>
 #include <cstdint>

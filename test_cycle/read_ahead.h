@@ -1,7 +1,7 @@
 #pragma once
 
 #include "page.h"
-#include "platform/system.h"
+#include "platform/files/system.h"
 #include "window_pace.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "window_pace.h"
 
-#include "platform/clock.h"
+#include "platform/files/clock.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "write_behind.h"
 
 #include "page.h"
-#include "platform/clock.h"
+#include "platform/files/clock.h"
 
 #include <algorithm>
 #include <cerrno>

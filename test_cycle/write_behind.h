@@ -2,7 +2,7 @@
 
 #include "behind_thread.h"
 #include "page.h"
-#include "platform/system.h"
+#include "platform/files/system.h"
 #include "window_pace.h"
 
 #include <cstdint>

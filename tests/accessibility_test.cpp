@@ -1,5 +1,5 @@
 #include "main_window/main_window.h"
-#include "platform/system.h"
+#include "platform/files/system.h"
 #include "results/rate_chart.h"
 #include "results/results_window.h"
 #include "support/application_test_main.h"

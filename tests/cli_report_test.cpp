@@ -3,7 +3,7 @@
 #include "cli/printed_message_list.h"
 #include "cycle_record/record_json.h"
 #include "cycle_record/record_metrics.h"
-#include "platform/front_process.h"
+#include "platform/process/front_process.h"
 #include "results/store/history_store.h"
 #include "support/faulty_system.h"
 #include "support/history_lock.h"

@@ -1,4 +1,4 @@
-#include "platform/error.h"
+#include "platform/files/error.h"
 #include "support/recording_list.h"
 #include "support/scripted_pump.h"
 #include "test_cycle/cycle.h"

@@ -1,4 +1,4 @@
-#include "platform/drive.h"
+#include "platform/devices/drive.h"
 #include "volumes/ext4_image.h"
 
 #include <QtTest>

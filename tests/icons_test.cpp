@@ -4,7 +4,7 @@
 #include "controls/file_list.h"
 #include "controls/volume_selector.h"
 #include "main_window/main_window.h"
-#include "platform/system.h"
+#include "platform/files/system.h"
 #include "support/application_test_main.h"
 #include "support/pixels.h"
 

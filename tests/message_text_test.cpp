@@ -1,4 +1,4 @@
-#include "platform/message_text.h"
+#include "platform/files/message_text.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "platform/mount_table.h"
+#include "platform/devices/mount_table.h"
 #include "volumes/loop_ext4.h"
 #include "volumes/tmpfs.h"
 

@@ -7,7 +7,7 @@
 #include "app/application.h"
 #include "controls/directory_list.h"
 #include "main_window/main_window.h"
-#include "platform/system.h"
+#include "platform/files/system.h"
 #include "results/history_table.h"
 #include "results/results_window.h"
 #include "support/run_test.h"

@@ -1,4 +1,4 @@
-#include "platform/system.h"
+#include "platform/files/system.h"
 #include "volumes/tmpfs.h"
 #include "volumes/volume_or_none.h"
 

@@ -2,7 +2,7 @@
 
 #include "history_path.h"
 #include "path_kind.h"
-#include "platform/error.h"
+#include "platform/files/error.h"
 #include "profile_blob.h"
 #include "record_row.h"
 

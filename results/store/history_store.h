@@ -2,7 +2,7 @@
 
 #include "cycle_record/cycle_record.h"
 #include "jsonl_import.h"
-#include "platform/error.h"
+#include "platform/files/error.h"
 
 #include <QByteArray>
 #include <QSqlDatabase>

@@ -2,7 +2,7 @@
 
 #include "cycle_record/record_json.h"
 #include "path_kind.h"
-#include "platform/error.h"
+#include "platform/files/error.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 #include "path_kind.h"
 
-#include "platform/error.h"
+#include "platform/files/error.h"
 
 #include <QFile>
 

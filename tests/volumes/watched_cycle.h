@@ -1,7 +1,7 @@
 #pragma once
 
 #include "page_cache.h"
-#include "platform/system.h"
+#include "platform/files/system.h"
 #include "test_cycle/event_pump.h"
 
 #include <atomic>

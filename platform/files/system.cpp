@@ -1,7 +1,7 @@
 #include "system.h"
 
-#include "drive.h"
-#include "mount_table.h"
+#include "platform/devices/drive.h"
+#include "platform/devices/mount_table.h"
 
 #include <algorithm>
 #include <cerrno>

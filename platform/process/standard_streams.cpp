@@ -1,7 +1,7 @@
 #include "standard_streams.h"
 
-#include "error.h"
-#include "message_text.h"
+#include "platform/files/error.h"
+#include "platform/files/message_text.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "ending_signals.h"
 
-#include "error.h"
 #include "front_process.h"
+#include "platform/files/error.h"
 
 #include <cerrno>
 #include <cstring>
