@@ -1,6 +1,5 @@
 #include "application.h"
 
-#include "app/guard/handler_guard.h"
 #include "controls/buffer_size_slider_accessible.h"
 #include "error_box.h"
 #include "results/rate_chart_accessible.h"
@@ -18,7 +17,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     bool handled = true;
-    Guard([&] { handled = QApplication::notify(receiver, event); });
+    app::Guard([&] { handled = QApplication::notify(receiver, event); });
     return handled;
 }
 
@@ -37,7 +36,7 @@ void Application::ShowError(const QString& message) {
             }
         }
     }
-    connect(box, &QDialog::finished, this, Guarded(this, &Application::ErrorBoxDismissed));
+    connect(box, &QDialog::finished, this, app::Guarded(this, &Application::ErrorBoxDismissed));
     box->show();
     if (errorBoxObserver_)
         errorBoxObserver_(*box);

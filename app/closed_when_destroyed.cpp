@@ -24,7 +24,7 @@ bool ClosedWhenDestroyed::nativeEventFilter(const QByteArray& type, void* messag
     if (destroyed->window != window_->internalWinId())
         return false;
     // Later, from the event loop: the close may have to wait for a running cycle.
-    QMetaObject::invokeMethod(window_, Guarded([window = window_] {
+    QMetaObject::invokeMethod(window_, app::Guarded([window = window_] {
                                   if (window)
                                       window->close();
                               }),

@@ -1,5 +1,6 @@
 #include "ending_signals.h"
 
+#include "app/guard/handler_guard.h"
 #include "platform/process/front_process.h"
 
 #include <QApplication>
@@ -10,7 +11,8 @@
 EndingSignalNotifier::EndingSignalNotifier(platform::EndingSignals& taken)
     : taken_(taken),
       notifier_(new QSocketNotifier(taken.Descriptor(), QSocketNotifier::Read, this)) {
-    connect(notifier_, &QSocketNotifier::activated, this, &EndingSignalNotifier::Read);
+    connect(notifier_, &QSocketNotifier::activated, this,
+            app::Guarded(this, &EndingSignalNotifier::Read));
 }
 
 void EndingSignalNotifier::Read() {

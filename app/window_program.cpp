@@ -1,5 +1,6 @@
 #include "window_program.h"
 
+#include "app/guard/handler_guard.h"
 #include "application.h"
 #include "closed_when_destroyed.h"
 #include "desktop_identity.h"
@@ -27,8 +28,9 @@ int RunWindowProgram(int argc, char** argv, const std::function<void(TTestDiskFo
     // nothing may wait for the cycle's thread, which the kernel may hold until the volume
     // answers. The test file, nameless or with its name already gone, goes with the process.
     QObject::connect(&ending, &EndingSignalNotifier::arrived,
-                     [](int signal) { EndProcessNow(signal, 128 + signal); });
-    QObject::connect(&form, &TTestDiskForm::leftWithoutWaiting, [] { EndProcessNow(0, 0); });
+                     app::Guarded([](int signal) { EndProcessNow(signal, 128 + signal); }));
+    QObject::connect(&form, &TTestDiskForm::leftWithoutWaiting,
+                     app::Guarded([] { EndProcessNow(0, 0); }));
     form.show();
     if (shown)
         shown(form);

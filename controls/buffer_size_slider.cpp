@@ -1,7 +1,9 @@
 #include "buffer_size_slider.h"
 
+#include "app/guard/handler_guard.h"
+
 BufferSizeSlider::BufferSizeSlider(QWidget* parent) : QSlider(parent) {
-    connect(this, &QSlider::valueChanged, this, &BufferSizeSlider::describe);
+    connect(this, &QSlider::valueChanged, this, app::Guarded(this, &BufferSizeSlider::describe));
     describe(value());
 }
 

@@ -36,7 +36,7 @@ QByteArray AbsoluteCleanPath(const QByteArray& base, const QByteArray& path) {
 DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent) {
     setItemDelegate(new FixedHeightDelegate(16, this));
     setUniformItemSizes(true);
-    connect(this, &QListWidget::itemDoubleClicked, this, Guarded(this, &DirectoryList::enter));
+    connect(this, &QListWidget::itemDoubleClicked, this, app::Guarded(this, &DirectoryList::enter));
     QByteArray start;
     QString startError;
     try {
@@ -93,7 +93,8 @@ void DirectoryList::watch(const QFuture<Result>& answer, const QByteArray& direc
     setReading(true);
     // Owned by this list; the watcher of a directory that never answers goes with it.
     auto* watcher = new QFutureWatcher<Result>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, Guarded([this, watcher, request, taken] {
+    connect(watcher, &QFutureWatcherBase::finished, this,
+            app::Guarded([this, watcher, request, taken] {
                 watcher->deleteLater();
                 if (request != request_ || watcher->future().resultCount() == 0)
                     return;
@@ -103,12 +104,12 @@ void DirectoryList::watch(const QFuture<Result>& answer, const QByteArray& direc
     watcher->setFuture(answer);
     // A directory that answers at once is shown without a word in between.
     QTimer::singleShot(std::max(0, kWaitingShownMs - waitedMs), watcher,
-                       Guarded([this, directory, request] {
+                       app::Guarded([this, directory, request] {
                            if (request == request_ && reading_)
                                showWaiting(directory, kWaiting);
                        }));
     QTimer::singleShot(std::max(0, kDeadlineMs - waitedMs), watcher,
-                       Guarded([this, directory, request] {
+                       app::Guarded([this, directory, request] {
                            if (request == request_ && reading_)
                                showWaiting(directory, kNotAnswering);
                        }));
@@ -202,7 +203,7 @@ void DirectoryList::enter(const QListWidgetItem* item) {
 }
 
 void DirectoryList::keyPressEvent(QKeyEvent* event) {
-    Guard([&] {
+    app::Guard([&] {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
             enter(currentItem());
         else
@@ -214,7 +215,7 @@ void DirectoryList::keyPressEvent(QKeyEvent* event) {
 void DirectoryList::showEvent(QShowEvent* event) {
     QListWidget::showEvent(event);
     if (!startLeftBecause_.isEmpty())
-        QMetaObject::invokeMethod(this, Guarded(this, &DirectoryList::reportWhyStartWasLeft),
+        QMetaObject::invokeMethod(this, app::Guarded(this, &DirectoryList::reportWhyStartWasLeft),
                                   Qt::QueuedConnection);
 }
 
@@ -223,5 +224,5 @@ void DirectoryList::reportWhyStartWasLeft() {
         return;
     const QString message = std::exchange(startLeftBecause_, QString());
     if (!message.isEmpty())
-        ShowInErrorBox(message);
+        app::ShowInErrorBox(message);
 }

@@ -26,7 +26,7 @@ void MessageListBox::copyAllLines() const {
 }
 
 void MessageListBox::keyPressEvent(QKeyEvent* event) {
-    Guard([&] {
+    app::Guard([&] {
         if (event == QKeySequence::Copy)
             copyAllLines();
         else
@@ -36,10 +36,10 @@ void MessageListBox::keyPressEvent(QKeyEvent* event) {
 
 // Opened without an event loop of its own, which would hold a running cycle while it is up.
 void MessageListBox::contextMenuEvent(QContextMenuEvent* event) {
-    Guard([&] {
+    app::Guard([&] {
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->addAction(tr("Copy"), this, Guarded(this, &MessageListBox::copyAllLines))
+        menu->addAction(tr("Copy"), this, app::Guarded(this, &MessageListBox::copyAllLines))
             ->setShortcut(QKeySequence::Copy);
         menu->addAction(tr("Show Results"), this, &MessageListBox::showResultsRequested)
             ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));

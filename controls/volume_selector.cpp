@@ -13,7 +13,7 @@
 VolumeSelector::VolumeSelector(QWidget* parent) : QComboBox(parent) {
     setIconSize(QSize(16, 16)); // not the style's, which a theme may make taller than the box
     reload();
-    connect(this, &QComboBox::activated, this, Guarded(this, &VolumeSelector::choose));
+    connect(this, &QComboBox::activated, this, app::Guarded(this, &VolumeSelector::choose));
 }
 
 void VolumeSelector::setDirectoryList(DirectoryList* directories) {
@@ -23,13 +23,13 @@ void VolumeSelector::setDirectoryList(DirectoryList* directories) {
     if (!directories_)
         return;
     connect(directories_, &DirectoryList::directoryChanged, this,
-            Guarded(this, &VolumeSelector::follow));
+            app::Guarded(this, &VolumeSelector::follow));
     follow(directories_->DirectoryBytes(), directories_->VolumeRootBytes());
 }
 
 // Volumes come and go while the window is open; the list is read afresh each time it opens.
 void VolumeSelector::showPopup() {
-    Guard([this] {
+    app::Guard([this] {
         const QString shown = currentRoot();
         reload();
         setCurrentIndex(findData(shown));
@@ -68,14 +68,14 @@ void VolumeSelector::probe(const QString& root) {
         return;
     // Owned by this box; the watcher of a volume that never answers goes with it.
     auto* watcher = new QFutureWatcher<VolumeFacts>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, Guarded([this, watcher, root] {
+    connect(watcher, &QFutureWatcherBase::finished, this, app::Guarded([this, watcher, root] {
                 watcher->deleteLater();
                 asked_.erase(root);
                 if (watcher->future().resultCount() > 0)
                     answered(root, watcher->result());
             }));
     watcher->setFuture(ProbeVolume(root));
-    QTimer::singleShot(kDeadlineMs, watcher, Guarded([this, root] { deadlinePassed(root); }));
+    QTimer::singleShot(kDeadlineMs, watcher, app::Guarded([this, root] { deadlinePassed(root); }));
 }
 
 void VolumeSelector::answered(const QString& root, const VolumeFacts& facts) {
@@ -107,13 +107,17 @@ void VolumeSelector::deadlinePassed(const QString& root) {
 // The box may cut its text short; its tool tip has all of it, and the space as the volume
 // last told it. The volume is asked again, so that the tip stays current.
 bool VolumeSelector::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        const QString root = currentRoot();
-        setToolTip(currentIndex() < 0 ? QString() : currentData(Qt::ToolTipRole).toString());
-        if (currentIndex() >= 0)
-            probe(root);
-    }
-    return QComboBox::event(event);
+    bool handled = true;
+    app::Guard([&] {
+        if (event->type() == QEvent::ToolTip) {
+            const QString root = currentRoot();
+            setToolTip(currentIndex() < 0 ? QString() : currentData(Qt::ToolTipRole).toString());
+            if (currentIndex() >= 0)
+                probe(root);
+        }
+        handled = QComboBox::event(event);
+    });
+    return handled;
 }
 
 void VolumeSelector::choose(int index) {

@@ -22,7 +22,7 @@ TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
       showResults_(QKeySequence(Qt::CTRL | Qt::Key_R), this),
       history_(results::DefaultHistoryPath()), cycles_(system, [this] {
           // From the cycle's thread: the news is taken on the window's, when its turn comes.
-          QMetaObject::invokeMethod(this, Guarded(this, &TTestDiskForm::TakeCycleNews),
+          QMetaObject::invokeMethod(this, app::Guarded(this, &TTestDiskForm::TakeCycleNews),
                                     Qt::QueuedConnection);
       }) {
     move(210, 108);
@@ -34,23 +34,24 @@ TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
 
     FormCreate();
     connect(MemorySize, &QSlider::valueChanged, this,
-            Guarded(this, &TTestDiskForm::MemorySizeChange));
+            app::Guarded(this, &TTestDiskForm::MemorySizeChange));
     connect(RunTestButton, &QPushButton::clicked, this,
-            Guarded(this, &TTestDiskForm::RunTestButtonClick));
+            app::Guarded(this, &TTestDiskForm::RunTestButtonClick));
     // A test goes to the directory shown, so none starts while one is still being read.
     RunTestButton->setEnabled(!TestDirectory->reading());
     connect(TestDirectory, &DirectoryList::readingChanged, this,
-            Guarded(this, &TTestDiskForm::DirectoryReadingChanged));
+            app::Guarded(this, &TTestDiskForm::DirectoryReadingChanged));
     connect(CancelButton, &QPushButton::clicked, this,
-            Guarded(this, &TTestDiskForm::CancelButtonClick));
-    connect(&escape_, &QShortcut::activated, this, Guarded(this, &TTestDiskForm::EscapePressed));
+            app::Guarded(this, &TTestDiskForm::CancelButtonClick));
+    connect(&escape_, &QShortcut::activated, this,
+            app::Guarded(this, &TTestDiskForm::EscapePressed));
     connect(&showResults_, &QShortcut::activated, this,
-            Guarded(this, &TTestDiskForm::ShowResultsPressed));
+            app::Guarded(this, &TTestDiskForm::ShowResultsPressed));
     connect(MessageList, &MessageListBox::showResultsRequested, this,
-            Guarded(this, &TTestDiskForm::ShowResultsPressed));
+            app::Guarded(this, &TTestDiskForm::ShowResultsPressed));
     // Often enough that the count of seconds it shows moves once a second.
     watch_.setInterval(250);
-    connect(&watch_, &QTimer::timeout, this, Guarded(this, &TTestDiskForm::WatchTheVolume));
+    connect(&watch_, &QTimer::timeout, this, app::Guarded(this, &TTestDiskForm::WatchTheVolume));
 }
 
 TTestDiskForm::~TTestDiskForm() = default;
@@ -140,7 +141,7 @@ void TTestDiskForm::Idle() {
     if (results_)
         results_->StopFollowing();
     if (closeRequested_)
-        QMetaObject::invokeMethod(this, Guarded(this, &TTestDiskForm::CloseOnceNoBoxIsUp),
+        QMetaObject::invokeMethod(this, app::Guarded(this, &TTestDiskForm::CloseOnceNoBoxIsUp),
                                   Qt::QueuedConnection);
     emit cyclesEnded();
 }
@@ -182,16 +183,18 @@ void TTestDiskForm::EscapePressed() {
 // A close asked for while cycles run waits for them, and for the error box of a failed one;
 // while the volume does not answer, it asks whether to leave without waiting.
 void TTestDiskForm::closeEvent(QCloseEvent* event) {
-    if (running_ && !leaving_) {
-        closeRequested_ = true;
-        event->ignore();
-        if (cycles_.WaitingSeconds() >= kNotAnsweringSeconds)
-            AskToLeave();
-        return;
-    }
-    if (results_)
-        results_->close();
-    QWidget::closeEvent(event);
+    app::Guard([&] {
+        if (running_ && !leaving_) {
+            closeRequested_ = true;
+            event->ignore();
+            if (cycles_.WaitingSeconds() >= kNotAnsweringSeconds)
+                AskToLeave();
+            return;
+        }
+        if (results_)
+            results_->close();
+        QWidget::closeEvent(event);
+    });
 }
 
 // Asked without a loop of its own, as every box of this window is: the cycle and the watch go
@@ -211,7 +214,7 @@ void TTestDiskForm::AskToLeave() {
     box->setDefaultButton(QMessageBox::No);
     box->setAttribute(Qt::WA_DeleteOnClose);
     leaveQuestion_ = box;
-    connect(box, &QMessageBox::finished, this, Guarded([this, box] {
+    connect(box, &QMessageBox::finished, this, app::Guarded([this, box] {
                 if (box->clickedButton() != box->button(QMessageBox::Yes))
                     return;
                 leaving_ = true;
@@ -226,8 +229,8 @@ void TTestDiskForm::AskToLeave() {
 
 void TTestDiskForm::CloseOnceNoBoxIsUp() {
     if (QWidget* box = QApplication::activeModalWidget()) {
-        connect(box, &QObject::destroyed, this, Guarded(this, &TTestDiskForm::CloseOnceNoBoxIsUp),
-                Qt::QueuedConnection);
+        connect(box, &QObject::destroyed, this,
+                app::Guarded(this, &TTestDiskForm::CloseOnceNoBoxIsUp), Qt::QueuedConnection);
         return;
     }
     close();

@@ -1,17 +1,19 @@
 #include "handler_guard.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 
 #include <exception>
 #include <new>
 
+namespace app {
+
 void ShowInErrorBox(const QString& message) noexcept {
     // Without an application object that shows it, the error would be lost without a word;
     // the process ends as it would for an exception nobody catches.
-    if (!QMetaObject::invokeMethod(QCoreApplication::instance(), "ShowError", Qt::DirectConnection,
-                                   Q_ARG(QString, message)))
+    auto* shower = dynamic_cast<ErrorShower*>(QCoreApplication::instance());
+    if (!shower)
         std::terminate();
+    shower->ShowError(message);
 }
 
 void ShowCurrentException() noexcept {
@@ -27,3 +29,5 @@ void ShowCurrentException() noexcept {
     }
     ShowInErrorBox(message);
 }
+
+} // namespace app

@@ -5,13 +5,26 @@
 #include <utility>
 
 // Qt is built without exception support: an exception that unwinds through its frames leaks
-// their objects and leaves half-finished state behind. So every handler the window connects,
+// their objects and leaves half-finished state behind. So every handler the windows connect,
 // and every event override that can throw, runs inside Guard, which stops the exception at the
 // handler's own boundary and hands its message to the application object's error box.
 
-// Shows message in the application object's error box. The application object offers it as
-// the invokable ShowError(QString); controls cannot link the application, so the call goes
-// through Qt's meta-object system.
+namespace app {
+
+// What the guard hands a stopped exception's message to. The application object implements
+// it; the guard finds it as the QCoreApplication instance, so that the layers below, which
+// cannot link the application, need no link of their own to it.
+class ErrorShower {
+public:
+    // Shows message to the user and returns at once.
+    virtual void ShowError(const QString& message) = 0;
+
+protected:
+    ~ErrorShower() = default;
+};
+
+// Shows message in the application object's error box. Without an application object that
+// shows errors, the process ends as it would for an exception nobody catches.
 void ShowInErrorBox(const QString& message) noexcept;
 
 // Shows the exception being handled in the error box; only inside a catch block.
@@ -41,9 +54,18 @@ auto Guarded(const Receiver* receiver, void (Receiver::*handler)(Args...) const)
     };
 }
 
-// A handler that takes no arguments, guarded, for connect.
-template <typename Action> auto Guarded(Action action) {
-    return [action = std::move(action)] {
-        Guard(action);
+namespace guard_detail {
+template <typename Action, typename... Args>
+auto GuardedLambda(Action action, void (Action::*)(Args...) const) {
+    return [action = std::move(action)](Args... args) {
+        Guard([&] { action(std::forward<Args>(args)...); });
     };
 }
+} // namespace guard_detail
+
+// A lambda handler, guarded, for connect: the returned functor takes the lambda's parameters.
+template <typename Action> auto Guarded(Action action) {
+    return guard_detail::GuardedLambda(std::move(action), &Action::operator());
+}
+
+} // namespace app
