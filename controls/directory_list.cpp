@@ -6,6 +6,7 @@
 #include "fixed_height_delegate.h"
 #include "mount_point.h"
 #include "off_thread.h"
+#include "platform/devices/mount_table.h"
 #include "platform/files/error.h"
 #include "platform/files/paths.h"
 #include "start_directory.h"
@@ -26,7 +27,8 @@ namespace {
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kWaitingShownMs = 50;
 
-QByteArray AbsoluteCleanPath(const QByteArray& base, const QByteArray& path) {
+// path taken from base, as bytes.
+QByteArray PathFrom(const QByteArray& base, const QByteArray& path) {
     return QByteArray::fromStdString(
         platform::AbsoluteCleanPath(base.toStdString(), path.toStdString()));
 }
@@ -75,13 +77,13 @@ void DirectoryList::setDirectory(const QByteArray& path) {
         ThrowCannotEnter(path, ENOENT);
     ++request_; // what was asked for before is no longer wanted
     setReading(false);
-    take(ReadListing(AbsoluteCleanPath(directory_, path)));
+    take(ReadListing(PathFrom(directory_, path)));
 }
 
 void DirectoryList::openDirectory(const QByteArray& path) {
     if (path.isEmpty())
         ThrowCannotEnter(path, ENOENT);
-    const QByteArray directory = AbsoluteCleanPath(directory_, path);
+    const QByteArray directory = PathFrom(directory_, path);
     watch(
         RunOffThread([directory] { return ReadListing(directory); }), directory, ++request_,
         [this](const DirectoryListing& listing) { take(listing); }, 0);
@@ -167,7 +169,7 @@ void DirectoryList::fill(const DirectoryListing& listing) {
     // Through a symbolic link the volume's mount point may not lie on the path shown; the
     // path is then shown from "/".
     QByteArray root = listing.root;
-    if (!IsAtOrBelow(directory, root))
+    if (!platform::IsAtOrBelow(directory.toStdString(), root.toStdString()))
         root = "/";
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);

@@ -9,7 +9,3 @@ QByteArray MountPointOf(const QByteArray& directory) {
 QByteArray MountPointOfResolved(const QByteArray& path) {
     return QByteArray::fromStdString(platform::MountHoldingResolved(path.toStdString()).mountPoint);
 }
-
-bool IsAtOrBelow(const QByteArray& path, const QByteArray& prefix) {
-    return platform::IsAtOrBelow(path.toStdString(), prefix.toStdString());
-}

@@ -9,6 +9,3 @@ QByteArray MountPointOf(const QByteArray& directory);
 
 // The same for a path already free of symbolic links, from the mount table alone.
 QByteArray MountPointOfResolved(const QByteArray& path);
-
-// Whether path is prefix itself or lies below it, component by component.
-bool IsAtOrBelow(const QByteArray& path, const QByteArray& prefix);

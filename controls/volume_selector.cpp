@@ -136,7 +136,7 @@ void VolumeSelector::follow(const QByteArray& directory, const QByteArray& volum
     if (index < 0) {
         // A volume left out of the list, such as a memory volume under /run: it is named all
         // the same while the directory list is on it.
-        for (const MountEntry& mount : MountTable())
+        for (const SelectorMount& mount : SelectorMounts())
             if (mount.root == followedRoot_)
                 add(VolumeOf(mount, *style()));
         index = findData(followedRoot_);

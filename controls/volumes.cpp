@@ -18,7 +18,7 @@ bool IsBelow(const QString& root, const QString& prefix) {
     return root == prefix || root.startsWith(prefix + '/');
 }
 
-QStyle::StandardPixmap PictureOf(const MountEntry& mount) {
+QStyle::StandardPixmap PictureOf(const SelectorMount& mount) {
     const QByteArray& type = mount.type;
     if (type.startsWith("nfs") || type == "cifs" || type == "smb3" || type.contains("sshfs"))
         return QStyle::SP_DriveNetIcon;
@@ -33,8 +33,8 @@ QStyle::StandardPixmap PictureOf(const MountEntry& mount) {
 
 } // namespace
 
-std::vector<MountEntry> MountTable() {
-    std::vector<MountEntry> mounts;
+std::vector<SelectorMount> SelectorMounts() {
+    std::vector<SelectorMount> mounts;
     for (const platform::MountEntry& mount : platform::MountTable()) {
         const platform::Drive drive = platform::DriveOf(mount);
         mounts.push_back({QFile::decodeName(QByteArray::fromStdString(mount.mountPoint)),
@@ -46,7 +46,7 @@ std::vector<MountEntry> MountTable() {
     return mounts;
 }
 
-Volume VolumeOf(const MountEntry& mount, const QStyle& style) {
+Volume VolumeOf(const SelectorMount& mount, const QStyle& style) {
     return {mount.root, mount.drive, style.standardIcon(PictureOf(mount))};
 }
 
@@ -66,7 +66,7 @@ QString DriveText(const QByteArray& name, std::int64_t bytes) {
     return (text.isEmpty() ? QString() : text + ", ") + figure + " " + kUnits[unit];
 }
 
-bool IsListed(const MountEntry& mount) {
+bool IsListed(const SelectorMount& mount) {
     const QString& root = mount.root;
     if (platform::IsKernelInterface(mount.type.toStdString()) || IsBelow(root, "/proc") ||
         IsBelow(root, "/sys"))
@@ -80,20 +80,20 @@ bool IsListed(const MountEntry& mount) {
 }
 
 std::vector<Volume> MountedVolumes(const QStyle& style, const QString& alsoRoot) {
-    std::vector<MountEntry> listed;
-    for (MountEntry& mount : MountTable())
+    std::vector<SelectorMount> listed;
+    for (SelectorMount& mount : SelectorMounts())
         if (IsListed(mount) || (!alsoRoot.isEmpty() && mount.root == alsoRoot))
             listed.push_back(std::move(mount));
     // Of the places one file system is mounted, the one that shows all of it stands for it,
     // else the first; a bind mount of it is left out unless the directory shown is on it.
-    std::map<quint64, const MountEntry*> standsFor;
-    for (const MountEntry& mount : listed) {
-        const MountEntry*& chosen = standsFor[mount.deviceNumber];
+    std::map<quint64, const SelectorMount*> standsFor;
+    for (const SelectorMount& mount : listed) {
+        const SelectorMount*& chosen = standsFor[mount.deviceNumber];
         if (chosen == nullptr || (chosen->fileSystemRoot != "/" && mount.fileSystemRoot == "/"))
             chosen = &mount;
     }
     std::vector<Volume> volumes;
-    for (const MountEntry& mount : listed)
+    for (const SelectorMount& mount : listed)
         if (standsFor[mount.deviceNumber] == &mount || mount.root == alsoRoot)
             volumes.push_back(VolumeOf(mount, style));
     std::sort(volumes.begin(), volumes.end(),

@@ -10,9 +10,10 @@
 class QStorageInfo;
 class QStyle;
 
-// One mount of the mount table, as the kernel gives it, with the drive under it as the system
-// names it: reading them never waits on a file system, however stuck.
-struct MountEntry {
+// One mount of the mount table in the volume selector's terms: what it filters on and what
+// it shows, with the drive under it as the system names it. Reading them never waits on a
+// file system, however stuck.
+struct SelectorMount {
     QString root; // its mount point
     QByteArray type;
     QByteArray source; // the device or remote name
@@ -22,9 +23,8 @@ struct MountEntry {
     QString drive;             // the drive's name and size, as the selector shows them
 };
 
-// Every mount, in the order of the mount table; a mount point mounted over is given once, as
-// its topmost mount.
-std::vector<MountEntry> MountTable();
+// Every mount of platform::MountTable(), in its order, in the selector's terms.
+std::vector<SelectorMount> SelectorMounts();
 
 // A mounted volume that holds a real file system, as the volume selector shows it.
 struct Volume {
@@ -34,7 +34,7 @@ struct Volume {
 };
 
 // What the mount table alone tells of a mount.
-Volume VolumeOf(const MountEntry& mount, const QStyle& style);
+Volume VolumeOf(const SelectorMount& mount, const QStyle& style);
 
 // A drive as the selector names it: its name, and its size where known ("SanDisk Ultra,
 // 32 GB"), in the decimal units drives are sold in.
@@ -44,7 +44,7 @@ QString DriveText(const QByteArray& name, std::int64_t bytes);
 // cgroup are left out, and so are the system's own memory volumes under /dev and /run, its
 // boot volumes (/boot, /efi) and the read-only images of packages mounted under /snap, which
 // are not there to take a test file.
-bool IsListed(const MountEntry& mount);
+bool IsListed(const SelectorMount& mount);
 
 // The listed volumes, and the one mounted at alsoRoot should the filter leave it out, sorted
 // by mount point. A file system mounted in several places (a bind mount) is listed once, where

@@ -6,7 +6,7 @@
 
 namespace {
 
-QString Text(const std::string& line) {
+QString LineText(const std::string& line) {
     return QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
 }
 
@@ -14,7 +14,7 @@ QString Text(const std::string& line) {
 
 void WidgetMessageList::Add(const std::string& line) {
     EndStandIn();
-    list_.addItem(Text(line));
+    list_.addItem(LineText(line));
 }
 
 void WidgetMessageList::Delete(int index) {
@@ -45,7 +45,7 @@ void WidgetMessageList::ShowStandIn(const std::string& line) {
         return;
     if (!stoodIn_)
         stoodIn_ = last->text();
-    last->setText(Text(line));
+    last->setText(LineText(line));
 }
 
 void WidgetMessageList::EndStandIn() {

@@ -308,7 +308,7 @@ private slots:
         QFETCH(QString, root);
         QFETCH(QByteArray, type);
         QFETCH(bool, listed);
-        MountEntry mount;
+        SelectorMount mount;
         mount.root = root;
         mount.type = type;
         mount.source = "/dev/sda1";

@@ -47,7 +47,7 @@ std::string BaseName(const std::string& path) {
     return path.substr(path.find_last_of('/') + 1);
 }
 
-std::string DirectoryOf(const std::string& path) {
+std::string ParentOf(const std::string& path) {
     return path.substr(0, path.find_last_of('/'));
 }
 
@@ -130,7 +130,7 @@ std::string FirstSlave(const std::string& disk) {
 
 Drive BlockDrive(const DeviceTrees& trees, std::string device, int depth = 0) {
     if (Exists(device + "/partition"))
-        device = DirectoryOf(device);
+        device = ParentOf(device);
     const std::int64_t bytes = std::atoll(Attribute(device + "/size").c_str()) * 512;
     if (const std::string backing = Attribute(device + "/loop/backing_file"); !backing.empty())
         return {backing, bytes};

@@ -32,7 +32,7 @@ Table KernelTable() {
     return table;
 }
 
-std::string Text(const char* field) {
+std::string FieldText(const char* field) {
     return field != nullptr ? field : "";
 }
 
@@ -45,11 +45,11 @@ libmnt_fs* Topmost(libmnt_table* table, libmnt_fs* fs) {
 
 MountEntry EntryOf(libmnt_fs* fs) {
     const char* options = mnt_fs_get_vfs_options(fs);
-    return {Text(mnt_fs_get_target(fs)),
-            Text(mnt_fs_get_fstype(fs)),
-            Text(mnt_fs_get_source(fs)),
+    return {FieldText(mnt_fs_get_target(fs)),
+            FieldText(mnt_fs_get_fstype(fs)),
+            FieldText(mnt_fs_get_source(fs)),
             options != nullptr && mnt_optstr_get_option(options, "ro", nullptr, nullptr) == 0,
-            Text(mnt_fs_get_root(fs)),
+            FieldText(mnt_fs_get_root(fs)),
             mnt_fs_get_devno(fs)};
 }
 

@@ -1,12 +1,6 @@
-#include "ending_signals.h"
+#include "ending_signal_notifier.h"
 
 #include "app/guard/handler_guard.h"
-#include "platform/process/front_process.h"
-
-#include <QApplication>
-#include <QWidget>
-
-#include <unistd.h>
 
 EndingSignalNotifier::EndingSignalNotifier(platform::EndingSignals& taken)
     : taken_(taken),
@@ -22,15 +16,4 @@ void EndingSignalNotifier::Read() {
         notifier_->setEnabled(false);
         emit arrived(signal);
     }
-}
-
-void EndProcessNow(int signal, int status) {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        window->hide();
-    // The hiding is sent to the display as the event loop would send it.
-    QCoreApplication::processEvents();
-    if (signal != 0)
-        platform::EndProcessAs(signal);
-    platform::LetFrontGo(0, status);
-    ::_exit(status);
 }
