@@ -8,16 +8,18 @@
 #include <QAccessible>
 #include <QMessageBox>
 
+namespace app {
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // Before any widget is asked for its interface: Qt keeps the first one it made.
     QAccessible::installFactory(AccessibleWindow);
-    QAccessible::installFactory(AccessibleBufferSizeSlider);
+    QAccessible::installFactory(controls::AccessibleBufferSizeSlider);
     QAccessible::installFactory(AccessibleRateChart);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     bool handled = true;
-    app::Guard([&] { handled = QApplication::notify(receiver, event); });
+    Guard([&] { handled = QApplication::notify(receiver, event); });
     return handled;
 }
 
@@ -36,7 +38,7 @@ void Application::ShowError(const QString& message) {
             }
         }
     }
-    connect(box, &QDialog::finished, this, app::Guarded(this, &Application::ErrorBoxDismissed));
+    connect(box, &QDialog::finished, this, Guarded(this, &Application::ErrorBoxDismissed));
     box->show();
     if (errorBoxObserver_)
         errorBoxObserver_(*box);
@@ -54,3 +56,5 @@ void Application::ErrorBoxDismissed() {
 void Application::SetErrorBoxObserver(std::function<void(QMessageBox&)> observer) {
     errorBoxObserver_ = std::move(observer);
 }
+
+} // namespace app

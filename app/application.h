@@ -10,11 +10,13 @@
 
 class QMessageBox;
 
+namespace app {
+
 // The application object: shows the error box for the exceptions that handlers stop at their
 // own boundary and hand it through the guard's ErrorShower, also from a handler that runs nested in
 // a test cycle's event processing. Its notify() is only the last net, for an exception that escaped
 // a handler. It tells a screen reader what the windows, the buffer size slider and the graph are.
-class Application : public QApplication, public app::ErrorShower {
+class Application : public QApplication, public ErrorShower {
     Q_OBJECT
 
 public:
@@ -38,3 +40,5 @@ private:
     int errorBoxesUp_ = 0;
     std::vector<QPointer<QWidget>> disabled_;
 };
+
+} // namespace app

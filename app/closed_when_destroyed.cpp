@@ -6,6 +6,8 @@
 
 #include <xcb/xcb.h>
 
+namespace app {
+
 ClosedWhenDestroyed::ClosedWhenDestroyed(QWidget& window) : window_(&window) {
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -24,10 +26,12 @@ bool ClosedWhenDestroyed::nativeEventFilter(const QByteArray& type, void* messag
     if (destroyed->window != window_->internalWinId())
         return false;
     // Later, from the event loop: the close may have to wait for a running cycle.
-    QMetaObject::invokeMethod(window_, app::Guarded([window = window_] {
+    QMetaObject::invokeMethod(window_, Guarded([window = window_] {
                                   if (window)
                                       window->close();
                               }),
                               Qt::QueuedConnection);
     return false;
 }
+
+} // namespace app

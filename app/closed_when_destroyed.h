@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace app {
+
 // Closes a top-level window, as its close box would, once another client of the X server has
 // destroyed it (xdotool windowclose does): left to itself the process would go on with no
 // window, idle for good.
@@ -19,3 +21,5 @@ public:
 private:
     QPointer<QWidget> window_;
 };
+
+} // namespace app

@@ -4,8 +4,12 @@
 
 #include <QGuiApplication>
 
+namespace app {
+
 void UseDesktopIdentity() {
     // An icon theme may draw its own for the menu; the window then shows the same.
     QGuiApplication::setWindowIcon(QIcon::fromTheme("testdiskspeed", ApplicationIcon()));
     QGuiApplication::setDesktopFileName("testdiskspeed");
 }
+
+} // namespace app

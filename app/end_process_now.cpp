@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+namespace app {
+
 void EndProcessNow(int signal, int status) {
     for (QWidget* window : QApplication::topLevelWidgets())
         window->hide();
@@ -18,3 +20,5 @@ void EndProcessNow(int signal, int status) {
     platform::LetFrontGo(0, status);
     ::_exit(status);
 }
+
+} // namespace app

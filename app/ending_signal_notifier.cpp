@@ -2,11 +2,13 @@
 
 #include "app/guard/handler_guard.h"
 
+namespace app {
+
 EndingSignalNotifier::EndingSignalNotifier(platform::EndingSignals& taken)
     : taken_(taken),
       notifier_(new QSocketNotifier(taken.Descriptor(), QSocketNotifier::Read, this)) {
     connect(notifier_, &QSocketNotifier::activated, this,
-            app::Guarded(this, &EndingSignalNotifier::Read));
+            Guarded(this, &EndingSignalNotifier::Read));
 }
 
 void EndingSignalNotifier::Read() {
@@ -17,3 +19,5 @@ void EndingSignalNotifier::Read() {
         emit arrived(signal);
     }
 }
+
+} // namespace app

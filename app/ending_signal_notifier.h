@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QSocketNotifier>
 
+namespace app {
+
 // Tells on the window's thread of the first signal that taken takes (SIGINT, SIGTERM, SIGHUP,
 // SIGQUIT, by which a terminal, a desktop session or a supervisor ends the program): a socket
 // notifier reads it from its descriptor. The window's thread never waits for the volume under
@@ -24,3 +26,5 @@ private:
     platform::EndingSignals& taken_;
     QSocketNotifier* notifier_;
 };
+
+} // namespace app

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+namespace app {
+
 QString ErrorBoxCaption(const QString& programFilePath) {
     const QString name = QFileInfo(programFilePath).fileName();
     const QString title = name.left(name.indexOf('.'));
@@ -15,3 +17,5 @@ QString ErrorBoxText(const QString& message) {
     const std::string text = message.toStdString();
     return platform::MessageWithPeriod(text).size() > text.size() ? message + '.' : message;
 }
+
+} // namespace app

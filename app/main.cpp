@@ -1,5 +1,5 @@
 #include "window_program.h"
 
 int main(int argc, char** argv) {
-    return RunWindowProgram(argc, argv);
+    return app::RunWindowProgram(argc, argv);
 }

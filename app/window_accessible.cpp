@@ -3,6 +3,8 @@
 #include <QAccessibleWidget>
 #include <QWidget>
 
+namespace app {
+
 QAccessibleInterface* AccessibleWindow(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     // Asked once per class up the hierarchy: only the object's own class answers, so that a
@@ -13,3 +15,5 @@ QAccessibleInterface* AccessibleWindow(const QString& className, QObject* object
     // QAccessibleWidget names a window by its title when it has no accessible name.
     return new QAccessibleWidget(widget, QAccessible::Window);
 }
+
+} // namespace app

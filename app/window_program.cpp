@@ -12,7 +12,10 @@
 #include "platform/process/standard_streams.h"
 #include "qt_messages/qt_messages.h"
 
-int RunWindowProgram(int argc, char** argv, const std::function<void(TTestDiskForm&)>& shown) {
+namespace app {
+
+int RunWindowProgram(int argc, char** argv,
+                     const std::function<void(main_window::TTestDiskForm&)>& shown) {
     if (!platform::OpenClosedStandardStreams("testdiskspeed"))
         return 1;
     platform::StayInFront();
@@ -23,15 +26,15 @@ int RunWindowProgram(int argc, char** argv, const std::function<void(TTestDiskFo
     UseDesktopIdentity();
     const EndingSignalNotifier ending(taken);
     platform::System system;
-    TTestDiskForm form(system);
+    main_window::TTestDiskForm form(system);
     ClosedWhenDestroyed closedWhenDestroyed(form);
     // A signal to end, or leaving while the volume does not answer, ends the process now:
     // nothing may wait for the cycle's thread, which the kernel may hold until the volume
     // answers. The test file, nameless or with its name already gone, goes with the process.
     QObject::connect(&ending, &EndingSignalNotifier::arrived,
-                     app::Guarded([](int signal) { EndProcessNow(signal, 128 + signal); }));
-    QObject::connect(&form, &TTestDiskForm::leftWithoutWaiting,
-                     app::Guarded([] { EndProcessNow(0, 0); }));
+                     Guarded([](int signal) { EndProcessNow(signal, 128 + signal); }));
+    QObject::connect(&form, &main_window::TTestDiskForm::leftWithoutWaiting,
+                     Guarded([] { EndProcessNow(0, 0); }));
     form.show();
     if (shown)
         shown(form);
@@ -40,3 +43,5 @@ int RunWindowProgram(int argc, char** argv, const std::function<void(TTestDiskFo
         EndProcessNow(0, status);
     return status;
 }
+
+} // namespace app

@@ -20,15 +20,15 @@ Measurement MeasurementOf(const test_cycle::DiskTest& test) {
 
 Measurement MeasureTool(const std::string& directory, int bufferSize, bool sampleCache) {
     const OffscreenApplication application;
-    MessageListBox list;
+    controls::MessageListBox list;
     list.resize(177, 153);
     list.show();
-    WidgetMessageList messages(list);
+    main_window::WidgetMessageList messages(list);
     messages.Add("Starting test...");
     // The window is on the screen before anyone clicks Run Test; its first paint is not part
     // of a test.
     QCoreApplication::processEvents();
-    QtEventPump window;
+    main_window::QtEventPump window;
     platform::System plain;
     WatchedSystem watched;
     WatchingPump watching(window, watched);

@@ -22,14 +22,14 @@ namespace {
 // One cycle run by the window's Run Test button; ready runs once the window is up, before
 // the click.
 Measurement RunFromWindow(const std::string& directory, int bufferSize, bool resultsOpen,
-                          const std::function<void(TTestDiskForm&)>& ready) {
+                          const std::function<void(main_window::TTestDiskForm&)>& ready) {
     // The history of these cycles is the benchmark's own, gone with it.
     const QTemporaryDir state;
     qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     const OffscreenApplication application;
     platform::System system;
-    TTestDiskForm form(system);
-    form.findChild<DirectoryList*>("TestDirectory")
+    main_window::TTestDiskForm form(system);
+    form.findChild<controls::DirectoryList*>("TestDirectory")
         ->setDirectory(QByteArray::fromStdString(directory));
     form.findChild<QSlider*>("MemorySize")
         ->setValue(static_cast<int>(std::lround(std::log2(bufferSize / 1024))));
@@ -66,28 +66,29 @@ Measurement MeasureWindowEventGaps(const std::string& directory, int bufferSize,
     double writeGap = 0, readGap = 0;
     std::int64_t writeGapAt = 0;
     QElapsedTimer sinceTick;
-    Measurement result = RunFromWindow(directory, bufferSize, false, [&](TTestDiskForm& form) {
-        form.TestState().WriteLimit = writeLimit;
-        // The form owns it, and it goes with the form.
-        auto* ticks = new QTimer(&form);
-        ticks->setTimerType(Qt::PreciseTimer);
-        ticks->setInterval(1);
-        QObject::connect(ticks, &QTimer::timeout, [&] {
-            const double gap = static_cast<double>(sinceTick.nsecsElapsed()) / 1e6;
+    Measurement result =
+        RunFromWindow(directory, bufferSize, false, [&](main_window::TTestDiskForm& form) {
+            form.TestState().WriteLimit = writeLimit;
+            // The form owns it, and it goes with the form.
+            auto* ticks = new QTimer(&form);
+            ticks->setTimerType(Qt::PreciseTimer);
+            ticks->setInterval(1);
+            QObject::connect(ticks, &QTimer::timeout, [&] {
+                const double gap = static_cast<double>(sinceTick.nsecsElapsed()) / 1e6;
+                sinceTick.start();
+                if (!form.CyclesRunning())
+                    return;
+                const test_cycle::DiskTest& test = form.TestState();
+                if (test.CyclePhase == test_cycle::DiskTest::Phase::Read) {
+                    readGap = std::max(readGap, gap);
+                } else if (gap > writeGap) {
+                    writeGap = gap;
+                    writeGapAt = test.BytesWritten;
+                }
+            });
             sinceTick.start();
-            if (!form.CyclesRunning())
-                return;
-            const test_cycle::DiskTest& test = form.TestState();
-            if (test.CyclePhase == test_cycle::DiskTest::Phase::Read) {
-                readGap = std::max(readGap, gap);
-            } else if (gap > writeGap) {
-                writeGap = gap;
-                writeGapAt = test.BytesWritten;
-            }
+            ticks->start();
         });
-        sinceTick.start();
-        ticks->start();
-    });
     result.longestWriteGapMs = writeGap;
     result.longestReadGapMs = readGap;
     result.writeGapAtBytes = writeGapAt;

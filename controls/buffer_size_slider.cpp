@@ -2,6 +2,8 @@
 
 #include "app/guard/handler_guard.h"
 
+namespace controls {
+
 BufferSizeSlider::BufferSizeSlider(QWidget* parent) : QSlider(parent) {
     connect(this, &QSlider::valueChanged, this, app::Guarded(this, &BufferSizeSlider::describe));
     describe(value());
@@ -10,3 +12,5 @@ BufferSizeSlider::BufferSizeSlider(QWidget* parent) : QSlider(parent) {
 void BufferSizeSlider::describe(int position) {
     setAccessibleDescription(SizeAt(position));
 }
+
+} // namespace controls

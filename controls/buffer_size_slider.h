@@ -2,6 +2,8 @@
 
 #include <QSlider>
 
+namespace controls {
+
 // The slider that picks the buffer size: position p stands for 2^p KB. A screen reader hears
 // the size it stands for ("512 KB") rather than the bare position, as its description and, through
 // AccessibleBufferSizeSlider, its value.
@@ -19,3 +21,5 @@ public:
 private:
     void describe(int position);
 };
+
+} // namespace controls

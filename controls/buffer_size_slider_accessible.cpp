@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace controls {
+
 namespace {
 
 class AccessibleSlider : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -48,3 +50,5 @@ QAccessibleInterface* AccessibleBufferSizeSlider(const QString& className, QObje
         return nullptr;
     return new AccessibleSlider(slider);
 }
+
+} // namespace controls

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace controls {
+
 namespace {
 
 constexpr qreal kGrid = 16.0;
@@ -58,3 +60,5 @@ public:
 QIcon CheckMarkIcon() {
     return QIcon(new CheckMarkEngine);
 }
+
+} // namespace controls

@@ -22,6 +22,8 @@
 
 #include <unistd.h>
 
+namespace controls {
+
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
@@ -228,3 +230,5 @@ void DirectoryList::reportWhyStartWasLeft() {
     if (!message.isEmpty())
         app::ShowInErrorBox(message);
 }
+
+} // namespace controls

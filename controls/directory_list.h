@@ -6,6 +6,8 @@
 #include <QFuture>
 #include <QListWidget>
 
+namespace controls {
+
 class FileList;
 
 // The path from the volume's root down to the current directory, then that directory's
@@ -88,3 +90,5 @@ private:
     bool waitingShown_ = false;
     QString startLeftBecause_; // why the start directory was left; empty once reported
 };
+
+} // namespace controls

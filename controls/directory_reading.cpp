@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+namespace controls {
+
 namespace {
 
 // Fails as entering the directory would, before anything has changed.
@@ -58,3 +60,5 @@ StartListing ReadStartListing(const QByteArray& start, const QString& startError
     }
     return answer;
 }
+
+} // namespace controls

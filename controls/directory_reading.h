@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace controls {
+
 // A directory as read: what the directory list and the file list show of it.
 struct DirectoryListing {
     QByteArray directory;
@@ -30,3 +32,5 @@ StartListing ReadStartListing(const QByteArray& start, const QString& startError
 
 // Throws platform::Error saying that path cannot be entered, for the reason error.
 [[noreturn]] void ThrowCannotEnter(const QByteArray& path, int error);
+
+} // namespace controls

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+namespace controls {
+
 FileList::FileList(QWidget* parent) : QListWidget(parent) {
     setItemDelegate(new FixedHeightDelegate(13, this));
     setUniformItemSizes(true);
@@ -25,3 +27,5 @@ void FileList::setNames(const std::vector<QByteArray>& names) {
     for (const QByteArray& name : names)
         addItem(QFile::decodeName(name));
 }
+
+} // namespace controls

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace controls {
+
 namespace {
 constexpr int kIndent = 8;
 constexpr int kIconSize = 16;
@@ -30,3 +32,5 @@ void FixedHeightDelegate::initStyleOption(QStyleOptionViewItem* option,
     option->decorationSize = QSize(side, side);
     QStyledItemDelegate::initStyleOption(option, index);
 }
+
+} // namespace controls

@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+namespace controls {
+
 // Gives every item of a list the same height, and indents an item by the depth stored under
 // kDepthRole, for lists that show a path as a tree. An item's picture is drawn at most 16
 // pixels and never taller than the row, whatever icon size the style or theme asks for, so
@@ -24,3 +26,5 @@ protected:
 private:
     int height_;
 };
+
+} // namespace controls

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+namespace controls {
+
 MessageListBox::MessageListBox(QWidget* parent) : QListWidget(parent) {
     setItemDelegate(new FixedHeightDelegate(13, this));
     setUniformItemSizes(true);
@@ -46,3 +48,5 @@ void MessageListBox::contextMenuEvent(QContextMenuEvent* event) {
         menu->popup(event->globalPos());
     });
 }
+
+} // namespace controls

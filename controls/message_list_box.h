@@ -2,6 +2,8 @@
 
 #include <QListWidget>
 
+namespace controls {
+
 // The list of report lines. Ctrl+C and the context menu's "Copy" put all of its lines on the
 // clipboard, one per line, so results can be pasted into a report; the menu's "Show Results"
 // asks for the results window.
@@ -21,3 +23,5 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 };
+
+} // namespace controls

@@ -2,6 +2,8 @@
 
 #include "platform/devices/mount_table.h"
 
+namespace controls {
+
 QByteArray MountPointOf(const QByteArray& directory) {
     return QByteArray::fromStdString(platform::MountHolding(directory.toStdString()).mountPoint);
 }
@@ -9,3 +11,5 @@ QByteArray MountPointOf(const QByteArray& directory) {
 QByteArray MountPointOfResolved(const QByteArray& path) {
     return QByteArray::fromStdString(platform::MountHoldingResolved(path.toStdString()).mountPoint);
 }
+
+} // namespace controls

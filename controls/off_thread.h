@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace controls {
+
 // Runs work on a thread of its own and gives its result as a future. Work that waits on a
 // file system whose server has stopped holds that thread for as long as it does not answer,
 // so the thread belongs to no pool that anything waits for: the process may end while it is
@@ -35,3 +37,5 @@ template <typename Result> bool FinishedWithin(const QFuture<Result>& answer, in
     }
     return true;
 }
+
+} // namespace controls

@@ -14,6 +14,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+namespace controls {
+
 namespace {
 
 using DirectoryStream = std::unique_ptr<DIR, int (*)(DIR*)>;
@@ -67,3 +69,5 @@ std::vector<QByteArray> SortedEntries(const QByteArray& directory, EntryKind kin
         names.push_back(std::move(entry.name));
     return names;
 }
+
+} // namespace controls

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace controls {
+
 enum class EntryKind { Directory, File };
 
 // The names of a directory's entries of one kind, as the bytes they are: subdirectories, or
@@ -12,3 +14,5 @@ enum class EntryKind { Directory, File };
 // Both file-system lists share this order. Throws platform::Error when the directory cannot
 // be read.
 std::vector<QByteArray> SortedEntries(const QByteArray& directory, EntryKind kind);
+
+} // namespace controls

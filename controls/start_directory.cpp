@@ -10,6 +10,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+namespace controls {
+
 QByteArray CurrentDirectory() {
     const std::unique_ptr<char, void (*)(void*)> path(::getcwd(nullptr, 0), std::free);
     if (path)
@@ -36,3 +38,5 @@ QByteArray HomeDirectory() {
         return entry->pw_dir;
     return {};
 }
+
+} // namespace controls

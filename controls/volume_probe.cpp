@@ -4,8 +4,12 @@
 
 #include <QFileInfo>
 
+namespace controls {
+
 QFuture<VolumeFacts> ProbeVolume(const QString& root) {
     return RunOffThread([root] {
         return VolumeFacts{QStorageInfo(root), QFileInfo(root).isDir()};
     });
 }
+
+} // namespace controls

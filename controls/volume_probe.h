@@ -4,6 +4,8 @@
 #include <QStorageInfo>
 #include <QString>
 
+namespace controls {
+
 // What a mounted volume answers when asked: its label, size and free space, and whether its
 // mount point is a directory (a file may be bound over a file).
 struct VolumeFacts {
@@ -13,3 +15,5 @@ struct VolumeFacts {
 
 // Asks the volume mounted at root, off the window's thread.
 QFuture<VolumeFacts> ProbeVolume(const QString& root);
+
+} // namespace controls

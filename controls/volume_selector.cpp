@@ -10,6 +10,8 @@
 #include <QFutureWatcher>
 #include <QTimer>
 
+namespace controls {
+
 VolumeSelector::VolumeSelector(QWidget* parent) : QComboBox(parent) {
     setIconSize(QSize(16, 16)); // not the style's, which a theme may make taller than the box
     reload();
@@ -144,3 +146,5 @@ void VolumeSelector::follow(const QByteArray& directory, const QByteArray& volum
     if (index >= 0)
         setCurrentIndex(index);
 }
+
+} // namespace controls

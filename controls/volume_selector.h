@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+namespace controls {
+
 class DirectoryList;
 struct Volume;
 struct VolumeFacts;
@@ -60,3 +62,5 @@ private:
     std::map<QString, Known> known_;            // mount point → what it said
     std::set<QString> asked_;                   // mount points not answered yet
 };
+
+} // namespace controls

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <map>
 
+namespace controls {
+
 namespace {
 
 bool IsBelow(const QString& root, const QString& prefix) {
@@ -112,3 +114,5 @@ QString VolumeToolTip(const QString& text, const QStorageInfo& volume) {
     };
     return text + "\n" + size(volume.bytesAvailable()) + " free of " + size(volume.bytesTotal());
 }
+
+} // namespace controls

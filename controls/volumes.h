@@ -10,6 +10,8 @@
 class QStorageInfo;
 class QStyle;
 
+namespace controls {
+
 // One mount of the mount table in the volume selector's terms: what it filters on and what
 // it shows, with the drive under it as the system names it. Reading them never waits on a
 // file system, however stuck.
@@ -56,3 +58,5 @@ QString VolumeText(const Volume& volume);
 
 // The whole of text, then how much of the volume a test may fill and its size.
 QString VolumeToolTip(const QString& text, const QStorageInfo& volume);
+
+} // namespace controls

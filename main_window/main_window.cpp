@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+namespace main_window {
+
 TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
     : QWidget(parent), TestDiskFormLayout(this), messages_(*MessageList),
       test_(messages_, events_, system), escape_(QKeySequence(Qt::Key_Escape), this),
@@ -26,7 +28,7 @@ TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
                                     Qt::QueuedConnection);
       }) {
     move(210, 108);
-    RunTestButton->setIcon(CheckMarkIcon());
+    RunTestButton->setIcon(controls::CheckMarkIcon());
     CancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     TestDrive->setDirectoryList(TestDirectory);
     TestDirectory->setFileList(TestFiles);
@@ -39,7 +41,7 @@ TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
             app::Guarded(this, &TTestDiskForm::RunTestButtonClick));
     // A test goes to the directory shown, so none starts while one is still being read.
     RunTestButton->setEnabled(!TestDirectory->reading());
-    connect(TestDirectory, &DirectoryList::readingChanged, this,
+    connect(TestDirectory, &controls::DirectoryList::readingChanged, this,
             app::Guarded(this, &TTestDiskForm::DirectoryReadingChanged));
     connect(CancelButton, &QPushButton::clicked, this,
             app::Guarded(this, &TTestDiskForm::CancelButtonClick));
@@ -47,7 +49,7 @@ TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
             app::Guarded(this, &TTestDiskForm::EscapePressed));
     connect(&showResults_, &QShortcut::activated, this,
             app::Guarded(this, &TTestDiskForm::ShowResultsPressed));
-    connect(MessageList, &MessageListBox::showResultsRequested, this,
+    connect(MessageList, &controls::MessageListBox::showResultsRequested, this,
             app::Guarded(this, &TTestDiskForm::ShowResultsPressed));
     // Often enough that the count of seconds it shows moves once a second.
     watch_.setInterval(250);
@@ -253,3 +255,5 @@ results::ResultsWindow& TTestDiskForm::ShowResults() {
 void TTestDiskForm::ShowResultsPressed() {
     ShowResults();
 }
+
+} // namespace main_window

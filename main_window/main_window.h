@@ -24,6 +24,8 @@ class ResultsWindow;
 }
 class QMessageBox;
 
+namespace main_window {
+
 // Lays the controls out before any member that refers to them is made.
 class TestDiskFormLayout : protected Ui::TestDiskForm {
 protected:
@@ -102,3 +104,5 @@ private:
     // Last, so that its thread has ended before anything it reports to goes.
     test_cycle::CycleThread cycles_;
 };
+
+} // namespace main_window

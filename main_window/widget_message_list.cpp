@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace main_window {
+
 namespace {
 
 QString LineText(const std::string& line) {
@@ -55,3 +57,5 @@ void WidgetMessageList::EndStandIn() {
         last->setText(*stoodIn_);
     stoodIn_.reset();
 }
+
+} // namespace main_window

@@ -8,6 +8,8 @@
 
 class QListWidget;
 
+namespace main_window {
+
 // The cycle's message list on the window's list widget.
 class WidgetMessageList : public test_cycle::MessageList {
 public:
@@ -28,3 +30,5 @@ private:
     QListWidget& list_;
     std::optional<QString> stoodIn_; // the last line's own text, while another stands in
 };
+
+} // namespace main_window

@@ -26,7 +26,7 @@ class AccessibilityTest : public QObject {
 
 private slots:
     void everyControlIsNamed() {
-        TTestDiskForm form(system_);
+        main_window::TTestDiskForm form(system_);
         form.show();
         int controls = 0;
         for (QWidget* control : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -60,14 +60,14 @@ private slots:
     void namesSayWhatControlsHold() {
         QFETCH(QString, control);
         QFETCH(QString, name);
-        TTestDiskForm form(system_);
+        main_window::TTestDiskForm form(system_);
         QCOMPARE(AccessibleText(form.findChild<QWidget*>(control), QAccessible::Name), name);
     }
 
     // Qt on Linux names a combo box by the entry it shows and says what the box is for in its
     // description.
     void volumeSelectorSaysWhatItIsFor() {
-        TTestDiskForm form(system_);
+        main_window::TTestDiskForm form(system_);
         auto* volumes = form.findChild<QComboBox*>("TestDrive");
         QVERIFY(!volumes->currentText().isEmpty());
         QCOMPARE(AccessibleText(volumes, QAccessible::Name), volumes->currentText());
@@ -85,7 +85,7 @@ private slots:
     void sliderTellsTheBufferSize() {
         QFETCH(int, position);
         QFETCH(QString, size);
-        TTestDiskForm form(system_);
+        main_window::TTestDiskForm form(system_);
         form.show();
         auto* slider = form.findChild<QSlider*>("MemorySize");
         auto* label = form.findChild<QLabel*>("BufferSizeTag");
@@ -122,7 +122,7 @@ private slots:
     void sliderTakesASizeFromAScreenReader() {
         QFETCH(double, kilobytes);
         QFETCH(int, position);
-        TTestDiskForm form(system_);
+        main_window::TTestDiskForm form(system_);
         auto* slider = form.findChild<QSlider*>("MemorySize");
         QAccessible::queryAccessibleInterface(slider)->valueInterface()->setCurrentValue(kilobytes);
         QCOMPARE(slider->value(), position);
@@ -139,7 +139,7 @@ private slots:
     }
     void windowsAreFramesNamedByTheirTitles() {
         QFETCH(bool, results);
-        TTestDiskForm form(system_);
+        main_window::TTestDiskForm form(system_);
         form.show();
         QWidget* window = results ? static_cast<QWidget*>(&form.ShowResults()) : &form;
         QVERIFY(!window->windowTitle().isEmpty());
@@ -197,7 +197,7 @@ private slots:
     }
 
     void labelIsTheSlidersBuddy() {
-        TTestDiskForm form(system_);
+        main_window::TTestDiskForm form(system_);
         auto* slider = form.findChild<QSlider*>("MemorySize");
         auto* label = form.findChild<QLabel*>("BufferSizeTag");
         QCOMPARE(label->buddy(), slider);

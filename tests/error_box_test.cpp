@@ -21,7 +21,7 @@ private slots:
     void caption() {
         QFETCH(QString, program);
         QFETCH(QString, expected);
-        QCOMPARE(ErrorBoxCaption(program), expected);
+        QCOMPARE(app::ErrorBoxCaption(program), expected);
     }
 
     void text_data() {
@@ -46,7 +46,7 @@ private slots:
     void text() {
         QFETCH(QString, message);
         QFETCH(QString, expected);
-        QCOMPARE(ErrorBoxText(message), expected);
+        QCOMPARE(app::ErrorBoxText(message), expected);
     }
 };
 

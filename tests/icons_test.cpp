@@ -92,12 +92,12 @@ private slots:
         QApplication::setStyle(new LargeIconStyle);
         const auto restore = qScopeGuard([] { QApplication::setStyle("Fusion"); });
         const auto* style = static_cast<const LargeIconStyle*>(QApplication::style());
-        TTestDiskForm form(system_);
+        main_window::TTestDiskForm form(system_);
         form.show();
         form.grab();
 
-        auto* directories = form.findChild<DirectoryList*>("TestDirectory");
-        auto* files = form.findChild<FileList*>("TestFiles");
+        auto* directories = form.findChild<controls::DirectoryList*>("TestDirectory");
+        auto* files = form.findChild<controls::FileList*>("TestFiles");
         QCOMPARE(directories->visualItemRect(directories->item(0)).height(), 16);
         QCOMPARE(files->visualItemRect(files->item(0)).height(), 13);
         int pictures = 0;
@@ -110,7 +110,7 @@ private slots:
         }
         QVERIFY(pictures >= 3); // the path down to here and the two subdirectories
 
-        auto* volumes = form.findChild<VolumeSelector*>("TestDrive");
+        auto* volumes = form.findChild<controls::VolumeSelector*>("TestDrive");
         QCOMPARE(volumes->iconSize(), QSize(16, 16));
         QCOMPARE(volumes->view()->iconSize(), QSize(16, 16));
         QVERIFY(!style->boxIcons.empty());
@@ -128,7 +128,7 @@ private slots:
     void checkMarkIsDrawnForTheDevicePixelRatio() {
         QFETCH(qreal, ratio);
         QFETCH(QSize, pixels);
-        TTestDiskForm form(system_);
+        main_window::TTestDiskForm form(system_);
         const QIcon icon = form.findChild<QPushButton*>("RunTestButton")->icon();
         const QPixmap normal = icon.pixmap(QSize(16, 16), ratio, QIcon::Normal);
         const QPixmap disabled = icon.pixmap(QSize(16, 16), ratio, QIcon::Disabled);
@@ -144,9 +144,9 @@ private slots:
     }
 
     void windowHasTheApplicationIcon() {
-        UseDesktopIdentity();
+        app::UseDesktopIdentity();
         QCOMPARE(QGuiApplication::desktopFileName(), "testdiskspeed");
-        TTestDiskForm form(system_);
+        main_window::TTestDiskForm form(system_);
         form.show();
         const QIcon icon = form.windowIcon();
         QVERIFY(!icon.isNull());

@@ -87,10 +87,10 @@ private slots:
         QTemporaryDir dir;
         // The window goes into the directory it tests, which then goes.
         const auto back = qScopeGuard([] { QDir::setCurrent(QDir::tempPath()); });
-        TTestDiskForm form{system};
+        main_window::TTestDiskForm form{system};
         const ErrorBoxRecorder boxes(&form);
         form.show();
-        form.findChild<DirectoryList*>("TestDirectory")
+        form.findChild<controls::DirectoryList*>("TestDirectory")
             ->setDirectory(QFile::encodeName(dir.path()));
         form.findChild<QSlider*>("MemorySize")->setValue(2); // 4 KB
         form.TestState().WriteLimit = 400 * 4096;

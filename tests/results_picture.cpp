@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         return 1;
     // The picture's history is its own, never the user's.
     qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
-    Application application(argc, argv);
+    app::Application application(argc, argv);
     const QStringList arguments = application.arguments();
     if (arguments.size() < 3) {
         std::fputs("usage: results_picture DIRECTORY OUTPUT.png [--dark]\n", stderr);
@@ -64,9 +64,9 @@ int main(int argc, char** argv) {
     if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
         return 1;
     platform::System system;
-    TTestDiskForm form(system);
+    main_window::TTestDiskForm form(system);
     form.show();
-    form.findChild<DirectoryList*>("TestDirectory")
+    form.findChild<controls::DirectoryList*>("TestDirectory")
         ->setDirectory(QFile::encodeName(QDir(arguments[1]).absolutePath()));
     form.TestState().WriteLimit = 64 << 20;
     for (int position : {2, 6, 10}) { // 4, 64 and 1024 KB

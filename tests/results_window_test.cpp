@@ -110,7 +110,7 @@ struct Rig {
         form.show();
         QVERIFY2(dir.isValid(),
                  qPrintable("Could not make a directory in " + base + ": " + dir.errorString()));
-        form.findChild<DirectoryList*>("TestDirectory")
+        form.findChild<controls::DirectoryList*>("TestDirectory")
             ->setDirectory(QFile::encodeName(dir.path()));
         form.findChild<QSlider*>("MemorySize")->setValue(2);
     }
@@ -139,7 +139,7 @@ struct Rig {
 
     FaultySystem system;
     QTemporaryDir dir;
-    TTestDiskForm form{system};
+    main_window::TTestDiskForm form{system};
     QPushButton* run = form.findChild<QPushButton*>("RunTestButton");
     QPushButton* cancel = form.findChild<QPushButton*>("CancelButton");
     QListWidget* list = form.findChild<QListWidget*>("MessageList");
@@ -495,7 +495,7 @@ private slots:
         if (!subdirectory.isEmpty()) {
             directory += '/' + subdirectory;
             QCOMPARE(::mkdir(directory.constData(), 0700), 0);
-            rig.form.findChild<DirectoryList*>("TestDirectory")->setDirectory(directory);
+            rig.form.findChild<controls::DirectoryList*>("TestDirectory")->setDirectory(directory);
         }
         // QTemporaryDir cannot remove a name that is not UTF-8.
         const auto removed = qScopeGuard([&] {

@@ -40,8 +40,9 @@ int RunWindowProgramOn(char* self, const QString& directory) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     int argc = 1;
     char* argv[] = {self, nullptr};
-    return RunWindowProgram(argc, argv, [directory](TTestDiskForm& form) {
-        form.findChild<DirectoryList*>("TestDirectory")->setDirectory(QFile::encodeName(directory));
+    return app::RunWindowProgram(argc, argv, [directory](main_window::TTestDiskForm& form) {
+        form.findChild<controls::DirectoryList*>("TestDirectory")
+            ->setDirectory(QFile::encodeName(directory));
         form.findChild<QSlider*>("MemorySize")->setValue(0);
         form.findChild<QPushButton*>("RunTestButton")->click();
     });
@@ -96,9 +97,10 @@ struct StuckRig {
 
     StuckFuse fuse;
     FaultySystem system;
-    TTestDiskForm form{system};
+    main_window::TTestDiskForm form{system};
     ErrorBoxRecorder boxes{&form};
-    DirectoryList* directories = form.findChild<DirectoryList*>("TestDirectory");
+    controls::DirectoryList* directories =
+        form.findChild<controls::DirectoryList*>("TestDirectory");
     QPushButton* run = form.findChild<QPushButton*>("RunTestButton");
     QPushButton* cancel = form.findChild<QPushButton*>("CancelButton");
     QListWidget* list = form.findChild<QListWidget*>("MessageList");
@@ -169,7 +171,7 @@ private slots:
     // leaving keeps the window up, leaving closes it at once and says so to the program.
     void leavingWithoutWaiting() {
         StuckRig rig(true);
-        QSignalSpy left(&rig.form, &TTestDiskForm::leftWithoutWaiting);
+        QSignalSpy left(&rig.form, &main_window::TTestDiskForm::leftWithoutWaiting);
         QTest::mouseClick(rig.run, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(rig.NotAnsweringFor(2), kMargin);
 

@@ -48,7 +48,7 @@ private:
 };
 
 bool Listed(const QString& root) {
-    for (const Volume& volume : MountedVolumes(*QApplication::style()))
+    for (const controls::Volume& volume : controls::MountedVolumes(*QApplication::style()))
         if (volume.root == root)
             return true;
     return false;
@@ -73,7 +73,7 @@ private slots:
         QVERIFY(half.open(QIODevice::WriteOnly));
         QVERIFY(half.write(QByteArray(512 * 1024, 'x')) == 512 * 1024 && half.flush());
 
-        VolumeSelector volumes;
+        controls::VolumeSelector volumes;
         volumes.resize(145, 19);
         volumes.show();
         volumes.showPopup(); // reads the volumes afresh
@@ -135,7 +135,7 @@ private slots:
         StuckFuse fuse;
         const QString root = QString::fromStdString(fuse.Directory());
         fuse.Stop();
-        VolumeSelector volumes;
+        controls::VolumeSelector volumes;
         auto text = [&volumes](const QString& point) {
             return volumes.itemText(volumes.findData(point));
         };
@@ -144,15 +144,17 @@ private slots:
         };
         QVERIFY(volumes.findData(root) >= 0);
         // Several times the deadline, for a loaded machine.
-        const int margin = 10 * VolumeSelector::kDeadlineMs;
-        QTRY_VERIFY_WITH_TIMEOUT(text(root).endsWith(VolumeSelector::kNotAnswering), margin);
+        const int margin = 10 * controls::VolumeSelector::kDeadlineMs;
+        QTRY_VERIFY_WITH_TIMEOUT(text(root).endsWith(controls::VolumeSelector::kNotAnswering),
+                                 margin);
         // The others have answered as usual.
         QVERIFY(volumes.findData("/") >= 0);
         QTRY_VERIFY_WITH_TIMEOUT(tip("/").contains(" free of "), margin);
-        QVERIFY(!text("/").endsWith(VolumeSelector::kNotAnswering));
+        QVERIFY(!text("/").endsWith(controls::VolumeSelector::kNotAnswering));
 
         fuse.Resume();
-        QTRY_VERIFY_WITH_TIMEOUT(!text(root).endsWith(VolumeSelector::kNotAnswering), margin);
+        QTRY_VERIFY_WITH_TIMEOUT(!text(root).endsWith(controls::VolumeSelector::kNotAnswering),
+                                 margin);
         QVERIFY(tip(root).contains(" free of "));
     }
 
@@ -172,17 +174,17 @@ private slots:
         fuse.Stop();
 
         platform::System system;
-        TTestDiskForm form(system);
+        main_window::TTestDiskForm form(system);
         ErrorBoxRecorder boxes(&form);
         form.findChild<QSlider*>("MemorySize")->setValue(4);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        auto* volumes = form.findChild<VolumeSelector*>("TestDrive");
+        auto* volumes = form.findChild<controls::VolumeSelector*>("TestDrive");
         QCOMPARE(volumes->currentRoot(), QString::fromStdString(tmpfs.Directory()));
-        const int margin = 10 * VolumeSelector::kDeadlineMs; // for a loaded machine
-        QTRY_VERIFY_WITH_TIMEOUT(
-            volumes->itemText(volumes->findData(stuck)).endsWith(VolumeSelector::kNotAnswering),
-            margin);
+        const int margin = 10 * controls::VolumeSelector::kDeadlineMs; // for a loaded machine
+        QTRY_VERIFY_WITH_TIMEOUT(volumes->itemText(volumes->findData(stuck))
+                                     .endsWith(controls::VolumeSelector::kNotAnswering),
+                                 margin);
 
         auto* run = form.findChild<QPushButton*>("RunTestButton");
         ClickRunTestAndWait(form);
@@ -193,12 +195,13 @@ private slots:
         QVERIFY2(list->item(8)->text().contains("KB/sec"), qPrintable(list->item(8)->text()));
 
         // Picking the stuck volume returns at once, and the list says what it waits for.
-        auto* directories = form.findChild<DirectoryList*>("TestDirectory");
+        auto* directories = form.findChild<controls::DirectoryList*>("TestDirectory");
         const QString here = directories->Directory();
         emit volumes->activated(volumes->findData(stuck));
         QVERIFY(directories->reading());
         QTRY_COMPARE_WITH_TIMEOUT(Texts(*directories),
-                                  QStringList({stuck, DirectoryList::kNotAnswering}), margin);
+                                  QStringList({stuck, controls::DirectoryList::kNotAnswering}),
+                                  margin);
         QCOMPARE(directories->Directory(), here);
         QVERIFY(!run->isEnabled()); // a test would go to the directory that was left
         // Another volume can be picked meanwhile, and the late answer is then dropped.
@@ -216,7 +219,7 @@ private slots:
         emit volumes->activated(volumes->findData(stuck));
         QTRY_VERIFY_WITH_TIMEOUT(!directories->reading(), margin);
         QCOMPARE(directories->Directory(), stuck);
-        QCOMPARE(Texts(*form.findChild<FileList*>("TestFiles")), QStringList({"disk"}));
+        QCOMPARE(Texts(*form.findChild<controls::FileList*>("TestFiles")), QStringList({"disk"}));
         directories->setDirectory(QFile::encodeName(here)); // nothing left open on the mount
     }
 
@@ -237,25 +240,26 @@ private slots:
         fuse.Stop();
 
         platform::System system;
-        TTestDiskForm form(system);
+        main_window::TTestDiskForm form(system);
         ErrorBoxRecorder boxes(&form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        auto* directories = form.findChild<DirectoryList*>("TestDirectory");
+        auto* directories = form.findChild<controls::DirectoryList*>("TestDirectory");
         auto* run = form.findChild<QPushButton*>("RunTestButton");
         QVERIFY(directories->reading());
         QVERIFY(!run->isEnabled());
-        auto* volumes = form.findChild<VolumeSelector*>("TestDrive");
+        auto* volumes = form.findChild<controls::VolumeSelector*>("TestDrive");
         QCOMPARE(volumes->currentRoot(), stuck);
-        const int margin = 10 * DirectoryList::kDeadlineMs; // for a loaded machine
+        const int margin = 10 * controls::DirectoryList::kDeadlineMs; // for a loaded machine
         QTRY_COMPARE_WITH_TIMEOUT(Texts(*directories),
-                                  QStringList({stuck, DirectoryList::kNotAnswering}), margin);
+                                  QStringList({stuck, controls::DirectoryList::kNotAnswering}),
+                                  margin);
 
         fuse.Resume();
         QTRY_VERIFY_WITH_TIMEOUT(!directories->reading(), margin);
         QVERIFY(run->isEnabled());
         QCOMPARE(directories->Directory(), stuck);
-        QCOMPARE(Texts(*form.findChild<FileList*>("TestFiles")), QStringList({"disk"}));
+        QCOMPARE(Texts(*form.findChild<controls::FileList*>("TestFiles")), QStringList({"disk"}));
         QCOMPARE(volumes->currentRoot(), stuck);
         QVERIFY(boxes.seen.empty());
         directories->setDirectory(before); // nothing left open on the mount
@@ -283,7 +287,8 @@ private slots:
         QVERIFY(!Listed(again));
         const auto shown = [](const QString& alsoRoot) {
             QStringList roots;
-            for (const Volume& entry : MountedVolumes(*QApplication::style(), alsoRoot))
+            for (const controls::Volume& entry :
+                 controls::MountedVolumes(*QApplication::style(), alsoRoot))
                 roots << entry.root;
             return roots;
         };
@@ -308,11 +313,11 @@ private slots:
         QFETCH(QString, root);
         QFETCH(QByteArray, type);
         QFETCH(bool, listed);
-        SelectorMount mount;
+        controls::SelectorMount mount;
         mount.root = root;
         mount.type = type;
         mount.source = "/dev/sda1";
-        QCOMPARE(IsListed(mount), listed);
+        QCOMPARE(controls::IsListed(mount), listed);
     }
 
     // Whatever the filter leaves out, the box names the volume of the directory shown, and
@@ -372,8 +377,8 @@ private slots:
             drive = QString::fromStdString(platform::MountHolding(fuse->Directory()).device);
         }
 
-        DirectoryList directories;
-        VolumeSelector volumes;
+        controls::DirectoryList directories;
+        controls::VolumeSelector volumes;
         directories.setDirectory(QFile::encodeName(directory));
         volumes.setDirectoryList(&directories);
         QCOMPARE(volumes.currentRoot(), root);

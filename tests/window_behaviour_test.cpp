@@ -70,14 +70,14 @@ struct WindowRig {
 
     FaultySystem system;
     QTemporaryDir dir;
-    TTestDiskForm form{system};
+    main_window::TTestDiskForm form{system};
     QPushButton* run = Control<QPushButton>("RunTestButton");
     QPushButton* cancel = Control<QPushButton>("CancelButton");
     QSlider* slider = Control<QSlider>("MemorySize");
     QLabel* label = Control<QLabel>("BufferSizeTag");
     QListWidget* list = Control<QListWidget>("MessageList");
     QCheckBox* continuous = Control<QCheckBox>("RunContinuous");
-    DirectoryList* directories = Control<DirectoryList>("TestDirectory");
+    controls::DirectoryList* directories = Control<controls::DirectoryList>("TestDirectory");
     std::vector<CycleResult> cycles;
     std::function<void(int)> afterCycle; // runs at the end of each cycle's read phase
 };
@@ -121,7 +121,7 @@ class WindowBehaviourTest : public QObject {
 private slots:
     void startUp() {
         platform::System system;
-        TTestDiskForm form(system);
+        main_window::TTestDiskForm form(system);
         QCOMPARE(form.findChild<QLabel*>("BufferSizeTag")->text(), "Buffer Size: 512 KB");
         QCOMPARE(form.findChild<QSlider*>("MemorySize")->value(), 9);
         QCOMPARE(form.TestState().BufferSize, 524288);
@@ -440,7 +440,7 @@ private slots:
         QFETCH(QString, when);
         QFETCH(bool, destroyed);
         WindowRig rig(when == "box" ? 200 : 16);
-        ClosedWhenDestroyed closedWhenDestroyed(rig.form);
+        app::ClosedWhenDestroyed closedWhenDestroyed(rig.form);
         auto close = [&] {
             if (!destroyed) {
                 rig.form.close();

@@ -59,19 +59,20 @@ private slots:
         QTest::newRow("BufferSizeTag") << "BufferSizeTag"
                                        << "QLabel" << QRect(168, 88, 177, 17) << -1;
         QTest::newRow("MemorySize") << "MemorySize"
-                                    << "BufferSizeSlider" << QRect(168, 40, 177, 41) << 5;
+                                    << "controls::BufferSizeSlider" << QRect(168, 40, 177, 41) << 5;
         QTest::newRow("TestDrive") << "TestDrive"
-                                   << "VolumeSelector" << QRect(8, 40, 145, 19) << 0;
+                                   << "controls::VolumeSelector" << QRect(8, 40, 145, 19) << 0;
         QTest::newRow("TestDirectory") << "TestDirectory"
-                                       << "DirectoryList" << QRect(8, 64, 145, 97) << 1;
+                                       << "controls::DirectoryList" << QRect(8, 64, 145, 97) << 1;
         QTest::newRow("TestFiles") << "TestFiles"
-                                   << "FileList" << QRect(8, 168, 145, 97) << 2;
+                                   << "controls::FileList" << QRect(8, 168, 145, 97) << 2;
         QTest::newRow("RunTestButton") << "RunTestButton"
                                        << "QPushButton" << QRect(8, 8, 75, 25) << 3;
         QTest::newRow("CancelButton") << "CancelButton"
                                       << "QPushButton" << QRect(104, 8, 75, 25) << 4;
-        QTest::newRow("MessageList") << "MessageList"
-                                     << "MessageListBox" << QRect(168, 112, 177, 153) << 6;
+        QTest::newRow("MessageList")
+            << "MessageList"
+            << "controls::MessageListBox" << QRect(168, 112, 177, 153) << 6;
         QTest::newRow("RunContinuous") << "RunContinuous"
                                        << "QCheckBox" << QRect(208, 8, 121, 17) << 7;
     }
@@ -80,7 +81,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QRect, place);
         QFETCH(int, tab);
-        TTestDiskForm form(system_);
+        main_window::TTestDiskForm form(system_);
         form.show();
         auto* control = form.findChild<QWidget*>(name);
         QVERIFY(control);
@@ -103,7 +104,7 @@ private slots:
     }
 
     void window() {
-        TTestDiskForm form(system_);
+        main_window::TTestDiskForm form(system_);
         form.show();
         QCOMPARE(form.objectName(), "TestDiskForm");
         QCOMPARE(form.windowTitle(), "Test Disk Speed");
@@ -133,8 +134,8 @@ private slots:
         QCOMPARE(form.findChild<QListWidget*>("MessageList")->count(), 0);
         QCOMPARE(form.findChild<QLabel*>("BufferSizeTag")->alignment(), Qt::AlignCenter);
 
-        const auto* files = form.findChild<FileList*>("TestFiles");
-        const auto* directories = form.findChild<DirectoryList*>("TestDirectory");
+        const auto* files = form.findChild<controls::FileList*>("TestFiles");
+        const auto* directories = form.findChild<controls::DirectoryList*>("TestDirectory");
         QCOMPARE(files->visualItemRect(files->item(0)).height(), 13);
         QCOMPARE(directories->visualItemRect(directories->item(0)).height(), 16);
     }
@@ -148,7 +149,7 @@ private slots:
     }
 
     void checkMarkPictures() {
-        const QIcon icon = CheckMarkIcon();
+        const QIcon icon = controls::CheckMarkIcon();
         const QImage normal = icon.pixmap(16, 16, QIcon::Normal).toImage();
         const QImage disabled = icon.pixmap(16, 16, QIcon::Disabled).toImage();
         QCOMPARE(normal.size(), QSize(16, 16));
@@ -160,9 +161,9 @@ private slots:
     void startsInCurrentDirectory() {
         const QString a = QDir(tree_.path()).filePath("a");
         QDir::setCurrent(a);
-        TTestDiskForm form(system_);
-        auto* directories = form.findChild<DirectoryList*>("TestDirectory");
-        auto* volumes = form.findChild<VolumeSelector*>("TestDrive");
+        main_window::TTestDiskForm form(system_);
+        auto* directories = form.findChild<controls::DirectoryList*>("TestDirectory");
+        auto* volumes = form.findChild<controls::VolumeSelector*>("TestDrive");
         QCOMPARE(directories->Directory(), a);
         QCOMPARE(volumes->currentRoot(), QStorageInfo(a).rootPath());
         QVERIFY(volumes->count() >= 1);
@@ -181,7 +182,7 @@ private slots:
         QCOMPARE(directories->currentItem()->toolTip(), a);
         QCOMPARE(Item(*directories, "b")->toolTip(), a + "/b");
         QCOMPARE(directories->item(0)->toolTip(), QStorageInfo(a).rootPath());
-        QCOMPARE(Texts(*form.findChild<FileList*>("TestFiles")),
+        QCOMPARE(Texts(*form.findChild<controls::FileList*>("TestFiles")),
                  QStringList({"Alpha", "beta", "zeta.txt"}));
     }
 
@@ -198,10 +199,10 @@ private slots:
         QFETCH(bool, enters);
         const QString a = QDir(tree_.path()).filePath("a");
         QDir::setCurrent(a);
-        TTestDiskForm form(system_);
+        main_window::TTestDiskForm form(system_);
         form.show();
-        auto* directories = form.findChild<DirectoryList*>("TestDirectory");
-        QSignalSpy changes(directories, &DirectoryList::directoryChanged);
+        auto* directories = form.findChild<controls::DirectoryList*>("TestDirectory");
+        QSignalSpy changes(directories, &controls::DirectoryList::directoryChanged);
         QListWidgetItem* b = Item(*directories, "b");
         QVERIFY(b);
         if (how == "click") {
@@ -223,7 +224,7 @@ private slots:
         QCOMPARE(directories->Directory(), expected);
         QCOMPARE(QDir::currentPath(), expected);
         QCOMPARE(changes.count(), enters ? 1 : 0);
-        QCOMPARE(Texts(*form.findChild<FileList*>("TestFiles")).isEmpty(), enters);
+        QCOMPARE(Texts(*form.findChild<controls::FileList*>("TestFiles")).isEmpty(), enters);
         if (enters) {
             // Up again through the path part of the list.
             DoubleClick(*directories, "a");
@@ -233,8 +234,8 @@ private slots:
     }
 
     void rootHasNoTrailingSlashRule() {
-        TTestDiskForm form(system_);
-        auto* directories = form.findChild<DirectoryList*>("TestDirectory");
+        main_window::TTestDiskForm form(system_);
+        auto* directories = form.findChild<controls::DirectoryList*>("TestDirectory");
         directories->setDirectory("/");
         QCOMPARE(directories->Directory(), "/");
         directories->setDirectory(QFile::encodeName(tree_.path() + "/a/"));
@@ -256,10 +257,10 @@ private slots:
         const QString a = QDir(tree_.path()).filePath("a");
         QDir::setCurrent(a);
         QVERIFY(QDir(a).mkdir("locked"));
-        TTestDiskForm form(system_);
+        main_window::TTestDiskForm form(system_);
         form.show();
         ErrorBoxRecorder boxes(&form);
-        auto* directories = form.findChild<DirectoryList*>("TestDirectory");
+        auto* directories = form.findChild<controls::DirectoryList*>("TestDirectory");
         const QString locked = a + "/locked";
         if (removed)
             QVERIFY(QDir(a).rmdir("locked"));
@@ -276,7 +277,7 @@ private slots:
         QVERIFY(boxes.seen[0].text.endsWith('.'));
         QCOMPARE(directories->Directory(), a);
         QCOMPARE(QDir::currentPath(), a);
-        QCOMPARE(Texts(*form.findChild<FileList*>("TestFiles")),
+        QCOMPARE(Texts(*form.findChild<controls::FileList*>("TestFiles")),
                  QStringList({"Alpha", "beta", "zeta.txt"}));
     }
 
@@ -295,9 +296,9 @@ private slots:
         QVERIFY(QDir(mountPoint.path()).mkdir("inner"));
         const QString a = QDir(tree_.path()).filePath("a");
         QDir::setCurrent(a);
-        TTestDiskForm form(system_);
-        auto* volumes = form.findChild<VolumeSelector*>("TestDrive");
-        auto* directories = form.findChild<DirectoryList*>("TestDirectory");
+        main_window::TTestDiskForm form(system_);
+        auto* volumes = form.findChild<controls::VolumeSelector*>("TestDrive");
+        auto* directories = form.findChild<controls::DirectoryList*>("TestDirectory");
         // Found by mount point each time: other programs' mounts come and go, and move the
         // entries.
         auto tmpfs = [&] {

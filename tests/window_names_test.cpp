@@ -45,10 +45,11 @@ struct NamesRig {
     void ClickRunTest() { ClickRunTestAndWait(form); }
 
     FaultySystem system;
-    TTestDiskForm form{system};
-    DirectoryList* directories = form.findChild<DirectoryList*>("TestDirectory");
-    FileList* files = form.findChild<FileList*>("TestFiles");
-    VolumeSelector* volumes = form.findChild<VolumeSelector*>("TestDrive");
+    main_window::TTestDiskForm form{system};
+    controls::DirectoryList* directories =
+        form.findChild<controls::DirectoryList*>("TestDirectory");
+    controls::FileList* files = form.findChild<controls::FileList*>("TestFiles");
+    controls::VolumeSelector* volumes = form.findChild<controls::VolumeSelector*>("TestDrive");
 };
 
 } // namespace
@@ -63,7 +64,7 @@ class WindowNamesTest : public QObject {
 
 private slots:
     void initTestCase() {
-        startDirectory_ = CurrentDirectory();
+        startDirectory_ = controls::CurrentDirectory();
         home_ = qgetenv("HOME");
     }
     void cleanup() {
@@ -108,7 +109,7 @@ private slots:
             QTRY_VERIFY(!rig.directories->reading()); // read off the window's thread
         }
         QCOMPARE(rig.directories->DirectoryBytes(), directory);
-        QCOMPARE(CurrentDirectory(), directory);
+        QCOMPARE(controls::CurrentDirectory(), directory);
         QCOMPARE(rig.directories->currentItem()->text(), shown);
         QCOMPARE(Texts(*rig.files), QStringList{QFile::decodeName(name + ".txt")});
         QCOMPARE(rig.volumes->currentRoot(), QStorageInfo(temp.path()).rootPath());

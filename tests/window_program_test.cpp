@@ -40,7 +40,7 @@ int RunShownWindowProgram(char* self, const char* marker) {
     int argc = 1;
     char* argv[] = {self, nullptr};
     const std::string shown = marker;
-    return RunWindowProgram(argc, argv, [shown](TTestDiskForm&) {
+    return app::RunWindowProgram(argc, argv, [shown](main_window::TTestDiskForm&) {
         ::close(::open(shown.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
     });
 }

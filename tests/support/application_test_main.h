@@ -12,7 +12,7 @@ template <typename TestObject> int RunApplicationTest(int argc, char** argv) {
     if (!state.isValid())
         qFatal("no temporary directory for the state folder");
     qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
-    Application application(argc, argv);
+    app::Application application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
     TestObject test;
     return QTest::qExec(&test, argc, argv);

@@ -25,7 +25,7 @@ struct ErrorBoxRecorder {
     };
 
     explicit ErrorBoxRecorder(QWidget* window, std::chrono::milliseconds holdFor = {}) {
-        qobject_cast<Application*>(qApp)->SetErrorBoxObserver(
+        qobject_cast<app::Application*>(qApp)->SetErrorBoxObserver(
             [this, window, holdFor](QMessageBox& box) {
                 seen.push_back({box.windowTitle(), box.text(), box.textFormat(), box.icon(),
                                 static_cast<int>(box.buttons().size()), !window->isEnabled()});
@@ -39,7 +39,7 @@ struct ErrorBoxRecorder {
                 QTimer::singleShot(holdFor, ok, [this, ok] { Release(ok); });
             });
     }
-    ~ErrorBoxRecorder() { qobject_cast<Application*>(qApp)->SetErrorBoxObserver(nullptr); }
+    ~ErrorBoxRecorder() { qobject_cast<app::Application*>(qApp)->SetErrorBoxObserver(nullptr); }
 
     // Dismisses the boxes held up now, before their time.
     void Dismiss() {

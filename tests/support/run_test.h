@@ -14,7 +14,7 @@
 // ended: they run on a thread of their own, and what they report comes through the events.
 // Cycles that do not end fail the test with a message, well before QtTest's own watchdog
 // would end the whole program without one.
-inline void WaitUntilIdle(const TTestDiskForm& form,
+inline void WaitUntilIdle(const main_window::TTestDiskForm& form,
                           std::chrono::milliseconds limit = std::chrono::seconds(200)) {
     const QDeadlineTimer deadline(limit);
     // Wakes the wait for events now and then, so that the deadline is seen without any.
@@ -30,7 +30,7 @@ inline void WaitUntilIdle(const TTestDiskForm& form,
 }
 
 // Clicks Run Test as a person does, and returns once the cycles it started have ended.
-inline void ClickRunTestAndWait(TTestDiskForm& form) {
+inline void ClickRunTestAndWait(main_window::TTestDiskForm& form) {
     QTest::mouseClick(form.findChild<QPushButton*>("RunTestButton"), Qt::LeftButton);
     WaitUntilIdle(form);
 }
