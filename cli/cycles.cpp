@@ -143,6 +143,165 @@ struct Report {
     platform::EndProcessAs(signal);
 }
 
+// One run of cycles, in steps: the cycles, then the wait for those that the history's lock
+// holds back. It works on what RunCycles made, in the order the signals require.
+struct CycleRun {
+    const Options& options;
+    const std::string& directory;
+    const std::string& path;
+    Interrupts& interrupts;
+    NewsFlag& news;
+    test_cycle::CycleThread& cycles;
+    test_cycle::MessageList& messages;
+    PrintedMessageList* printed;
+    const Report& report;
+    DiskTest& test;
+    HistoryKeeper* history;
+
+    std::exception_ptr RunAll();
+    bool RunCycle(int cycle);
+    test_cycle::CycleThread::Ended WaitForEnd(const cycle_record::CycleUnderWay& started);
+    void ReportRecord(const cycle_record::CycleUnderWay& started,
+                      const test_cycle::CycleThread::Ended& ended, const platform::Error* failure);
+    void WaitForTheHistory();
+    int Conclude(std::exception_ptr endedRun);
+};
+
+// The cycles, until the options' count, an interrupt or a failure: what ended them early.
+std::exception_ptr CycleRun::RunAll() {
+    try {
+        for (int cycle = 0; options.continuous || cycle < options.cycles; ++cycle)
+            if (!RunCycle(cycle))
+                break;
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+// Runs cycle and reports it; false when an interrupt ends the run before it.
+bool CycleRun::RunCycle(int cycle) {
+    // An interrupt that came after the last cycle ended ends the run here; one that came
+    // before the first cycle cancels that cycle's first transfer.
+    if (const int signal = interrupts.Take([] {}))
+        EndBySignal(signal, nullptr, test, false, report);
+    if (cycle > 0 && interrupts.Interrupted())
+        return false;
+    test.Cancelled = interrupts.Interrupted();
+    test.BytesWritten = 0;
+    test.BytesRead = 0;
+    test.CyclePhase = DiskTest::Phase::Write;
+    messages.Clear();
+    messages.Add(test_cycle::kStartLine);
+    const cycle_record::CycleUnderWay started(cycle + 1, QByteArray::fromStdString(directory));
+    cycles.Start(test, messages.Count(), path, started.Begin());
+    const test_cycle::CycleThread::Ended ended = WaitForEnd(started);
+    if (printed)
+        printed->Finish();
+    if (ended.failure) {
+        try {
+            std::rethrow_exception(ended.failure);
+        } catch (const platform::Error& error) {
+            // The figures the cycle reached come before its failure, which still ends the
+            // run with its message.
+            ReportRecord(started, ended, &error);
+            throw;
+        }
+    }
+    ReportRecord(started, ended, nullptr);
+    if (const auto fault = TellHistoryNews(history, report.out, report.err))
+        throw platform::Error(*fault);
+    return true;
+}
+
+// Waits for the cycle's end, taking its news, the history's and the signals as they come.
+test_cycle::CycleThread::Ended CycleRun::WaitForEnd(const cycle_record::CycleUnderWay& started) {
+    const auto cancel = [this] {
+        cycles.Cancel();
+    };
+    const int historyNews = history ? history->Descriptor() : -1;
+    std::optional<test_cycle::CycleThread::Ended> ended;
+    while (!ended) {
+        WaitForAny(news.Descriptor(), interrupts.Descriptor(), historyNews);
+        // A fault of the history waits for the cycle to end.
+        TellHistoryNews(history, report.out, report.err);
+        if (news.Lower())
+            ended = cycles.Take(messages, test);
+        if (ended)
+            break;
+        if (const int signal = interrupts.Take(cancel))
+            EndBySignal(signal, &started, test, interrupts.Interrupted(), report);
+    }
+    return *ended;
+}
+
+// The record goes out as a JSON line, into the history, as metrics, or all.
+void CycleRun::ReportRecord(const cycle_record::CycleUnderWay& started,
+                            const test_cycle::CycleThread::Ended& ended,
+                            const platform::Error* failure) {
+    if (!options.json && !history && options.metricsFile.empty())
+        return;
+    cycle_record::CycleRecord record = started.Record(test, ended.cancelTaken);
+    if (failure != nullptr)
+        cycle_record::AddFailure(record, *failure);
+    if (history)
+        history->Add(record);
+    if (options.json)
+        WriteReport(report.out, cycle_record::JsonLine(record).toStdString());
+    if (!options.metricsFile.empty())
+        ReplaceFile(
+            options.metricsFile,
+            cycle_record::MetricsText(record, QDateTime::currentDateTimeUtc()).toStdString());
+}
+
+// The cycles that another program's lock holds back are waited for, a while; an interrupt
+// meanwhile ends the wait, one during the cycles does not.
+void CycleRun::WaitForTheHistory() {
+    const bool interruptedBefore = interrupts.Interrupted();
+    const auto deadline = std::chrono::steady_clock::now() + options.historyLockWait;
+    while (history->Unkept() > 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        WaitForAny(history->Descriptor(), interrupts.Descriptor(), -1,
+                   int(std::min<std::int64_t>(left.count() + 1, 1000)));
+        if (const int signal = interrupts.Take([] {}))
+            EndBySignal(signal, nullptr, test, false, report);
+        if (interrupts.Interrupted() && !interruptedBefore)
+            break;
+        TellHistoryNews(history, report.out, report.err);
+    }
+}
+
+// The run's exit status once the cycles are over; throws what ended them, or the cycles the
+// history could not keep.
+int CycleRun::Conclude(std::exception_ptr endedRun) {
+    if (!history) {
+        if (endedRun)
+            std::rethrow_exception(endedRun);
+        return 0;
+    }
+    WaitForTheHistory();
+    const std::size_t unkept = history->Unkept();
+    if (const auto fault = TellHistoryNews(history, report.out, report.err); fault && !endedRun)
+        endedRun = std::make_exception_ptr(platform::Error(*fault));
+    if (unkept == 0) {
+        if (endedRun)
+            std::rethrow_exception(endedRun);
+        return 0;
+    }
+    if (endedRun) {
+        try {
+            std::rethrow_exception(endedRun);
+        } catch (const std::exception& error) {
+            ReportFailure(report.out, report.err, error.what());
+        }
+    }
+    throw platform::Error("Could not keep " + CyclesText(unkept) + " in the history: " +
+                          history->Path().toStdString() + " stayed locked by another program");
+}
+
 } // namespace
 
 int RunCycles(const Options& options, std::FILE* out, std::FILE* err) {
@@ -160,9 +319,6 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
         Interrupts interrupts;
         NewsFlag news;
         test_cycle::CycleThread cycles(system, [&news] { news.Raise(); });
-        const auto cancel = [&cycles] {
-            cycles.Cancel();
-        };
         // The lines the cycle reports: printed, or with --json only counted.
         std::optional<PrintedMessageList> printed;
         SilentMessageList silent;
@@ -186,114 +342,18 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
         std::optional<HistoryKeeper> keeper;
         if (options.history)
             keeper.emplace(results::DefaultHistoryPath());
-        HistoryKeeper* const history = keeper ? &*keeper : nullptr;
-        const int historyNews = history ? history->Descriptor() : -1;
-
-        std::exception_ptr endedRun;
-        try {
-            for (int cycle = 0; options.continuous || cycle < options.cycles; ++cycle) {
-                // An interrupt that came after the last cycle ended ends the run here; one that
-                // came before the first cycle cancels that cycle's first transfer.
-                if (const int signal = interrupts.Take([] {}))
-                    EndBySignal(signal, nullptr, test, false, report);
-                if (cycle > 0 && interrupts.Interrupted())
-                    break;
-                test.Cancelled = interrupts.Interrupted();
-                test.BytesWritten = 0;
-                test.BytesRead = 0;
-                test.CyclePhase = DiskTest::Phase::Write;
-                messages.Clear();
-                messages.Add(test_cycle::kStartLine);
-                const cycle_record::CycleUnderWay started(cycle + 1,
-                                                          QByteArray::fromStdString(directory));
-                cycles.Start(test, messages.Count(), path, started.Begin());
-                std::optional<test_cycle::CycleThread::Ended> ended;
-                while (!ended) {
-                    WaitForAny(news.Descriptor(), interrupts.Descriptor(), historyNews);
-                    // A fault of the history waits for the cycle to end.
-                    TellHistoryNews(history, out, err);
-                    if (news.Lower())
-                        ended = cycles.Take(messages, test);
-                    if (ended)
-                        break;
-                    if (const int signal = interrupts.Take(cancel))
-                        EndBySignal(signal, &started, test, interrupts.Interrupted(), report);
-                }
-                if (printed)
-                    printed->Finish();
-                // The record goes out as a JSON line, into the history, as metrics, or all.
-                const auto reportRecord = [&](const platform::Error* failure) {
-                    if (!options.json && !history && options.metricsFile.empty())
-                        return;
-                    cycle_record::CycleRecord record = started.Record(test, ended->cancelTaken);
-                    if (failure != nullptr)
-                        cycle_record::AddFailure(record, *failure);
-                    if (history)
-                        history->Add(record);
-                    if (options.json)
-                        WriteReport(out, cycle_record::JsonLine(record).toStdString());
-                    if (!options.metricsFile.empty())
-                        ReplaceFile(
-                            options.metricsFile,
-                            cycle_record::MetricsText(record, QDateTime::currentDateTimeUtc())
-                                .toStdString());
-                };
-                if (ended->failure) {
-                    try {
-                        std::rethrow_exception(ended->failure);
-                    } catch (const platform::Error& error) {
-                        // The figures the cycle reached come before its failure, which still ends
-                        // the run with its message.
-                        reportRecord(&error);
-                        throw;
-                    }
-                }
-                reportRecord(nullptr);
-                if (const auto fault = TellHistoryNews(history, out, err))
-                    throw platform::Error(*fault);
-            }
-        } catch (...) {
-            endedRun = std::current_exception();
-        }
-        if (!history) {
-            if (endedRun)
-                std::rethrow_exception(endedRun);
-            return 0;
-        }
-        // The cycles that another program's lock holds back are waited for, a while; an
-        // interrupt meanwhile ends the wait, one during the cycles does not.
-        const bool interruptedBefore = interrupts.Interrupted();
-        const auto deadline = std::chrono::steady_clock::now() + options.historyLockWait;
-        while (history->Unkept() > 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                break;
-            WaitForAny(history->Descriptor(), interrupts.Descriptor(), -1,
-                       int(std::min<std::int64_t>(left.count() + 1, 1000)));
-            if (const int signal = interrupts.Take([] {}))
-                EndBySignal(signal, nullptr, test, false, report);
-            if (interrupts.Interrupted() && !interruptedBefore)
-                break;
-            TellHistoryNews(history, out, err);
-        }
-        const std::size_t unkept = history->Unkept();
-        if (const auto fault = TellHistoryNews(history, out, err); fault && !endedRun)
-            endedRun = std::make_exception_ptr(platform::Error(*fault));
-        if (unkept == 0) {
-            if (endedRun)
-                std::rethrow_exception(endedRun);
-            return 0;
-        }
-        if (endedRun) {
-            try {
-                std::rethrow_exception(endedRun);
-            } catch (const std::exception& error) {
-                ReportFailure(out, err, error.what());
-            }
-        }
-        throw platform::Error("Could not keep " + CyclesText(unkept) + " in the history: " +
-                              history->Path().toStdString() + " stayed locked by another program");
+        CycleRun run{options,
+                     directory,
+                     path,
+                     interrupts,
+                     news,
+                     cycles,
+                     messages,
+                     report.printed,
+                     report,
+                     test,
+                     keeper ? &*keeper : nullptr};
+        return run.Conclude(run.RunAll());
     } catch (const std::bad_alloc&) {
         ReportFailure(out, err, "Out of memory");
     } catch (const std::exception& error) {

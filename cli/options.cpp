@@ -50,6 +50,92 @@ ParsedCommandLine Bad(const std::string& problem) {
     return parsed;
 }
 
+// The options the command line knows.
+struct KnownOptions {
+    QCommandLineOption buffer{"buffer", QString(), "KB"};
+    QCommandLineOption cycles{"cycles", QString(), "N"};
+    QCommandLineOption continuous{"continuous"};
+    QCommandLineOption size{"size", QString(), "SIZE"};
+    QCommandLineOption json{"json"};
+    QCommandLineOption history{"history"};
+    QCommandLineOption metrics{"metrics", QString(), "FILE"};
+    QCommandLineOption help{QStringList{"h", "help"}};
+    QCommandLineOption version{"version"};
+};
+
+// One step of reading the parsed command line into options: the problem it found, if any.
+using ReadStep = std::optional<std::string> (*)(const QCommandLineParser&, const KnownOptions&,
+                                                Options&);
+
+std::optional<std::string> ReadBuffer(const QCommandLineParser& parser, const KnownOptions& known,
+                                      Options& options) {
+    if (!parser.isSet(known.buffer))
+        return std::nullopt;
+    const std::string text = ToBytes(parser.value(known.buffer));
+    const std::optional<std::int64_t> kilobytes = ParseDigits(text);
+    if (!kilobytes || *kilobytes < 1 || *kilobytes > kLargestBufferKilobytes ||
+        (*kilobytes & (*kilobytes - 1)) != 0)
+        return "Invalid buffer size '" + text + "': the sizes in KB are " + AllowedBufferSizes();
+    options.bufferKilobytes = static_cast<int>(*kilobytes);
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadCycles(const QCommandLineParser& parser, const KnownOptions& known,
+                                      Options& options) {
+    if (parser.isSet(known.cycles)) {
+        const std::string text = ToBytes(parser.value(known.cycles));
+        const std::optional<std::int64_t> count = ParseDigits(text);
+        if (!count || *count < 1 || *count > std::numeric_limits<int>::max())
+            return "Invalid number of cycles '" + text + "': it must be a whole number from 1 to " +
+                   std::to_string(std::numeric_limits<int>::max());
+        if (parser.isSet(known.continuous))
+            return "--cycles and --continuous cannot be given together";
+        options.cycles = static_cast<int>(*count);
+    }
+    options.continuous = parser.isSet(known.continuous);
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadSize(const QCommandLineParser& parser, const KnownOptions& known,
+                                    Options& options) {
+    if (!parser.isSet(known.size))
+        return std::nullopt;
+    const std::string text = ToBytes(parser.value(known.size));
+    const std::optional<std::int64_t> bytes = ParseSize(text);
+    if (!bytes)
+        return "Invalid size '" + text +
+               "': it must be a whole number of bytes above 0, or of K, M, G or T";
+    options.sizeLimit = *bytes;
+    return std::nullopt;
+}
+
+// Where the report goes besides the lines: JSON, the history, a metrics file.
+std::optional<std::string> ReadOutputs(const QCommandLineParser& parser, const KnownOptions& known,
+                                       Options& options) {
+    options.json = parser.isSet(known.json);
+    options.history = parser.isSet(known.history);
+    if (parser.isSet(known.metrics)) {
+        options.metricsFile = ToBytes(parser.value(known.metrics));
+        if (options.metricsFile.empty())
+            return "The metrics file's name is empty";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadDirectory(const QCommandLineParser& parser, const KnownOptions&,
+                                         Options& options) {
+    const QStringList directories = parser.positionalArguments();
+    if (directories.size() > 1)
+        return "Only one directory can be tested at a time";
+    if (!directories.isEmpty()) {
+        options.directory = ToBytes(directories.front());
+        // An empty name would otherwise put the test file into "/".
+        if (options.directory.empty())
+            return "The directory name is empty";
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::int64_t> ParseSize(const std::string& text) {
@@ -119,16 +205,9 @@ std::string HelpText() {
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     QCommandLineParser parser;
-    const QCommandLineOption buffer("buffer", QString(), "KB");
-    const QCommandLineOption cycles("cycles", QString(), "N");
-    const QCommandLineOption continuous("continuous");
-    const QCommandLineOption size("size", QString(), "SIZE");
-    const QCommandLineOption json("json");
-    const QCommandLineOption history("history");
-    const QCommandLineOption metrics("metrics", QString(), "FILE");
-    const QCommandLineOption help(QStringList{"h", "help"});
-    const QCommandLineOption version("version");
-    parser.addOptions({buffer, cycles, continuous, size, json, history, metrics, help, version});
+    const KnownOptions known;
+    parser.addOptions({known.buffer, known.cycles, known.continuous, known.size, known.json,
+                       known.history, known.metrics, known.help, known.version});
 
     QStringList texts{"testdiskspeed-cli"};
     for (const std::string& argument : arguments)
@@ -137,62 +216,18 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return Bad(ToBytes(parser.errorText()));
 
     ParsedCommandLine parsed;
-    if (parser.isSet(help)) {
+    if (parser.isSet(known.help)) {
         parsed.kind = ParsedCommandLine::Kind::Help;
         return parsed;
     }
-    if (parser.isSet(version)) {
+    if (parser.isSet(known.version)) {
         parsed.kind = ParsedCommandLine::Kind::Version;
         return parsed;
     }
-
-    Options& options = parsed.options;
-    if (parser.isSet(buffer)) {
-        const std::string text = ToBytes(parser.value(buffer));
-        const std::optional<std::int64_t> kilobytes = ParseDigits(text);
-        if (!kilobytes || *kilobytes < 1 || *kilobytes > kLargestBufferKilobytes ||
-            (*kilobytes & (*kilobytes - 1)) != 0)
-            return Bad("Invalid buffer size '" + text + "': the sizes in KB are " +
-                       AllowedBufferSizes());
-        options.bufferKilobytes = static_cast<int>(*kilobytes);
-    }
-    if (parser.isSet(cycles)) {
-        const std::string text = ToBytes(parser.value(cycles));
-        const std::optional<std::int64_t> count = ParseDigits(text);
-        if (!count || *count < 1 || *count > std::numeric_limits<int>::max())
-            return Bad("Invalid number of cycles '" + text +
-                       "': it must be a whole number from 1 to " +
-                       std::to_string(std::numeric_limits<int>::max()));
-        if (parser.isSet(continuous))
-            return Bad("--cycles and --continuous cannot be given together");
-        options.cycles = static_cast<int>(*count);
-    }
-    options.continuous = parser.isSet(continuous);
-    if (parser.isSet(size)) {
-        const std::string text = ToBytes(parser.value(size));
-        const std::optional<std::int64_t> bytes = ParseSize(text);
-        if (!bytes)
-            return Bad("Invalid size '" + text +
-                       "': it must be a whole number of bytes above 0, or of K, M, G or T");
-        options.sizeLimit = *bytes;
-    }
-    options.json = parser.isSet(json);
-    options.history = parser.isSet(history);
-    if (parser.isSet(metrics)) {
-        options.metricsFile = ToBytes(parser.value(metrics));
-        if (options.metricsFile.empty())
-            return Bad("The metrics file's name is empty");
-    }
-
-    const QStringList directories = parser.positionalArguments();
-    if (directories.size() > 1)
-        return Bad("Only one directory can be tested at a time");
-    if (!directories.isEmpty()) {
-        options.directory = ToBytes(directories.front());
-        // An empty name would otherwise put the test file into "/".
-        if (options.directory.empty())
-            return Bad("The directory name is empty");
-    }
+    // In this order, so that of several problems the first is said.
+    for (const ReadStep read : {ReadBuffer, ReadCycles, ReadSize, ReadOutputs, ReadDirectory})
+        if (const std::optional<std::string> problem = read(parser, known, parsed.options))
+            return Bad(*problem);
     parsed.kind = ParsedCommandLine::Kind::Run;
     return parsed;
 }
