@@ -70,8 +70,8 @@ struct Rig {
     }
 
     void Run() {
-        test.BytesWritten = 0;
-        test.BytesRead = 0;
+        test.Figures.BytesWritten = 0;
+        test.Figures.BytesRead = 0;
         test.RunDiskTest(path);
     }
 
@@ -81,12 +81,12 @@ struct Rig {
     Lines Expected(const std::string& writeProgress, const std::string& readProgress) const {
         return {kSpacerLine,
                 writeProgress,
-                ElapsedLine(test.WriteTime),
-                RateLine(test.BytesWritten, test.WriteTime),
+                ElapsedLine(test.Figures.WriteTime),
+                RateLine(test.Figures.BytesWritten, test.Figures.WriteTime),
                 kSpacerLine,
                 readProgress,
-                ElapsedLine(test.ReadTime),
-                RateLine(test.BytesRead, test.ReadTime)};
+                ElapsedLine(test.Figures.ReadTime),
+                RateLine(test.Figures.BytesRead, test.Figures.ReadTime)};
     }
 
     RecordingList list;
@@ -163,8 +163,8 @@ ChildCycle RunInChild(const std::string& path, int bufferSize, rlim_t sizeLimit)
         } catch (...) {
             ::_exit(2);
         }
-        std::string report = std::to_string(test.BytesWritten) + "\n" +
-                             std::to_string(test.BytesRead) + "\n" +
+        std::string report = std::to_string(test.Figures.BytesWritten) + "\n" +
+                             std::to_string(test.Figures.BytesRead) + "\n" +
                              (::access(path.c_str(), F_OK) == 0 ? "left" : "gone") + "\n";
         for (const std::string& line : list.lines)
             report += line + "\n";
@@ -389,13 +389,13 @@ private slots:
         QFETCH(qint64, shownRead);
         Rig rig(bufferSize, capacity);
         rig.Run();
-        QCOMPARE(rig.test.BytesWritten, capacity);
-        QCOMPARE(rig.test.BytesRead, capacity);
+        QCOMPARE(rig.test.Figures.BytesWritten, capacity);
+        QCOMPARE(rig.test.Figures.BytesRead, capacity);
         QCOMPARE(rig.list.lines,
                  rig.Expected(Progress(true, shownWritten), Progress(false, shownRead)));
         QVERIFY(!rig.FileExists());
         QVERIFY(!rig.test.Buffer);
-        QVERIFY(!rig.test.Cancelled);
+        QVERIFY(!rig.test.Figures.Cancelled);
     }
 
     void fileSizeLimitEndsWritePhase_data() {
@@ -478,7 +478,7 @@ private slots:
             QCOMPARE(rig.list.lines, Lines(2, kSpacerLine));
         } else {
             rig.Run();
-            QCOMPARE(rig.test.BytesRead, rig.system.capacity);
+            QCOMPARE(rig.test.Figures.BytesRead, rig.system.capacity);
         }
         QCOMPARE(ReadFile(rig.path), QByteArray("arrived late"));
     }
@@ -508,7 +508,7 @@ private slots:
         };
         rig.Run();
         QCOMPARE(seen, QStringList());
-        QCOMPARE(rig.test.BytesRead, qint64(64 * 4096));
+        QCOMPARE(rig.test.Figures.BytesRead, qint64(64 * 4096));
         const bool named = std::find(rig.system.calls.begin(), rig.system.calls.end(),
                                      "CreateNew") != rig.system.calls.end();
         QCOMPARE(named, ByName());
@@ -544,7 +544,7 @@ private slots:
                                      ? "no failure"
                                      : "Could not create file: " + path + ": " + reason);
         if (reason.isEmpty()) {
-            QCOMPARE(rig.test.BytesRead, qint64(16 * 4096));
+            QCOMPARE(rig.test.Figures.BytesRead, qint64(16 * 4096));
             QCOMPARE(rig.system.calls,
                      Lines({"CreateNameless", "CreateNew", "RemoveName", "FlushData", "Close"}));
         } else {
@@ -615,19 +615,20 @@ private slots:
         QFETCH(bool, cancelledAfter);
         const int size = 4096;
         Rig rig(size, 8 * size);
-        rig.test.Cancelled = cancelledBefore;
+        rig.test.Figures.Cancelled = cancelledBefore;
         rig.pump.onProcess = [&] {
-            if (rig.test.BytesRead == 0 && rig.test.BytesWritten == cancelAtWritten * size)
-                rig.test.Cancelled = true;
-            if (rig.test.BytesRead > 0 && rig.test.BytesRead == cancelAtRead * size)
-                rig.test.Cancelled = true;
+            if (rig.test.Figures.BytesRead == 0 &&
+                rig.test.Figures.BytesWritten == cancelAtWritten * size)
+                rig.test.Figures.Cancelled = true;
+            if (rig.test.Figures.BytesRead > 0 && rig.test.Figures.BytesRead == cancelAtRead * size)
+                rig.test.Figures.Cancelled = true;
         };
         rig.Run();
-        QCOMPARE(rig.test.BytesWritten, qint64(buffersWritten) * size);
-        QCOMPARE(rig.test.BytesRead, qint64(buffersRead) * size);
-        QCOMPARE(rig.test.Cancelled, cancelledAfter);
-        QCOMPARE(rig.list.lines, rig.Expected(WriteProgressLine(rig.test.BytesWritten),
-                                              ReadProgressLine(rig.test.BytesRead)));
+        QCOMPARE(rig.test.Figures.BytesWritten, qint64(buffersWritten) * size);
+        QCOMPARE(rig.test.Figures.BytesRead, qint64(buffersRead) * size);
+        QCOMPARE(rig.test.Figures.Cancelled, cancelledAfter);
+        QCOMPARE(rig.list.lines, rig.Expected(WriteProgressLine(rig.test.Figures.BytesWritten),
+                                              ReadProgressLine(rig.test.Figures.BytesRead)));
         QVERIFY(!rig.FileExists());
     }
 
@@ -652,9 +653,9 @@ private slots:
         rig.system.countOnly = true;
         rig.test.WriteLimit = limit;
         rig.Run();
-        QCOMPARE(rig.test.BytesWritten, written);
-        QCOMPARE(rig.test.BytesRead, written);
-        QVERIFY(!rig.test.Cancelled);
+        QCOMPARE(rig.test.Figures.BytesWritten, written);
+        QCOMPARE(rig.test.Figures.BytesRead, written);
+        QVERIFY(!rig.test.Figures.Cancelled);
     }
 
     // Where the process may write into the file system's reserve, the write phase ends exactly
@@ -681,15 +682,15 @@ private slots:
         rig.system.privileged = privileged;
         rig.system.reserve = reserve;
         rig.Run();
-        QCOMPARE(rig.test.BytesRead, rig.test.BytesWritten);
+        QCOMPARE(rig.test.Figures.BytesRead, rig.test.Figures.BytesWritten);
         if (!privileged) {
-            QCOMPARE(rig.test.BytesWritten, capacity);
+            QCOMPARE(rig.test.Figures.BytesWritten, capacity);
             // Once as the file is made, for the progress; never while writing.
             QCOMPARE(rig.system.looks.size(), std::size_t(1));
             return;
         }
         const qint64 users = capacity - reserve;
-        QCOMPARE(rig.test.BytesWritten, users);
+        QCOMPARE(rig.test.Figures.BytesWritten, users);
         QVERIFY(rig.system.looks.size() > 2);
         for (std::size_t i = 1; i < rig.system.looks.size(); ++i)
             QVERIFY(rig.system.looks[i] - rig.system.looks[i - 1] <= WindowPace::kLargest);
@@ -784,14 +785,14 @@ private slots:
         QCOMPARE(thrown,
                  message.isEmpty() ? message : message.arg(QString::fromStdString(rig.path)));
         if (written >= 0)
-            QCOMPARE(rig.test.BytesWritten, written);
+            QCOMPARE(rig.test.Figures.BytesWritten, written);
         // The failed phase still reports what it moved; a failed write phase has no read phase.
-        Lines expected = rig.Expected(WriteProgressLine(rig.test.BytesWritten),
-                                      ReadProgressLine(rig.test.BytesRead));
+        Lines expected = rig.Expected(WriteProgressLine(rig.test.Figures.BytesWritten),
+                                      ReadProgressLine(rig.test.Figures.BytesRead));
         if (read < 0)
             expected.resize(4);
         else
-            QCOMPARE(rig.test.BytesRead, read);
+            QCOMPARE(rig.test.Figures.BytesRead, read);
         QCOMPARE(rig.list.lines, expected);
         QVERIFY(!rig.FileExists());
         QVERIFY(!rig.test.Buffer);
@@ -839,7 +840,7 @@ private slots:
             test.BufferSize = 65536;
             test.ProgressInterval = 0;
             pump.onProcess = [&] {
-                if ((test.BytesRead > 0) == reading && test.BytesWritten > 0) {
+                if ((test.Figures.BytesRead > 0) == reading && test.Figures.BytesWritten > 0) {
                     (void)!::write(ready[1], "x", 1);
                     for (;;)
                         ::pause();
@@ -953,7 +954,7 @@ private slots:
         WriteFile(target, "the user's own data");
         QString placed, targetPlaced;
         rig.pump.onProcess = [&] {
-            if (!placed.isEmpty() || (rig.test.BytesRead > 0) != reading)
+            if (!placed.isEmpty() || (rig.test.Figures.BytesRead > 0) != reading)
                 return;
             if (kind == "file with data")
                 WriteFile(staged, "renamed into place");
@@ -971,7 +972,7 @@ private slots:
         QVERIFY(!placed.isEmpty());
         QCOMPARE(Snapshot(path), placed);
         QCOMPARE(Snapshot(target), targetPlaced);
-        QCOMPARE(rig.test.BytesRead, rig.test.BytesWritten);
+        QCOMPARE(rig.test.Figures.BytesRead, rig.test.Figures.BytesWritten);
     }
 
     void flushFailingOnARealVolume() {
@@ -1036,7 +1037,8 @@ private slots:
         Rig rig(size, 4 * size);
         if (fromPump) {
             rig.pump.onProcess = [&] {
-                if ((inWritePhase ? rig.test.BytesWritten : rig.test.BytesRead) == 2 * size)
+                if ((inWritePhase ? rig.test.Figures.BytesWritten : rig.test.Figures.BytesRead) ==
+                    2 * size)
                     throw std::runtime_error("handler failed");
             };
         } else {
@@ -1044,8 +1046,10 @@ private slots:
                 inWritePhase ? WriteProgressLine(2 * size) : ReadProgressLine(2 * size);
         }
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, rig.Run());
-        const double elapsed = inWritePhase ? rig.test.WriteTime : rig.test.ReadTime;
-        const std::int64_t bytes = inWritePhase ? rig.test.BytesWritten : rig.test.BytesRead;
+        const double elapsed =
+            inWritePhase ? rig.test.Figures.WriteTime : rig.test.Figures.ReadTime;
+        const std::int64_t bytes =
+            inWritePhase ? rig.test.Figures.BytesWritten : rig.test.Figures.BytesRead;
         QCOMPARE(bytes, qint64(2 * size));
         const Lines ends(rig.list.lines.end() - 2, rig.list.lines.end());
         QCOMPARE(ends, Lines({ElapsedLine(elapsed), RateLine(bytes, elapsed)}));
@@ -1070,7 +1074,7 @@ private slots:
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         };
         rig.Run();
-        QVERIFY2(rig.test.WriteTime * 86400 >= 0.2, "flushing was not timed");
+        QVERIFY2(rig.test.Figures.WriteTime * 86400 >= 0.2, "flushing was not timed");
         QCOMPARE(rig.system.calls, ByName() ? Lines({"CreateNameless", "CreateNew", "RemoveName",
                                                      "FlushData", "Close"})
                                             : Lines({"CreateNameless", "FlushData", "Close"}));
@@ -1108,8 +1112,8 @@ private slots:
         Rig rig(1 << 20, total);
         rig.system.countOnly = true;
         rig.Run();
-        QCOMPARE(rig.test.BytesWritten, total);
-        QCOMPARE(rig.test.BytesRead, total);
+        QCOMPARE(rig.test.Figures.BytesWritten, total);
+        QCOMPARE(rig.test.Figures.BytesRead, total);
         const std::int64_t shown = total - 512;
         QCOMPARE(rig.list.lines, rig.Expected(WriteProgressLine(shown), ReadProgressLine(shown)));
         QVERIFY(rig.list.lines[3][0] != '-');
@@ -1290,7 +1294,7 @@ private slots:
         QCOMPARE(expected.kept, kept);
 
         QCOMPARE(failure, ReadFailure(rig.path, wrong, length, expected.first, kept));
-        const ReadBackFigures& found = rig.test.ReadBack;
+        const ReadBackFigures& found = rig.test.Figures.ReadBack;
         QCOMPARE(found.checked, length);
         QCOMPARE(found.misplaced, expected.misplaced);
         QCOMPARE(found.damaged, expected.damaged);
@@ -1301,8 +1305,8 @@ private slots:
         QVERIFY(!ranges.empty());
         QCOMPARE(ranges.front().start, expected.first);
         QCOMPARE(ranges.back().end, expected.last + 1);
-        QCOMPARE(rig.test.BytesWritten, length);
-        QCOMPARE(rig.test.BytesRead, length);
+        QCOMPARE(rig.test.Figures.BytesWritten, length);
+        QCOMPARE(rig.test.Figures.BytesRead, length);
         const qint64 shown = length / 1024 * 1024;
         QCOMPARE(rig.list.lines, rig.Expected(WriteProgressLine(shown), ReadProgressLine(shown)));
         QVERIFY(!rig.FileExists());
@@ -1320,7 +1324,7 @@ private slots:
                     data[i] ^= 0x01;
         };
         FailureOf(rig);
-        const ReadBackFigures& found = rig.test.ReadBack;
+        const ReadBackFigures& found = rig.test.Figures.ReadBack;
         const qint64 flipped = (length - 50 + every - 1) / every;
         QCOMPARE(found.damaged, flipped);
         QVERIFY(flipped > qint64(WrongRanges::kMaxRanges));
@@ -1356,14 +1360,14 @@ private slots:
                 if (offset + qint64(i) == bad + 100)
                     data[i] ^= 0x40;
             if (cancel && offset + qint64(count) >= end)
-                rig.test.Cancelled = true;
+                rig.test.Figures.Cancelled = true;
         };
         if (!cancel)
             rig.system.readFailsAfter = end;
         const QString failure = FailureOf(rig);
-        QCOMPARE(rig.test.BytesRead, end);
-        QCOMPARE(rig.test.ReadBack.checked, end);
-        QCOMPARE(rig.test.ReadBack.damaged, qint64(1));
+        QCOMPARE(rig.test.Figures.BytesRead, end);
+        QCOMPARE(rig.test.Figures.ReadBack.checked, end);
+        QCOMPARE(rig.test.Figures.ReadBack.damaged, qint64(1));
         const QString wrong = ReadFailure(rig.path, 1, end, bad + 100);
         QCOMPARE(failure, cancel ? wrong
                                  : QString("Could not read file: %1: %2 of %3 bytes could not be "
@@ -1441,8 +1445,8 @@ private slots:
             unreadable += range.end - range.start;
 
         const QString failure = FailureOf(rig);
-        const ReadBackFigures& found = rig.test.ReadBack;
-        QCOMPARE(rig.test.BytesWritten, length);
+        const ReadBackFigures& found = rig.test.Figures.ReadBack;
+        QCOMPARE(rig.test.Figures.BytesWritten, length);
         QCOMPARE(found.unreadable, unreadable);
         QCOMPARE(found.firstUnreadable, expected.front().start);
         QCOMPARE(found.unreadableError, EIO);
@@ -1454,7 +1458,7 @@ private slots:
         }
         QCOMPARE(found.Wrong(), 0);
         QCOMPARE(found.checked, length - unreadable);
-        QCOMPARE(rig.test.BytesRead, found.checked);
+        QCOMPARE(rig.test.Figures.BytesRead, found.checked);
         const qint64 kept = keepsLess ? length - unreadable : 0;
         QCOMPARE(found.keptEstimate, kept);
         QString reason = QString("%1 of %2 bytes could not be read (Input/output error), the "
@@ -1491,12 +1495,12 @@ private slots:
         const std::size_t tries = 14;
         rig.system.onTransfer = [&] {
             if (rig.system.directReads.size() == tries)
-                rig.test.Cancelled = true;
+                rig.test.Figures.Cancelled = true;
         };
         const QString failure = FailureOf(rig);
         QCOMPARE(rig.system.directReads.size(), tries + 1);
-        QCOMPARE(rig.test.BytesRead, mib);
-        const ReadBackFigures& found = rig.test.ReadBack;
+        QCOMPARE(rig.test.Figures.BytesRead, mib);
+        const ReadBackFigures& found = rig.test.Figures.ReadBack;
         QCOMPARE(found.firstUnreadable, mib);
         QVERIFY(found.unreadable >= 4 * kBlock && found.unreadable < 2 * mib);
         QVERIFY2(failure.endsWith(QString(": %1 of %2 bytes could not be read (Input/output "
@@ -1513,8 +1517,8 @@ private slots:
             rig.test.BufferSize = 8192;
         };
         rig.Run();
-        QCOMPARE(rig.test.BytesWritten, qint64(5 * 4096));
-        QCOMPARE(rig.test.BytesRead, qint64(5 * 4096));
+        QCOMPARE(rig.test.Figures.BytesWritten, qint64(5 * 4096));
+        QCOMPARE(rig.test.Figures.BytesRead, qint64(5 * 4096));
         QVERIFY(std::all_of(rig.system.writeSizes.begin(), rig.system.writeSizes.end(),
                             [](std::size_t n) { return n == 4096; }));
 
@@ -1541,14 +1545,16 @@ private slots:
         QFETCH(bool, cancelledBefore);
         Rig rig(bufferSize, capacity);
         rig.system.countOnly = true;
-        rig.test.Cancelled = cancelledBefore;
+        rig.test.Figures.Cancelled = cancelledBefore;
         rig.Run();
         const struct {
             const RateProfile& profile;
             std::int64_t bytes;
             double days;
-        } phases[] = {{rig.test.WriteProfile, rig.test.BytesWritten, rig.test.WriteTime},
-                      {rig.test.ReadProfile, rig.test.BytesRead, rig.test.ReadTime}};
+        } phases[] = {
+            {rig.test.Figures.WriteProfile, rig.test.Figures.BytesWritten,
+             rig.test.Figures.WriteTime},
+            {rig.test.Figures.ReadProfile, rig.test.Figures.BytesRead, rig.test.Figures.ReadTime}};
         for (const auto& phase : phases) {
             const auto& points = phase.profile.Points();
             QVERIFY(!points.empty());
@@ -1606,14 +1612,14 @@ private slots:
     void cancelBeforeTheCycleIsTaken() {
         QFETCH(bool, cancelled);
         Rig rig(1024, 64 * 1024);
-        rig.test.Cancelled = cancelled;
+        rig.test.Figures.Cancelled = cancelled;
         CycleThread cycles(rig.system, [] {});
         cycles.Start(rig.test, rig.list.Count(), rig.path);
         const std::optional<CycleThread::Ended> ended = EndOf(cycles, rig);
         QVERIFY(ended);
         QVERIFY(!ended->failure);
         QCOMPARE(ended->cancelTaken, cancelled);
-        QCOMPARE(rig.test.BytesWritten, cancelled ? 1024 : 64 * 1024);
+        QCOMPARE(rig.test.Figures.BytesWritten, cancelled ? 1024 : 64 * 1024);
     }
 
     void progressIsPacedToDisplayFrames() {
@@ -1622,7 +1628,7 @@ private slots:
         rig.system.countOnly = true;
         rig.test.ProgressInterval = 1.0 / 60;
         rig.Run();
-        const double seconds = (rig.test.WriteTime + rig.test.ReadTime) * 86400;
+        const double seconds = (rig.test.Figures.WriteTime + rig.test.Figures.ReadTime) * 86400;
         // Pacing reads a clock that moves in ticks, so two updates may stand up to one tick
         // closer than a frame; each phase also shows its first and last figure.
         timespec tick{};

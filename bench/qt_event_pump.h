@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 
-// Runs the window's handlers for waiting input while a cycle runs. Each handler stops its own
-// exceptions and shows them in the error box, so none reaches the cycle.
+// The benchmark's cycle on the thread of a list on the screen, as a tool whose cycle runs where
+// its window paints would: the list's waiting events are handled between transfers.
 class QtEventPump : public test_cycle::EventPump {
 public:
     void ProcessPendingEvents() override { QCoreApplication::processEvents(); }
