@@ -1,9 +1,6 @@
 #include "platform/files/error.h"
-#include "support/faulty_system.h"
-#include "support/recording_list.h"
-#include "support/scripted_pump.h"
+#include "support/cycle_rig.h"
 #include "test_cycle/cycle.h"
-#include "test_cycle/cycle_thread.h"
 #include "test_cycle/report_lines.h"
 #include "test_cycle/size_text.h"
 #include "test_cycle/window_pace.h"
@@ -34,68 +31,15 @@
 #include <thread>
 
 using namespace test_cycle;
-using Lines = std::vector<std::string>;
 
 Q_DECLARE_METATYPE(Lines)
 
 namespace {
 
-const char kFileName[] = "Disk Speed Test File";
-
-// Whether the cycles of this run make their file by name, as where the file system refuses one
-// without a name: every test runs both ways.
-bool ByName() {
-    QFETCH_GLOBAL(bool, byName);
-    return byName;
-}
-
 // Tests whose cycles run on the real file routines alone go once.
 #define SKIP_BY_NAME()                                                                             \
     if (ByName())                                                                                  \
     QSKIP("runs on the real file routines, which make their file without a name here")
-
-// One cycle's surroundings: a list, a pump, the file routines and a fresh directory. Every
-// cycle here runs on a volume of bounded capacity, so a fault cannot fill the real disk.
-struct Rig {
-    explicit Rig(int bufferSize = 4096, std::int64_t capacity = 1 << 20,
-                 const QString& parent = QDir::tempPath())
-        : dir(parent + "/disk-test-XXXXXX"), path(dir.filePath(kFileName).toStdString()) {
-        system.capacity = capacity;
-        system.driveBytes = 0;   // the machine's own drive would say nothing of the fault
-        system.layout.emplace(); // nor would where it put the file: the file's order stands in
-        if (ByName())
-            system.namelessError = EOPNOTSUPP;
-        test.BufferSize = bufferSize;
-        test.ProgressInterval = 0; // an update after every transfer, as without pacing
-    }
-
-    void Run() {
-        test.Figures.BytesWritten = 0;
-        test.Figures.BytesRead = 0;
-        test.RunDiskTest(path);
-    }
-
-    bool FileExists() const { return QFileInfo::exists(QString::fromStdString(path)); }
-
-    // The eight lines of a cycle; a phase without a progress update keeps its spacer.
-    Lines Expected(const std::string& writeProgress, const std::string& readProgress) const {
-        return {kSpacerLine,
-                writeProgress,
-                ElapsedLine(test.Figures.WriteTime),
-                RateLine(test.Figures.BytesWritten, test.Figures.WriteTime),
-                kSpacerLine,
-                readProgress,
-                ElapsedLine(test.Figures.ReadTime),
-                RateLine(test.Figures.BytesRead, test.Figures.ReadTime)};
-    }
-
-    RecordingList list;
-    ScriptedPump pump;
-    FaultySystem system;
-    DiskTest test{list, pump, system};
-    QTemporaryDir dir;
-    std::string path;
-};
 
 std::string Progress(bool writing, qint64 bytes) {
     if (bytes < 0)
@@ -328,19 +272,6 @@ ExpectedCheck ExpectedOf(const QByteArray& written, const QByteArray& served) {
     }
     expected.kept = later > 2 * earlier ? served.size() - expected.misplaced - expected.damaged : 0;
     return expected;
-}
-
-// The end of the cycle a CycleThread runs for rig, its news taken as a window takes it;
-// nothing when it has not come within a minute.
-std::optional<CycleThread::Ended> EndOf(CycleThread& cycles, Rig& rig) {
-    std::optional<CycleThread::Ended> ended;
-    QDeadlineTimer deadline(60000);
-    while (!ended && !deadline.hasExpired()) {
-        ended = cycles.Take(rig.list, rig.test);
-        if (!ended)
-            QTest::qWait(5);
-    }
-    return ended;
 }
 
 // Runs a command line, for the tools that make volumes; true when it exits with 0.
@@ -863,77 +794,6 @@ private slots:
                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
                  QStringList());
         QTRY_COMPARE(volume->FreeBlocks(), freeBefore);
-    }
-
-    // The moment between making the file and removing its name: a signal that would end the
-    // process there must not leave an empty file that refuses every later cycle. Each signal
-    // whose default action ends a process and that can be held; a few also to another thread.
-    void terminationBetweenCreateAndRemoveLeavesNothing_data() {
-        QTest::addColumn<int>("signal");
-        QTest::addColumn<bool>("otherThread");
-        const std::pair<const char*, int> terminating[] = {
-            {"SIGHUP", SIGHUP},           {"SIGINT", SIGINT},
-            {"SIGQUIT", SIGQUIT},         {"SIGABRT", SIGABRT},
-            {"SIGUSR1", SIGUSR1},         {"SIGUSR2", SIGUSR2},
-            {"SIGPIPE", SIGPIPE},         {"SIGALRM", SIGALRM},
-            {"SIGTERM", SIGTERM},         {"SIGSTKFLT", SIGSTKFLT},
-            {"SIGXCPU", SIGXCPU},         {"SIGVTALRM", SIGVTALRM},
-            {"SIGPROF", SIGPROF},         {"SIGIO", SIGIO},
-            {"SIGPWR", SIGPWR},           {"SIGRTMIN", SIGRTMIN},
-            {"SIGRTMIN+1", SIGRTMIN + 1}, {"SIGRTMAX", SIGRTMAX}};
-        for (const auto& [name, signal] : terminating)
-            QTest::addRow("%s to the process", name) << signal << false;
-        for (const auto& [name, signal] : terminating)
-            if (signal == SIGTERM || signal == SIGQUIT || signal == SIGUSR1 || signal == SIGRTMAX)
-                QTest::addRow("%s to a thread other than the cycle's", name) << signal << true;
-    }
-    void terminationBetweenCreateAndRemoveLeavesNothing() {
-        if (!ByName())
-            QSKIP("a file made without a name has none to leave");
-        QFETCH(int, signal);
-        QFETCH(bool, otherThread);
-        QTemporaryDir dir;
-        const std::string path = dir.filePath(kFileName).toStdString();
-        const pid_t child = ::fork();
-        if (child == 0) {
-            RecordingList list;
-            ScriptedPump pump;
-            FaultySystem system;
-            system.capacity = 1 << 20;
-            system.namelessError = EOPNOTSUPP;
-            // As a program starts, without the test framework's handlers or mask.
-            std::signal(signal, SIG_DFL);
-            sigset_t only;
-            sigemptyset(&only);
-            sigaddset(&only, signal);
-            ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-            // A signal that dumps core leaves no core file, whatever the machine's core pattern.
-            ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
-            // A thread that blocks nothing, as Qt's own do; the kernel may hand it the signal.
-            std::thread other([] {
-                for (;;)
-                    ::pause();
-            });
-            system.afterCreate = [&] {
-                if (otherThread)
-                    ::pthread_kill(other.native_handle(), signal);
-                else
-                    ::kill(::getpid(), signal);
-                // Time for the signal to take its effect there, were it not held.
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            };
-            DiskTest test(list, pump, system);
-            try {
-                test.RunDiskTest(path);
-            } catch (...) {
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        QVERIFY(!QFileInfo::exists(QString::fromStdString(path)));
-        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == signal,
-                 qPrintable(QString("the child's status: %1").arg(status, 0, 16)));
     }
 
     void entryPutInItsPlaceIsUntouched_data() {
@@ -1568,60 +1428,6 @@ private slots:
         }
     }
 
-    // Write-back is started from a thread of the write-behind's own. While one of its starts
-    // waits for the volume and the cycle waits for it in turn, the cycle's thread is seen
-    // waiting for the volume, as when the call is its own.
-    void waitOnTheWriteBehindsThreadIsSeen() {
-        Rig rig(64 << 10, 64 << 20);
-        rig.system.countOnly = true;
-        std::mutex mutex;
-        std::condition_variable resumed;
-        bool held = true;
-        int starts = 0;
-        // The first is started on the cycle's thread, the later ones on the write-behind's.
-        rig.system.beforeStartWriteBack = [&] {
-            std::unique_lock lock(mutex);
-            if (++starts == 2)
-                resumed.wait(lock, [&] { return !held; });
-        };
-        const auto release = [&] {
-            {
-                const std::lock_guard lock(mutex);
-                held = false;
-            }
-            resumed.notify_all();
-        };
-        CycleThread cycles(rig.system, [] {});
-        const auto resume = qScopeGuard(release); // before the cycle is waited for
-        cycles.Start(rig.test, rig.list.Count(), rig.path);
-        QTRY_VERIFY_WITH_TIMEOUT(cycles.WaitingSeconds() > 0.5, 60000);
-        release();
-        const std::optional<CycleThread::Ended> ended = EndOf(cycles, rig);
-        QVERIFY(ended);
-        QVERIFY(!ended->failure);
-        QCOMPARE(cycles.WaitingSeconds(), 0.0);
-    }
-
-    // A cancel that came before the cycle started takes effect at its first transfer, and its
-    // end says it was taken: the record of a one-buffer cycle says it was cut short.
-    void cancelBeforeTheCycleIsTaken_data() {
-        QTest::addColumn<bool>("cancelled");
-        QTest::newRow("started cancelled") << true;
-        QTest::newRow("not cancelled") << false;
-    }
-    void cancelBeforeTheCycleIsTaken() {
-        QFETCH(bool, cancelled);
-        Rig rig(1024, 64 * 1024);
-        rig.test.Figures.Cancelled = cancelled;
-        CycleThread cycles(rig.system, [] {});
-        cycles.Start(rig.test, rig.list.Count(), rig.path);
-        const std::optional<CycleThread::Ended> ended = EndOf(cycles, rig);
-        QVERIFY(ended);
-        QVERIFY(!ended->failure);
-        QCOMPARE(ended->cancelTaken, cancelled);
-        QCOMPARE(rig.test.Figures.BytesWritten, cancelled ? 1024 : 64 * 1024);
-    }
-
     void progressIsPacedToDisplayFrames() {
         const int transfers = 20000;
         Rig rig(1024, std::int64_t(transfers) * 1024);
@@ -1641,32 +1447,6 @@ private slots:
                  qPrintable(QString("%1 updates in %2 s").arg(rig.list.repaints).arg(seconds)));
         QCOMPARE(rig.list.lines, rig.Expected(WriteProgressLine(transfers * 1024),
                                               ReadProgressLine(transfers * 1024)));
-    }
-
-    // A cycle on a thread of its own: whenever the showing thread takes the news, the list is
-    // one it can show or print as it stands, cut off there or not. A progress line is replaced,
-    // never first taken away; here the news is taken the moment it is told.
-    void newsFromTheCycleThreadIsNeverALineShort() {
-        Rig rig;
-        std::atomic<bool> ended = false;
-        int fewest = 0;
-        int shorter = 0;
-        CycleThread* taking = nullptr;
-        CycleThread cycles(rig.system, [&] {
-            if (!taking)
-                return;
-            const bool last = taking->Take(rig.list, rig.test).has_value();
-            if (rig.list.Count() < fewest)
-                ++shorter;
-            fewest = rig.list.Count();
-            ended = last;
-        });
-        taking = &cycles;
-        cycles.Start(rig.test, rig.list.Count(), rig.path);
-        QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
-        QCOMPARE(shorter, 0);
-        QCOMPARE(rig.list.lines,
-                 rig.Expected(WriteProgressLine(1 << 20), ReadProgressLine(1 << 20)));
     }
 };
 

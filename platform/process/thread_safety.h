@@ -48,11 +48,6 @@ public:
     template <typename Ready> void Wait(std::condition_variable& changed, Ready ready) {
         changed.wait(lock_, ready);
     }
-    // The same, for at most timeout.
-    template <typename Duration, typename Ready>
-    bool WaitFor(std::condition_variable& changed, Duration timeout, Ready ready) {
-        return changed.wait_for(lock_, timeout, ready);
-    }
     // Lets the mutex go before the scope ends; nothing guarded is to be touched after.
     void Unlock() RELEASE() { lock_.unlock(); }
 
