@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: on the release build, then on a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# with AddressSanitizer and UndefinedBehaviorSanitizer. Then builds with Clang's thread-safety
+# analysis, which fails on a mutex-guarded member touched without its mutex; that build is not
+# run. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,3 +12,4 @@ for variant in release sanitize; do
     scripts/build.sh "$variant"
     ctest --test-dir "build/$variant" --output-on-failure
 done
+scripts/build.sh thread-safety

@@ -82,7 +82,8 @@ Measurement MeasureReadCheck(const std::string& directory, int bufferSize, bool 
     test.CheckReadBack = compare;
     test.RunDiskTest(directory + "/" + test_cycle::kTestFileName);
     Measurement result = MeasurementOf(test);
-    result.ok = result.ok && test.ReadBack.checked == (compare ? test.BytesRead : 0);
+    result.ok =
+        result.ok && test.Figures.ReadBack.checked == (compare ? test.Figures.BytesRead : 0);
     result.readCpuSeconds = system.All();
     result.readUserCpuSeconds = system.User();
     return result;

@@ -1,20 +1,21 @@
 #include "tool_run.h"
 
 #include "controls/message_list_box.h"
-#include "main_window/qt_event_pump.h"
 #include "main_window/widget_message_list.h"
 #include "offscreen_application.h"
+#include "qt_event_pump.h"
 #include "test_cycle/cycle.h"
 #include "volumes/watched_cycle.h"
 
 #include <QCoreApplication>
 
-Measurement MeasurementOf(const test_cycle::DiskTest& test) {
+Measurement MeasurementOf(const test_cycle::TestState& test) {
     Measurement result;
-    result.ok = test.BytesRead == test.BytesWritten && test.BytesWritten > 0;
-    result.bytes = test.BytesWritten;
-    result.writeRate = Rate(test.BytesWritten, test.WriteTime * 86400);
-    result.readRate = Rate(test.BytesRead, test.ReadTime * 86400);
+    result.ok =
+        test.Figures.BytesRead == test.Figures.BytesWritten && test.Figures.BytesWritten > 0;
+    result.bytes = test.Figures.BytesWritten;
+    result.writeRate = Rate(test.Figures.BytesWritten, test.Figures.WriteTime * 86400);
+    result.readRate = Rate(test.Figures.BytesRead, test.Figures.ReadTime * 86400);
     return result;
 }
 
@@ -28,7 +29,7 @@ Measurement MeasureTool(const std::string& directory, int bufferSize, bool sampl
     // The window is on the screen before anyone clicks Run Test; its first paint is not part
     // of a test.
     QCoreApplication::processEvents();
-    main_window::QtEventPump window;
+    QtEventPump window;
     platform::System plain;
     WatchedSystem watched;
     WatchingPump watching(window, watched);

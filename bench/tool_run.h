@@ -3,7 +3,7 @@
 #include "measurement.h"
 
 namespace test_cycle {
-class DiskTest;
+struct TestState;
 }
 
 // The tool's own cycle with the window's message list and event processing (offscreen). With
@@ -14,4 +14,4 @@ Measurement MeasureTool(const std::string& directory, int bufferSize, bool sampl
 
 // What the cycle that test has just run measured: its rates, and whether it read back all it
 // wrote.
-Measurement MeasurementOf(const test_cycle::DiskTest& test);
+Measurement MeasurementOf(const test_cycle::TestState& test);

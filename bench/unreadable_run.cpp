@@ -80,11 +80,12 @@ Cycle RunCycle(std::int64_t driveSize, int bufferSize, std::int64_t fileSize, st
         } catch (const platform::Error&) {
             failed = true;
         }
-        const std::int64_t unreadable = test.ReadBack.unreadable;
+        const std::int64_t unreadable = test.Figures.ReadBack.unreadable;
         // The healthy cycle reads it all; the other fails, having read on past the bad bytes.
-        const bool ok = test.BytesWritten == fileSize && failed == (badLength > 0) &&
-                        test.BytesRead + unreadable == fileSize && test.ReadBack.Wrong() == 0;
-        return Cycle{ok, test.ReadTime * 86400, unreadable};
+        const bool ok = test.Figures.BytesWritten == fileSize && failed == (badLength > 0) &&
+                        test.Figures.BytesRead + unreadable == fileSize &&
+                        test.Figures.ReadBack.Wrong() == 0;
+        return Cycle{ok, test.Figures.ReadTime * 86400, unreadable};
     });
 }
 

@@ -78,12 +78,12 @@ Measurement MeasureWindowEventGaps(const std::string& directory, int bufferSize,
                 sinceTick.start();
                 if (!form.CyclesRunning())
                     return;
-                const test_cycle::DiskTest& test = form.TestState();
-                if (test.CyclePhase == test_cycle::DiskTest::Phase::Read) {
+                const test_cycle::TestState& test = form.TestState();
+                if (test.Figures.CyclePhase == test_cycle::CycleFigures::Phase::Read) {
                     readGap = std::max(readGap, gap);
                 } else if (gap > writeGap) {
                     writeGap = gap;
-                    writeGapAt = test.BytesWritten;
+                    writeGapAt = test.Figures.BytesWritten;
                 }
             });
             sinceTick.start();

@@ -18,6 +18,7 @@
 #include "test_cycle/cycle.h"
 #include "test_cycle/cycle_thread.h"
 #include "test_cycle/report_lines.h"
+#include "test_cycle/test_state.h"
 
 #include <QDateTime>
 
@@ -39,7 +40,7 @@
 namespace cli {
 namespace {
 
-using test_cycle::DiskTest;
+using test_cycle::CycleFigures;
 
 // The directory named as the window names it: absolute from the current directory, cleaned on
 // its bytes. As given when the current directory cannot be had, so that the kernel finds it.
@@ -120,18 +121,18 @@ struct Report {
 
 // Ends the program for signal at once, after what the cycle under way (if any) had reached by
 // test's figures: its lines, or its object with the phases it finished, and the message.
-[[noreturn]] void EndBySignal(int signal, const cycle_record::CycleUnderWay* cycle, DiskTest& test,
-                              bool cancelTaken, const Report& report) {
+[[noreturn]] void EndBySignal(int signal, const cycle_record::CycleUnderWay* cycle,
+                              test_cycle::TestState& test, bool cancelTaken, const Report& report) {
     const std::string message =
-        EndedMessage(signal, cycle ? std::optional(test.CyclePhase) : std::nullopt);
+        EndedMessage(signal, cycle ? std::optional(test.Figures.CyclePhase) : std::nullopt);
     try {
         if (report.printed)
             report.printed->Finish();
         if (report.json && cycle) {
             // The phase under way reported nothing: what it counted so far measures no volume.
-            test.ReadProfile.Clear();
-            if (test.CyclePhase == DiskTest::Phase::Write)
-                test.WriteProfile.Clear();
+            test.Figures.ReadProfile.Clear();
+            if (test.Figures.CyclePhase == CycleFigures::Phase::Write)
+                test.Figures.WriteProfile.Clear();
             cycle_record::CycleRecord record = cycle->Record(test, cancelTaken);
             cycle_record::AddFailure(record, message);
             WriteReport(report.out, cycle_record::JsonLine(record).toStdString());
@@ -155,7 +156,7 @@ struct CycleRun {
     test_cycle::MessageList& messages;
     PrintedMessageList* printed;
     const Report& report;
-    DiskTest& test;
+    test_cycle::TestState& test;
     HistoryKeeper* history;
 
     std::exception_ptr RunAll();
@@ -187,10 +188,10 @@ bool CycleRun::RunCycle(int cycle) {
         EndBySignal(signal, nullptr, test, false, report);
     if (cycle > 0 && interrupts.Interrupted())
         return false;
-    test.Cancelled = interrupts.Interrupted();
-    test.BytesWritten = 0;
-    test.BytesRead = 0;
-    test.CyclePhase = DiskTest::Phase::Write;
+    test.Figures.Cancelled = interrupts.Interrupted();
+    test.Figures.BytesWritten = 0;
+    test.Figures.BytesRead = 0;
+    test.Figures.CyclePhase = CycleFigures::Phase::Write;
     messages.Clear();
     messages.Add(test_cycle::kStartLine);
     const cycle_record::CycleUnderWay started(cycle + 1, QByteArray::fromStdString(directory));
@@ -328,10 +329,8 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
         test_cycle::MessageList& messages =
             printed ? static_cast<test_cycle::MessageList&>(*printed) : silent;
         const Report report{printed ? &*printed : nullptr, options.json, out, err};
-        // The cycle's thread does the waiting; this one has no events to handle.
-        test_cycle::NoEventPump noEvents;
         // Each cycle's settings, and its figures as the news brings them.
-        DiskTest test(messages, noEvents, system);
+        test_cycle::TestState test;
         test.BufferSize = options.bufferKilobytes * 1024;
         test.WriteLimit = options.sizeLimit;
 

@@ -25,11 +25,11 @@ HistoryKeeper::HistoryKeeper(const QString& path)
     if (news_ < 0)
         throw platform::Error(std::string("Could not keep the history: ") + std::strerror(errno));
     thread_ = std::thread([this] { Keep(); });
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return opened_; });
+    platform::MutexLock lock(mutex_);
+    lock.Wait(changed_, [this]() REQUIRES(mutex_) { return opened_; });
     if (openProblem_) {
         const std::string problem = *openProblem_;
-        lock.unlock();
+        lock.Unlock();
         thread_.join();
         ::close(news_);
         throw platform::Error("Results cannot be kept: " + problem);
@@ -38,7 +38,7 @@ HistoryKeeper::HistoryKeeper(const QString& path)
 
 HistoryKeeper::~HistoryKeeper() {
     {
-        const std::lock_guard lock(mutex_);
+        const platform::MutexLock lock(mutex_);
         stop_ = true;
     }
     changed_.notify_all();
@@ -55,7 +55,7 @@ void HistoryKeeper::Keep() {
     // The connection belongs to this thread: made, used and closed here.
     results::HistoryStore store(path_);
     {
-        const std::lock_guard lock(mutex_);
+        const platform::MutexLock lock(mutex_);
         opened_ = true;
         if (!store.Opening().kept)
             openProblem_ = store.Opening().problem.toStdString();
@@ -67,15 +67,17 @@ void HistoryKeeper::Keep() {
     try {
         store.SetLockWait(kTryForLock);
     } catch (const platform::Error& error) {
-        const std::lock_guard lock(mutex_);
+        const platform::MutexLock lock(mutex_);
         fault_ = error.what();
     }
     for (;;) {
         std::vector<cycle_record::CycleRecord> taken;
         {
-            std::unique_lock lock(mutex_);
+            platform::MutexLock lock(mutex_);
             // While cycles wait for the lock, the try itself is the pause between tries.
-            changed_.wait(lock, [&] { return stop_ || !given_.empty() || waiting.Waiting() > 0; });
+            lock.Wait(changed_, [&]() REQUIRES(mutex_) {
+                return stop_ || !given_.empty() || waiting.Waiting() > 0;
+            });
             if (stop_)
                 return;
             taken.assign(std::make_move_iterator(given_.begin()),
@@ -94,7 +96,7 @@ void HistoryKeeper::Keep() {
         }
         bool news = false;
         {
-            const std::lock_guard lock(mutex_);
+            const platform::MutexLock lock(mutex_);
             news = locked_ && waiting.Waiting() == 0;
             waiting_ = waiting.Waiting();
             locked_ = waiting_ > 0;
@@ -113,7 +115,7 @@ void HistoryKeeper::Keep() {
 
 void HistoryKeeper::Add(cycle_record::CycleRecord record) {
     {
-        const std::lock_guard lock(mutex_);
+        const platform::MutexLock lock(mutex_);
         given_.push_back(std::move(record));
     }
     changed_.notify_all();
@@ -122,7 +124,7 @@ void HistoryKeeper::Add(cycle_record::CycleRecord record) {
 HistoryKeeper::News HistoryKeeper::TakeNews() {
     std::uint64_t count = 0;
     [[maybe_unused]] const ssize_t read = ::read(news_, &count, sizeof count);
-    const std::lock_guard lock(mutex_);
+    const platform::MutexLock lock(mutex_);
     News news;
     if (locked_ && !lockTold_) {
         lockTold_ = true;
@@ -133,7 +135,7 @@ HistoryKeeper::News HistoryKeeper::TakeNews() {
 }
 
 std::size_t HistoryKeeper::Unkept() {
-    const std::lock_guard lock(mutex_);
+    const platform::MutexLock lock(mutex_);
     return given_.size() + waiting_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle_record/cycle_record.h"
+#include "platform/process/thread_safety.h"
 
 #include <QString>
 
@@ -8,7 +9,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -32,33 +32,33 @@ public:
     // Readable when there is news for TakeNews, or the last cycle that waited went in.
     int Descriptor() const { return news_; }
 
-    void Add(cycle_record::CycleRecord record);
+    void Add(cycle_record::CycleRecord record) EXCLUDES(mutex_);
 
     struct News {
         bool firstLocked = false;         // the lock was met, for the first time in this run
         std::optional<std::string> fault; // a fault other than the lock: the cycle is not kept
     };
-    News TakeNews();
+    News TakeNews() EXCLUDES(mutex_);
 
     // The cycles given that are not in the history yet.
-    std::size_t Unkept();
+    std::size_t Unkept() EXCLUDES(mutex_);
 
 private:
-    void Keep();
+    void Keep() EXCLUDES(mutex_);
     void Raise();
 
     QString path_;
     int news_ = -1;
-    std::mutex mutex_;
+    platform::Mutex mutex_;
     std::condition_variable changed_;
-    std::deque<cycle_record::CycleRecord> given_; // not yet handed to the store
-    std::size_t waiting_ = 0;                     // handed, held back by the lock
-    bool opened_ = false;
-    std::optional<std::string> openProblem_;
-    bool locked_ = false;
-    bool lockTold_ = false;
-    std::optional<std::string> fault_;
-    bool stop_ = false;
+    std::deque<cycle_record::CycleRecord> given_ GUARDED_BY(mutex_); // not yet handed to the store
+    std::size_t waiting_ GUARDED_BY(mutex_) = 0; // handed, held back by the lock
+    bool opened_ GUARDED_BY(mutex_) = false;
+    std::optional<std::string> openProblem_ GUARDED_BY(mutex_);
+    bool locked_ GUARDED_BY(mutex_) = false;
+    bool lockTold_ GUARDED_BY(mutex_) = false;
+    std::optional<std::string> fault_ GUARDED_BY(mutex_);
+    bool stop_ GUARDED_BY(mutex_) = false;
     std::thread thread_; // last: it uses the others
 };
 

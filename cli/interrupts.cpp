@@ -14,7 +14,7 @@ int Interrupts::Take(const std::function<void()>& cancel) {
     return 0;
 }
 
-std::string EndedMessage(int signal, std::optional<test_cycle::DiskTest::Phase> phase) {
+std::string EndedMessage(int signal, std::optional<test_cycle::CycleFigures::Phase> phase) {
     const std::string name = signal == SIGINT    ? "SIGINT"
                              : signal == SIGTERM ? "SIGTERM"
                              : signal == SIGHUP  ? "SIGHUP"
@@ -22,8 +22,8 @@ std::string EndedMessage(int signal, std::optional<test_cycle::DiskTest::Phase> 
                                                  : "signal " + std::to_string(signal);
     std::string message = "Ended by " + name;
     if (phase)
-        message += phase == test_cycle::DiskTest::Phase::Write ? " during the write phase"
-                                                               : " during the read phase";
+        message += phase == test_cycle::CycleFigures::Phase::Write ? " during the write phase"
+                                                                   : " during the read phase";
     return message;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/process/ending_signals.h"
-#include "test_cycle/cycle.h"
+#include "test_cycle/cycle_figures.h"
 
 #include <functional>
 #include <optional>
@@ -29,6 +29,6 @@ private:
 };
 
 // "Ended by SIGTERM during the write phase", without the phase when no cycle was under way.
-std::string EndedMessage(int signal, std::optional<test_cycle::DiskTest::Phase> phase);
+std::string EndedMessage(int signal, std::optional<test_cycle::CycleFigures::Phase> phase);
 
 } // namespace cli

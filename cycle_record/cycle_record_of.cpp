@@ -3,6 +3,7 @@
 #include "platform/devices/drive.h"
 #include "platform/devices/mount_table.h"
 #include "platform/files/message_text.h"
+#include "test_cycle/cycle_error.h"
 
 #include <QFile>
 #include <QSysInfo>
@@ -22,7 +23,7 @@ QString Name(const std::string& bytes) {
 } // namespace
 
 CycleRecord StartedCycle(const QDateTime& started, int cycle, const QByteArray& directory,
-                         const test_cycle::DiskTest& test) {
+                         const test_cycle::TestState& test) {
     const platform::MountEntry volume = platform::MountHolding(directory.toStdString());
     const platform::Drive drive = platform::DriveOf(volume);
     CycleRecord record;
@@ -37,22 +38,23 @@ CycleRecord StartedCycle(const QDateTime& started, int cycle, const QByteArray& 
     return record;
 }
 
-void AddFigures(CycleRecord& record, const test_cycle::DiskTest& test, bool cancelTaken) {
+void AddFigures(CycleRecord& record, const test_cycle::TestState& test, bool cancelTaken) {
     // A phase that never began has no profile, and its time is still the last cycle's.
-    record.writeProfile = test.WriteProfile.Points();
-    record.readProfile = test.ReadProfile.Points();
-    record.bytesWritten = test.BytesWritten;
-    record.writeSeconds = record.WriteReported() ? Seconds(test.WriteTime) : 0;
-    record.bytesRead = test.BytesRead;
-    record.readSeconds = record.ReadReported() ? Seconds(test.ReadTime) : 0;
-    record.readBack = record.ReadReported() ? test.ReadBack : test_cycle::ReadBackFigures();
-    record.writeLimited = test.WriteLimit > 0 && test.BytesWritten >= test.WriteLimit;
+    record.writeProfile = test.Figures.WriteProfile.Points();
+    record.readProfile = test.Figures.ReadProfile.Points();
+    record.bytesWritten = test.Figures.BytesWritten;
+    record.writeSeconds = record.WriteReported() ? Seconds(test.Figures.WriteTime) : 0;
+    record.bytesRead = test.Figures.BytesRead;
+    record.readSeconds = record.ReadReported() ? Seconds(test.Figures.ReadTime) : 0;
+    record.readBack = record.ReadReported() ? test.Figures.ReadBack : test_cycle::ReadBackFigures();
+    record.writeLimited = test.WriteLimit > 0 && test.Figures.BytesWritten >= test.WriteLimit;
     // The cycle clears Cancelled after the write phase, so a cancel still set now was taken
     // while reading, unless the cycle failed before it read. One taken as a phase ended anyway
     // shortened nothing.
-    const bool whileReading = record.ReadReported() && test.Cancelled;
+    const bool whileReading = record.ReadReported() && test.Figures.Cancelled;
     record.writeCancelled = cancelTaken && !whileReading && !record.writeLimited;
-    record.readCancelled = cancelTaken && whileReading && test.BytesRead < test.BytesWritten;
+    record.readCancelled =
+        cancelTaken && whileReading && test.Figures.BytesRead < test.Figures.BytesWritten;
 }
 
 void AddFailure(CycleRecord& record, const std::string& message) {
@@ -61,7 +63,7 @@ void AddFailure(CycleRecord& record, const std::string& message) {
 
 void AddFailure(CycleRecord& record, const platform::Error& error) {
     AddFailure(record, std::string(error.what()));
-    record.errorStep = platform::StepName(error.Step());
+    record.errorStep = test_cycle::StepName(test_cycle::StepOf(error));
     record.errorNumber = error.SystemError();
 }
 

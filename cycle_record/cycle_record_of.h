@@ -2,7 +2,7 @@
 
 #include "cycle_record.h"
 #include "platform/files/error.h"
-#include "test_cycle/cycle.h"
+#include "test_cycle/test_state.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -15,16 +15,16 @@ namespace cycle_record {
 // the moment started, with test's buffer size and write limit: the volume is looked up in the mount
 // table now.
 CycleRecord StartedCycle(const QDateTime& started, int cycle, const QByteArray& directory,
-                         const test_cycle::DiskTest& test);
+                         const test_cycle::TestState& test);
 
 // Adds what the cycle that test has just run (or given up) measured. cancelTaken: a cancel
 // was taken during the cycle, or one left from the cycle before carried into it.
-void AddFigures(CycleRecord& record, const test_cycle::DiskTest& test, bool cancelTaken);
+void AddFigures(CycleRecord& record, const test_cycle::TestState& test, bool cancelTaken);
 
 // Adds the failure that ended the cycle, its message as the error box and the command line's
 // error output give it.
 void AddFailure(CycleRecord& record, const std::string& message);
-// The same, with the step that failed and the system's error number.
+// The same, with the system's error number, and the step that failed for a cycle's.
 void AddFailure(CycleRecord& record, const platform::Error& error);
 
 } // namespace cycle_record

@@ -8,19 +8,19 @@ CycleUnderWay::CycleUnderWay(int number, const QByteArray& directory)
     : started_(QDateTime::currentDateTimeUtc()), number_(number), directory_(directory),
       begun_(std::make_shared<Begun>()) {}
 
-std::function<void(const test_cycle::DiskTest&)> CycleUnderWay::Begin() const {
+std::function<void(const test_cycle::TestState&)> CycleUnderWay::Begin() const {
     return [begun = begun_, started = started_, number = number_,
-            directory = directory_](const test_cycle::DiskTest& test) {
+            directory = directory_](const test_cycle::TestState& test) {
         CycleRecord record = StartedCycle(started, number, directory, test);
-        const std::lock_guard lock(begun->mutex);
+        const platform::MutexLock lock(begun->mutex);
         begun->record = std::move(record);
     };
 }
 
-CycleRecord CycleUnderWay::Record(const test_cycle::DiskTest& test, bool cancelTaken) const {
+CycleRecord CycleUnderWay::Record(const test_cycle::TestState& test, bool cancelTaken) const {
     CycleRecord record;
     {
-        const std::lock_guard lock(begun_->mutex);
+        const platform::MutexLock lock(begun_->mutex);
         if (begun_->record) {
             record = *begun_->record;
         } else {

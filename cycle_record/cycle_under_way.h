@@ -1,21 +1,21 @@
 #pragma once
 
 #include "cycle_record.h"
-#include "test_cycle/cycle.h"
+#include "platform/process/thread_safety.h"
+#include "test_cycle/test_state.h"
 
 #include <QByteArray>
 #include <QDateTime>
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 namespace cycle_record {
 
 // A cycle that has been started, and its record. The record is begun on the cycle's thread,
 // where the volume is looked up, since the lookup follows the directory's path, which a volume
-// that does not answer would hold; the showing thread then finishes it from its view of the
+// that does not answer would hold; the front end then finishes it from its view of the
 // figures.
 class CycleUnderWay {
 public:
@@ -23,16 +23,16 @@ public:
     CycleUnderWay(int number, const QByteArray& directory);
 
     // For the cycle's thread, with its test state, before the cycle.
-    std::function<void(const test_cycle::DiskTest&)> Begin() const;
+    std::function<void(const test_cycle::TestState&)> Begin() const;
 
     // The record with what the cycle reached by test's figures; one ended before it was begun
     // names no volume.
-    CycleRecord Record(const test_cycle::DiskTest& test, bool cancelTaken) const;
+    CycleRecord Record(const test_cycle::TestState& test, bool cancelTaken) const;
 
 private:
     struct Begun {
-        std::mutex mutex;
-        std::optional<CycleRecord> record;
+        platform::Mutex mutex;
+        std::optional<CycleRecord> record GUARDED_BY(mutex);
     };
 
     QDateTime started_;

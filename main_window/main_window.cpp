@@ -8,6 +8,7 @@
 #include "platform/files/paths.h"
 #include "results/results_window.h"
 #include "results/store/history_path.h"
+#include "test_cycle/cycle.h"
 #include "test_cycle/report_lines.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@ namespace main_window {
 
 TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
     : QWidget(parent), TestDiskFormLayout(this), messages_(*MessageList),
-      test_(messages_, events_, system), escape_(QKeySequence(Qt::Key_Escape), this),
+      escape_(QKeySequence(Qt::Key_Escape), this),
       showResults_(QKeySequence(Qt::CTRL | Qt::Key_R), this),
       history_(results::DefaultHistoryPath()), cycles_(system, [this] {
           // From the cycle's thread: the news is taken on the window's, when its turn comes.
@@ -59,7 +60,7 @@ TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
 TTestDiskForm::~TTestDiskForm() = default;
 
 void TTestDiskForm::FormCreate() {
-    test_.Cancelled = false;
+    test_.Figures.Cancelled = false;
     MemorySize->setValue(9);
     MemorySizeChange();
 }
@@ -70,7 +71,7 @@ void TTestDiskForm::MemorySizeChange() {
 }
 
 void TTestDiskForm::RunTestButtonClick() {
-    test_.Cancelled = false;
+    test_.Figures.Cancelled = false;
     cycles_.ForgetCancel();
     RunTestButton->setEnabled(false);
     CancelButton->setEnabled(true);
@@ -80,8 +81,8 @@ void TTestDiskForm::RunTestButtonClick() {
 }
 
 void TTestDiskForm::StartCycle() {
-    test_.BytesWritten = 0;
-    test_.BytesRead = 0;
+    test_.Figures.BytesWritten = 0;
+    test_.Figures.BytesRead = 0;
     messages_.Clear();
     messages_.Add(test_cycle::kStartLine);
     const QByteArray directory = TestDirectory->DirectoryBytes();
@@ -97,13 +98,13 @@ void TTestDiskForm::StartCycle() {
 
 void TTestDiskForm::TakeCycleNews() {
     const auto ended = cycles_.Take(messages_, test_);
-    const results::WriteTarget target{test_.WriteLimit > 0 ? test_.WriteLimit : test_.FreeAtStart,
-                                      test_.WriteLimit > 0};
+    const results::WriteTarget target{
+        test_.WriteLimit > 0 ? test_.WriteLimit : test_.Figures.FreeAtStart, test_.WriteLimit > 0};
     if (results_)
         results_->SetWriteTarget(target);
     // The task bar shows what the results window says.
-    if (const auto progress =
-            results::ProgressOf(test_.WriteProfile.Points(), test_.ReadProfile.Points(), target);
+    if (const auto progress = results::ProgressOf(test_.Figures.WriteProfile.Points(),
+                                                  test_.Figures.ReadProfile.Points(), target);
         progress && !ended)
         launcher_.Show(progress->share);
     if (ended)
@@ -169,7 +170,7 @@ void TTestDiskForm::DirectoryReadingChanged(bool reading) {
 // Taken by the cycle once the transfer under way returns; the list says so at once when the
 // volume does not answer.
 void TTestDiskForm::CancelButtonClick() {
-    test_.Cancelled = true;
+    test_.Figures.Cancelled = true;
     if (!running_)
         return;
     cycles_.Cancel();
@@ -241,8 +242,8 @@ void TTestDiskForm::CloseOnceNoBoxIsUp() {
 results::ResultsWindow& TTestDiskForm::ShowResults() {
     if (!results_) {
         // A window of its own, so that a box over it holds nothing of this one.
-        results_ = std::make_unique<results::ResultsWindow>(history_, test_.WriteProfile,
-                                                            test_.ReadProfile);
+        results_ = std::make_unique<results::ResultsWindow>(history_, test_.Figures.WriteProfile,
+                                                            test_.Figures.ReadProfile);
         if (running_)
             results_->FollowCycle(false);
     }

@@ -3,8 +3,8 @@
 #include "cycle_record/cycle_under_way.h"
 #include "results/history.h"
 #include "results/launcher_entry.h"
-#include "test_cycle/cycle.h"
 #include "test_cycle/cycle_thread.h"
+#include "test_cycle/test_state.h"
 #include "ui_main_window.h"
 #include "widget_message_list.h"
 
@@ -44,9 +44,9 @@ public:
 
     // The test state as the window shows it: the cycles run on a thread of their own, and
     // their figures come here with the lines they report.
-    const test_cycle::DiskTest& TestState() const { return test_; }
+    const test_cycle::TestState& TestState() const { return test_; }
     // For a caller that bounds the cycles: the write limit, for one.
-    test_cycle::DiskTest& TestState() { return test_; }
+    test_cycle::TestState& TestState() { return test_; }
 
     // Whether cycles started by Run Test are under way, their last end not yet taken.
     bool CyclesRunning() const { return running_; }
@@ -85,8 +85,7 @@ private:
     void ShowResultsPressed();
 
     WidgetMessageList messages_;
-    test_cycle::NoEventPump events_; // the view's: the cycle runs on a thread of its own
-    test_cycle::DiskTest test_;
+    test_cycle::TestState test_;
     QShortcut escape_;
     QShortcut showResults_;
     bool running_ = false;

@@ -1,10 +1,11 @@
 #include "qt_messages.h"
 
+#include "platform/process/thread_safety.h"
+
 #include <QString>
 #include <QtGlobal>
 
 #include <deque>
-#include <mutex>
 #include <string>
 
 #include <unistd.h>
@@ -13,9 +14,9 @@ namespace {
 
 // Qt calls the handler from any thread, and takes nothing but a function.
 struct Held {
-    std::mutex mutex;
-    std::deque<std::string> lines;
-    std::string program;
+    platform::Mutex mutex;
+    std::deque<std::string> lines GUARDED_BY(mutex);
+    std::string program; // set once, before the handler
 };
 
 Held& HeldMessages() {
@@ -28,7 +29,7 @@ constexpr std::size_t kKept = 16;
 
 void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     Held& held = HeldMessages();
-    const std::lock_guard<std::mutex> lock(held.mutex);
+    const platform::MutexLock lock(held.mutex);
     const std::string line = qFormatLogMessage(type, context, message).toStdString() + "\n";
     if (type != QtFatalMsg) {
         held.lines.push_back(line);

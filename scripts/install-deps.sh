@@ -18,8 +18,10 @@ fi
 packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev
     libqt6sql6-sqlite librsvg2-bin fonts-dejavu-core libmount-dev pkg-config)
 if $tests; then
-    # Formatting, ext4 images, what checks what is installed and packaged, the screenshot.
-    packages+=(clang-format e2fsprogs desktop-file-utils appstream man-db groff-base dpkg-dev file)
+    # Formatting, and the build whose thread-safety analysis checks what a mutex guards.
+    packages+=(clang-format clang)
+    # Ext4 images, what checks what is installed and packaged, the screenshot.
+    packages+=(e2fsprogs desktop-file-utils appstream man-db groff-base dpkg-dev file)
     packages+=(lintian xvfb xauth xdotool imagemagick squashfs-tools)
     # The slow volume of the tests and the benchmark.
     packages+=(nbdkit libnbd-bin fuse3)
@@ -47,7 +49,7 @@ if ! command -v apt-get >/dev/null; then
         command -v "$tool" >/dev/null || missing+=("$tool")
     done
     if $tests; then
-        for tool in clang-format mkfs.ext4 desktop-file-validate appstreamcli man dpkg-deb \
+        for tool in clang-format clang++ mkfs.ext4 desktop-file-validate appstreamcli man dpkg-deb \
             dpkg-shlibdeps file xvfb-run xdotool import mksquashfs nbdkit nbdfuse fusermount3 bindfs \
             mkfs.btrfs promtool prometheus-node-exporter; do
             command -v "$tool" >/dev/null || missing+=("$tool")

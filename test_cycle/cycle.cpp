@@ -1,10 +1,10 @@
 #include "cycle.h"
 
 #include "block_stamps.h"
+#include "cycle_error.h"
 #include "cycle_file.h"
 #include "file_reader.h"
 #include "platform/files/clock.h"
-#include "platform/files/error.h"
 #include "platform/process/termination_held.h"
 #include "read_ahead.h"
 #include "report_lines.h"
@@ -43,18 +43,16 @@ private:
     platform::PageBuffer& buffer_;
 };
 
-using platform::FailedStep;
-
 // A failure the cycle words itself; error: the system's number behind it, 0 where the cycle
 // found it.
 [[noreturn]] void Fail(FailedStep step, const std::string& what, const std::string& path,
                        const std::string& reason, int error = 0) {
-    throw platform::Error(what + path + ": " + reason, step, error);
+    throw CycleError(what + path + ": " + reason, step, error);
 }
 
 [[noreturn]] void Fail(FailedStep step, const std::string& what, const std::string& path,
                        int error) {
-    throw platform::Error(what + path + ": " + std::strerror(error), step, error);
+    throw CycleError(what + path + ": " + std::strerror(error), step, error);
 }
 
 // The volume or the file taking no more ends the write phase as a short write does; any other
@@ -123,31 +121,56 @@ private:
 
 } // namespace
 
-DiskTest::DiskTest(MessageList& messages, EventPump& events, platform::System& system)
-    : messages_(messages), events_(events), system_(system), random_(std::random_device{}()) {}
+DiskTest::DiskTest(MessageList& messages, platform::System& system)
+    : messages_(messages), system_(system), random_(std::random_device{}()) {}
 
-std::int64_t DiskTest::ExistingFileSize(const std::string& path) const {
-    return system_.EntrySize(path);
+DiskTest::DiskTest(MessageList& messages, EventPump& events, platform::System& system)
+    : DiskTest(messages, system) {
+    events_ = &events;
 }
 
 void DiskTest::RunDiskTest(const std::string& fileName) {
     if (BufferSize <= 0)
         throw std::invalid_argument("buffer size must be positive");
-    CyclePhase = Phase::Write;
-    WriteProfile.Clear();
-    ReadProfile.Clear();
-    ReadBack = {};
-    FreeAtStart = -1;
+    Figures.CyclePhase = Phase::Write;
+    Figures.WriteProfile.Clear();
+    Figures.ReadProfile.Clear();
+    Figures.ReadBack = {};
+    Figures.FreeAtStart = -1;
     const auto size = static_cast<std::size_t>(BufferSize);
-    Buffer = system_.Allocate(size);
     const BufferRelease release(Buffer);
-    FillBuffer(size);
-    // What every write puts in the file but for the stamps: the read phase compares with it.
-    const platform::PageBuffer written = system_.Allocate(size);
-    std::memcpy(written.get(), Buffer.get(), size);
+    const platform::PageBuffer written = FillBuffers(size);
 
     messages_.Add(kSpacerLine);
     messages_.Add(kSpacerLine);
+    const CycleFile file(system_, MakeFile(fileName));
+    Figures.FreeAtStart = system_.FreeToUsers(file.Handle());
+
+    // Drawn afresh from the system, not the buffer's generator: data left by any earlier cycle,
+    // of this process or another, must not pass for this one's.
+    std::random_device device;
+    const auto draw = [&] {
+        return std::uint64_t(device()) << 32 | device();
+    };
+    BlockStamps stamps({draw(), draw()});
+    WritePhase(file, size, fileName, stamps);
+    Figures.Cancelled = false;
+
+    Figures.CyclePhase = Phase::Read;
+    messages_.Add(kSpacerLine);
+    messages_.Add(kSpacerLine);
+    ReadPhase(file, size, fileName, stamps, written.get());
+}
+
+platform::PageBuffer DiskTest::FillBuffers(std::size_t size) {
+    Buffer = system_.Allocate(size);
+    FillBuffer(size);
+    platform::PageBuffer written = system_.Allocate(size);
+    std::memcpy(written.get(), Buffer.get(), size);
+    return written;
+}
+
+int DiskTest::MakeFile(const std::string& fileName) {
     // A name that cannot be looked up (too long, a directory not searched or not there) cannot
     // be made either; the lookup's reason is the one to give.
     if (system_.EntrySize(fileName) >= 0)
@@ -170,27 +193,13 @@ void DiskTest::RunDiskTest(const std::string& fileName) {
         else
             removeError = system_.RemoveName(fileName);
     }
-    CycleFile file(system_, handle);
-    if (!file.IsOpen())
+    if (handle < 0)
         Fail(FailedStep::Create, "Could not create file: ", fileName, createError);
-    if (removeError != 0)
+    if (removeError != 0) {
+        system_.Close(handle);
         Fail(FailedStep::Create, "Could not remove file: ", fileName, removeError);
-    FreeAtStart = system_.FreeToUsers(handle);
-
-    // Drawn afresh from the system, not the buffer's generator: data left by any earlier cycle,
-    // of this process or another, must not pass for this one's.
-    std::random_device device;
-    const auto draw = [&] {
-        return std::uint64_t(device()) << 32 | device();
-    };
-    BlockStamps stamps({draw(), draw()});
-    WritePhase(file, size, fileName, stamps);
-    Cancelled = false;
-
-    CyclePhase = Phase::Read;
-    messages_.Add(kSpacerLine);
-    messages_.Add(kSpacerLine);
-    ReadPhase(file, size, fileName, stamps, written.get());
+    }
+    return handle;
 }
 
 void DiskTest::FillBuffer(std::size_t size) {
@@ -204,46 +213,48 @@ void DiskTest::FillBuffer(std::size_t size) {
 
 void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::string& fileName,
                           BlockStamps& stamps) {
-    // While the cycle waits for the volume, the window still handles its input once a frame.
+    // While the cycle waits for the volume, a test's events are still pumped once a frame.
     FrameClock handled(ProgressInterval, false);
     WriteBehind behind(system_, file.Handle(), [&] {
-        if (handled.Due())
-            events_.ProcessPendingEvents();
+        if (events_ && handled.Due())
+            events_->ProcessPendingEvents();
     });
     int error = 0;
     // A write that failed, or the write-back or flush of what was written.
     FailedStep failed = FailedStep::Flush;
     UsersSpace space(system_, file.Handle());
-    StartTime = platform::MonotonicDays();
+    Figures.StartTime = platform::MonotonicDays();
     WithEndSteps(
         [&] {
             const auto ended = [&](ssize_t moved) {
                 return error != 0 || moved < static_cast<ssize_t>(size);
             };
-            RunPhase(BytesWritten, WriteLimit, WriteProgressLine, WriteProfile, ended, [&] {
-                stamps.Stamp(Buffer.get(), size, BytesWritten);
-                const std::size_t allowed = space.Allowed(BytesWritten, size, behind.Window());
-                if (allowed == 0)
-                    return ssize_t(0);
-                const ssize_t moved = system_.Write(file.Handle(), Buffer.get(), allowed);
-                if (moved < 0 && !IsFull(errno)) {
-                    error = errno;
-                    failed = FailedStep::Write;
-                } else if (moved > 0)
-                    error = behind.Written(BytesWritten + moved);
-                writeWindow_ = behind.Window();
-                return moved;
-            });
+            RunPhase(Figures.BytesWritten, WriteLimit, WriteProgressLine, Figures.WriteProfile,
+                     ended, [&] {
+                         stamps.Stamp(Buffer.get(), size, Figures.BytesWritten);
+                         const std::size_t allowed =
+                             space.Allowed(Figures.BytesWritten, size, behind.Window());
+                         if (allowed == 0)
+                             return ssize_t(0);
+                         const ssize_t moved = system_.Write(file.Handle(), Buffer.get(), allowed);
+                         if (moved < 0 && !IsFull(errno)) {
+                             error = errno;
+                             failed = FailedStep::Write;
+                         } else if (moved > 0)
+                             error = behind.Written(Figures.BytesWritten + moved);
+                         Figures.WriteBehindWindow = behind.Window();
+                         return moved;
+                     });
             if (error == 0)
-                error = behind.Finish(BytesWritten);
+                error = behind.Finish(Figures.BytesWritten);
         },
         [&] {
             // The data is on the volume, not only in the page cache, before the clock stops.
             const int flushed = system_.FlushData(file.Handle());
             if (error == 0)
                 error = flushed;
-            WriteTime = platform::MonotonicDays() - StartTime;
-            AddResults(WriteTime, BytesWritten, WriteProfile);
+            Figures.WriteTime = platform::MonotonicDays() - Figures.StartTime;
+            AddResults(Figures.WriteTime, Figures.BytesWritten, Figures.WriteProfile);
         });
     if (error != 0)
         Fail(failed, "Could not write file: ", fileName, error);
@@ -255,44 +266,50 @@ void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::str
     system_.DropCache(file.Handle(), 0, 0);
     if (const int error = system_.Rewind(file.Handle()))
         Fail(FailedStep::Open, "Could not open file: ", fileName, error);
-    ReadAhead ahead(system_, file.Handle(), BytesWritten, static_cast<std::int64_t>(size),
-                    writeWindow_);
+    ReadAhead ahead(system_, file.Handle(), Figures.BytesWritten, static_cast<std::int64_t>(size),
+                    Figures.WriteBehindWindow);
     // Where the file lies on the drive tells a drive that keeps less than it shows from damage.
-    ReadCheck check(stamps, written, size, BytesWritten, system_.FileLayout(file.Handle()));
-    FileReader reader(system_, file.Handle(), BytesWritten, Buffer.get(), size, check,
+    ReadCheck check(stamps, written, size, Figures.BytesWritten, system_.FileLayout(file.Handle()));
+    FileReader reader(system_, file.Handle(), Figures.BytesWritten, Buffer.get(), size, check,
                       CheckReadBack, ahead);
-    StartTime = platform::MonotonicDays();
+    Figures.StartTime = platform::MonotonicDays();
     WithEndSteps(
         [&] {
             RunPhase(
-                BytesRead, 0, ReadProgressLine, ReadProfile,
+                Figures.BytesRead, 0, ReadProgressLine, Figures.ReadProfile,
                 [&](std::int64_t) { return reader.Ended(); },
                 [&] {
                     const std::int64_t moved = reader.Next();
-                    readWindow_ = ahead.Window();
+                    Figures.ReadAheadWindow = ahead.Window();
                     return moved;
                 });
         },
         [&] {
             // Stopped before the handle is closed: closing gives the file's space back, which
             // is the volume's bookkeeping, not reading.
-            ReadTime = platform::MonotonicDays() - StartTime;
+            Figures.ReadTime = platform::MonotonicDays() - Figures.StartTime;
             reader.Finish();
-            ReadBack = check.Figures();
-            AddResults(ReadTime, BytesRead, ReadProfile);
+            Figures.ReadBack = check.Figures();
+            AddResults(Figures.ReadTime, Figures.BytesRead, Figures.ReadProfile);
         });
-    if (reader.Error() != 0)
-        Fail(FailedStep::Read, "Could not read file: ", fileName, reader.Error());
-    if (ReadBack.Lost() > 0) {
+    FailForReadBack(reader.Position(), fileName, reader.Error());
+}
+
+void DiskTest::FailForReadBack(std::int64_t position, const std::string& fileName, int error) {
+    const ReadBackFigures& found = Figures.ReadBack;
+    if (error != 0)
+        Fail(FailedStep::Read, "Could not read file: ", fileName, error);
+    if (found.Lost() > 0) {
         const std::int64_t drive =
-            ReadBack.keptEstimate > 0 ? system_.DriveBytes(fileName) : std::int64_t(0);
-        const bool unread = ReadBack.unreadable > 0;
+            found.keptEstimate > 0 ? system_.DriveBytes(fileName) : std::int64_t(0);
+        const bool unread = found.unreadable > 0;
         Fail(unread ? FailedStep::Read : FailedStep::Verify, "Could not read file: ", fileName,
-             LostDataReason(ReadBack, BytesWritten, drive), unread ? ReadBack.unreadableError : 0);
+             LostDataReason(found, Figures.BytesWritten, drive),
+             unread ? found.unreadableError : 0);
     }
-    if (!Cancelled && reader.Position() < BytesWritten)
+    if (!Figures.Cancelled && position < Figures.BytesWritten)
         Fail(FailedStep::Read, "Could not read file: ", fileName,
-             std::to_string(reader.Position()) + " of " + std::to_string(BytesWritten) +
+             std::to_string(position) + " of " + std::to_string(Figures.BytesWritten) +
                  " bytes came back");
 }
 
@@ -309,14 +326,14 @@ void DiskTest::RunPhase(std::int64_t& bytes, std::int64_t limit, ProgressLine li
             bytes += moved;
         if (bytes % 1024 == 0) {
             if (shown.Due()) {
-                profile.Add((platform::MonotonicDays() - StartTime) * 86400, bytes);
+                profile.Add((platform::MonotonicDays() - Figures.StartTime) * 86400, bytes);
                 ShowProgress(line(bytes));
                 unshown.reset();
             } else {
                 unshown = bytes;
             }
         }
-        if (Cancelled || ended(moved) || (limit > 0 && bytes >= limit))
+        if (Figures.Cancelled || ended(moved) || (limit > 0 && bytes >= limit))
             break;
     }
     if (unshown)
@@ -324,7 +341,8 @@ void DiskTest::RunPhase(std::int64_t& bytes, std::int64_t limit, ProgressLine li
 }
 
 void DiskTest::ShowProgress(const std::string& line) {
-    events_.ProcessPendingEvents();
+    if (events_)
+        events_->ProcessPendingEvents();
     if (messages_.Count() > 0)
         messages_.Delete(messages_.Count() - 1);
     messages_.Add(line);

@@ -1,26 +1,23 @@
 #pragma once
 
-#include "cycle.h"
+#include "cycle_mailbox.h"
+#include "message_list.h"
 #include "platform/files/system.h"
+#include "test_state.h"
 
-#include <atomic>
-#include <condition_variable>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
 namespace test_cycle {
 
-// Runs test cycles on a thread of its own, so that the thread that shows them never waits for
-// the volume under test. The cycle reports into its message list there as it does anywhere;
-// what it reports, with the test state as it stood then, waits here until the showing thread
-// takes it. Nothing here waits for that thread: the cycle's thread only tells it that news
-// has come (notify) and goes on, and the showing thread takes the news when it will. Every
-// call but the constructor's notify is the showing thread's.
+// Runs test cycles on a thread of its own, so that the front end's thread never waits for the
+// volume under test. The cycle reports into its message list there as it does anywhere; what
+// it reports, with its figures as they stood then, is queued here until the front end takes
+// it. Nothing here waits for the front end: the cycle's thread only notifies it that something
+// is queued and goes on. Every call but the constructor's notify is the front end's.
 //
 // The cycle's thread has a descriptor table of its own, a copy of the process's as it stands
 // when the CycleThread is made, whose copies stay open until it ends: a descriptor that
@@ -28,37 +25,35 @@ namespace test_cycle {
 // Its standard streams are /dev/null: nothing of the cycle's thread is printed.
 class CycleThread {
 public:
-    // What a cycle's end brings.
-    struct Ended {
-        std::exception_ptr failure; // what the cycle threw; null when it ran to its end
-        bool cancelTaken = false;   // it started cancelled, or took a cancel while it ran
-    };
+    using Ended = CycleEnd;
 
-    // The cycle's file routines are system's. notify runs on the cycle's thread when news comes
-    // after all news before it was taken: it must only pass the word on (post an event), never
-    // wait or touch what the showing thread owns, through descriptors open before this.
+    // The cycle's file routines are system's. notify runs on the cycle's thread when something
+    // is queued after all that was queued before it was taken: it must only pass the word on
+    // (post an event), never wait or touch what the front end owns, through descriptors open
+    // before this.
     CycleThread(platform::System& system, std::function<void()> notify);
     CycleThread(const CycleThread&) = delete;
     CycleThread& operator=(const CycleThread&) = delete;
-    // Cancels both phases of a cycle under way and waits for it to end; its news is dropped.
+    // Cancels both phases of a cycle under way and waits for it to end; what it queued is
+    // dropped.
     ~CycleThread();
 
     // Starts one cycle on fileName with the buffer size, write limit, progress interval and
     // Cancelled of settings; a cancel that came after the last cycle's last transfer counts
-    // too. lines: the lines of the message list that the news goes to. first runs on the
-    // cycle's thread, with its test state, before the cycle: for what may wait on the volume.
-    void Start(const DiskTest& settings, int lines, const std::string& fileName,
-               std::function<void(const DiskTest&)> first = {});
+    // too. lines: the lines of the message list that the queued changes go to. first runs on
+    // the cycle's thread, with its test state, before the cycle: for what may wait on the
+    // volume.
+    void Start(const TestState& settings, int lines, const std::string& fileName,
+               std::function<void(const TestState&)> first = {});
     // Ends the phase under way once the transfer under way returns, as Cancelled does.
     void Cancel();
     // Forgets a cancel not taken yet: a new run of cycles starts with none.
     void ForgetCancel();
 
-    // Puts the news since the last call into messages, in order, after the test state's
-    // figures as they stood at the last of it into view: byte counts, times, profiles,
-    // Cancelled, the phase. Returns the cycle's end once it has come, and then the thread is
-    // idle.
-    std::optional<Ended> Take(MessageList& messages, DiskTest& view);
+    // Puts the changes queued since the last call into messages, in order, after the cycle's
+    // figures as they stood at the last of them into view. Returns the cycle's end once it
+    // has come, and then the thread is idle.
+    std::optional<Ended> Take(MessageList& messages, TestState& view);
 
     // Whether a cycle has started whose end has not been taken.
     bool Running() const { return running_; }

@@ -2,18 +2,12 @@
 
 namespace test_cycle {
 
-// Lets the window handle waiting input while a cycle runs on its thread.
+// A test's way in while a cycle runs: handlers that act between transfers, as a user would,
+// and may change the test state. The programs give none; their cycles run on a CycleThread.
 class EventPump {
 public:
     virtual ~EventPump() = default;
     virtual void ProcessPendingEvents() = 0;
-};
-
-// For a cycle whose thread has no events to handle (the window's or the terminal's thread
-// handles its own), and for a test state that only shows another thread's figures.
-class NoEventPump : public EventPump {
-public:
-    void ProcessPendingEvents() override {}
 };
 
 } // namespace test_cycle

@@ -22,7 +22,7 @@ WindowPace::WindowPace(std::int64_t window)
 // Between two calls the volume has moved one window, or the program has when the volume is
 // the faster; either way the pace of the slower of the two. The window shrinks to a slower
 // pace at once but grows by a quarter at most: many volumes take a burst into a cache of
-// their own at first, and a window grown to the burst's pace would hold the window's thread
+// their own at first, and a window grown to the burst's pace would hold the cycle's thread
 // for seconds once the burst is over.
 void WindowPace::Completed(std::int64_t completed) {
     const double now = platform::MonotonicDays();

@@ -15,7 +15,7 @@ namespace test_cycle {
 // and the final flush has little left to do: each window is started to the volume when it is
 // complete, and the one before it is waited for and dropped from the cache. A wait goes in
 // pieces with idle run between them, so that a volume slower than its pace so far (a drive
-// whose own cache has filled, a disk that others are using) holds the window's thread for a
+// whose own cache has filled, a disk that others are using) holds the cycle's thread for a
 // piece, not for a window; pieces that the volume takes at once grow, so that a volume that
 // keeps up takes a window in a few calls.
 //

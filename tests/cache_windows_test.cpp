@@ -325,7 +325,7 @@ private slots:
         const std::int64_t end = 4 * kWindow + 3 * 4096;
         RecordingSystem system;
         system.startError = EIO;
-        system.startFails = [&failing, end](std::int64_t from, std::int64_t to) {
+        system.startFails = [&failing](std::int64_t from, std::int64_t to) {
             if (failing == "later")
                 return from >= 1;
             if (failing == "one")

@@ -166,7 +166,7 @@ private slots:
 
         Lines expected;
         for (int cycle = 0; cycle < 2; ++cycle) {
-            test.BytesWritten = test.BytesRead = 0;
+            test.Figures.BytesWritten = test.Figures.BytesRead = 0;
             list.Clear();
             list.Add(kStartLine);
             test.RunDiskTest(dir.filePath("Disk Speed Test File").toStdString());

@@ -68,22 +68,23 @@ private slots:
             failure = error.what();
         }
         // Either way the volume took more than the counterfeit keeps, and both phases reported.
-        QVERIFY2(test.BytesWritten > kKeptBytes,
-                 qPrintable(QString("%1 bytes written").arg(test.BytesWritten)));
+        QVERIFY2(test.Figures.BytesWritten > kKeptBytes,
+                 qPrintable(QString("%1 bytes written").arg(test.Figures.BytesWritten)));
         QCOMPARE(list.lines.size(), std::size_t(8));
         if (!counterfeit) {
             QCOMPARE(QString::fromStdString(failure), QString());
-            QCOMPARE(test.BytesRead, test.BytesWritten);
+            QCOMPARE(test.Figures.BytesRead, test.Figures.BytesWritten);
             return;
         }
         // Read on to the end: how much did not come back, and about what the drive keeps, which
         // is what came back as written: a little less than it keeps, where the file system has
         // blocks of its own (here the journal's 4 MiB among them).
-        const ReadBackFigures& found = test.ReadBack;
-        QCOMPARE(test.BytesRead, test.BytesWritten);
-        QCOMPARE(found.checked, test.BytesRead);
-        QVERIFY(found.misplaced > 0 && found.firstWrong >= 0 && found.firstWrong < test.BytesRead);
-        QCOMPARE(found.keptEstimate, test.BytesRead - found.Wrong());
+        const ReadBackFigures& found = test.Figures.ReadBack;
+        QCOMPARE(test.Figures.BytesRead, test.Figures.BytesWritten);
+        QCOMPARE(found.checked, test.Figures.BytesRead);
+        QVERIFY(found.misplaced > 0 && found.firstWrong >= 0 &&
+                found.firstWrong < test.Figures.BytesRead);
+        QCOMPARE(found.keptEstimate, test.Figures.BytesRead - found.Wrong());
         QVERIFY2(found.keptEstimate <= kKeptBytes && found.keptEstimate > kKeptBytes * 4 / 5,
                  qPrintable(QString::number(found.keptEstimate)));
         QCOMPARE(
@@ -94,7 +95,7 @@ private slots:
                     "shows")
                 .arg(QString::fromStdString(path))
                 .arg(found.Wrong())
-                .arg(test.BytesRead)
+                .arg(test.Figures.BytesRead)
                 .arg(found.firstWrong)
                 .arg(found.keptEstimate)
                 .arg(QString::fromStdString(SizeText(found.keptEstimate))));

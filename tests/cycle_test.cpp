@@ -1,9 +1,6 @@
 #include "platform/files/error.h"
-#include "support/faulty_system.h"
-#include "support/recording_list.h"
-#include "support/scripted_pump.h"
+#include "support/cycle_rig.h"
 #include "test_cycle/cycle.h"
-#include "test_cycle/cycle_thread.h"
 #include "test_cycle/report_lines.h"
 #include "test_cycle/size_text.h"
 #include "test_cycle/window_pace.h"
@@ -34,68 +31,15 @@
 #include <thread>
 
 using namespace test_cycle;
-using Lines = std::vector<std::string>;
 
 Q_DECLARE_METATYPE(Lines)
 
 namespace {
 
-const char kFileName[] = "Disk Speed Test File";
-
-// Whether the cycles of this run make their file by name, as where the file system refuses one
-// without a name: every test runs both ways.
-bool ByName() {
-    QFETCH_GLOBAL(bool, byName);
-    return byName;
-}
-
 // Tests whose cycles run on the real file routines alone go once.
 #define SKIP_BY_NAME()                                                                             \
     if (ByName())                                                                                  \
     QSKIP("runs on the real file routines, which make their file without a name here")
-
-// One cycle's surroundings: a list, a pump, the file routines and a fresh directory. Every
-// cycle here runs on a volume of bounded capacity, so a fault cannot fill the real disk.
-struct Rig {
-    explicit Rig(int bufferSize = 4096, std::int64_t capacity = 1 << 20,
-                 const QString& parent = QDir::tempPath())
-        : dir(parent + "/disk-test-XXXXXX"), path(dir.filePath(kFileName).toStdString()) {
-        system.capacity = capacity;
-        system.driveBytes = 0;   // the machine's own drive would say nothing of the fault
-        system.layout.emplace(); // nor would where it put the file: the file's order stands in
-        if (ByName())
-            system.namelessError = EOPNOTSUPP;
-        test.BufferSize = bufferSize;
-        test.ProgressInterval = 0; // an update after every transfer, as without pacing
-    }
-
-    void Run() {
-        test.BytesWritten = 0;
-        test.BytesRead = 0;
-        test.RunDiskTest(path);
-    }
-
-    bool FileExists() const { return QFileInfo::exists(QString::fromStdString(path)); }
-
-    // The eight lines of a cycle; a phase without a progress update keeps its spacer.
-    Lines Expected(const std::string& writeProgress, const std::string& readProgress) const {
-        return {kSpacerLine,
-                writeProgress,
-                ElapsedLine(test.WriteTime),
-                RateLine(test.BytesWritten, test.WriteTime),
-                kSpacerLine,
-                readProgress,
-                ElapsedLine(test.ReadTime),
-                RateLine(test.BytesRead, test.ReadTime)};
-    }
-
-    RecordingList list;
-    ScriptedPump pump;
-    FaultySystem system;
-    DiskTest test{list, pump, system};
-    QTemporaryDir dir;
-    std::string path;
-};
 
 std::string Progress(bool writing, qint64 bytes) {
     if (bytes < 0)
@@ -163,8 +107,8 @@ ChildCycle RunInChild(const std::string& path, int bufferSize, rlim_t sizeLimit)
         } catch (...) {
             ::_exit(2);
         }
-        std::string report = std::to_string(test.BytesWritten) + "\n" +
-                             std::to_string(test.BytesRead) + "\n" +
+        std::string report = std::to_string(test.Figures.BytesWritten) + "\n" +
+                             std::to_string(test.Figures.BytesRead) + "\n" +
                              (::access(path.c_str(), F_OK) == 0 ? "left" : "gone") + "\n";
         for (const std::string& line : list.lines)
             report += line + "\n";
@@ -330,19 +274,6 @@ ExpectedCheck ExpectedOf(const QByteArray& written, const QByteArray& served) {
     return expected;
 }
 
-// The end of the cycle a CycleThread runs for rig, its news taken as a window takes it;
-// nothing when it has not come within a minute.
-std::optional<CycleThread::Ended> EndOf(CycleThread& cycles, Rig& rig) {
-    std::optional<CycleThread::Ended> ended;
-    QDeadlineTimer deadline(60000);
-    while (!ended && !deadline.hasExpired()) {
-        ended = cycles.Take(rig.list, rig.test);
-        if (!ended)
-            QTest::qWait(5);
-    }
-    return ended;
-}
-
 // Runs a command line, for the tools that make volumes; true when it exits with 0.
 bool Run(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -389,13 +320,13 @@ private slots:
         QFETCH(qint64, shownRead);
         Rig rig(bufferSize, capacity);
         rig.Run();
-        QCOMPARE(rig.test.BytesWritten, capacity);
-        QCOMPARE(rig.test.BytesRead, capacity);
+        QCOMPARE(rig.test.Figures.BytesWritten, capacity);
+        QCOMPARE(rig.test.Figures.BytesRead, capacity);
         QCOMPARE(rig.list.lines,
                  rig.Expected(Progress(true, shownWritten), Progress(false, shownRead)));
         QVERIFY(!rig.FileExists());
         QVERIFY(!rig.test.Buffer);
-        QVERIFY(!rig.test.Cancelled);
+        QVERIFY(!rig.test.Figures.Cancelled);
     }
 
     void fileSizeLimitEndsWritePhase_data() {
@@ -478,7 +409,7 @@ private slots:
             QCOMPARE(rig.list.lines, Lines(2, kSpacerLine));
         } else {
             rig.Run();
-            QCOMPARE(rig.test.BytesRead, rig.system.capacity);
+            QCOMPARE(rig.test.Figures.BytesRead, rig.system.capacity);
         }
         QCOMPARE(ReadFile(rig.path), QByteArray("arrived late"));
     }
@@ -508,7 +439,7 @@ private slots:
         };
         rig.Run();
         QCOMPARE(seen, QStringList());
-        QCOMPARE(rig.test.BytesRead, qint64(64 * 4096));
+        QCOMPARE(rig.test.Figures.BytesRead, qint64(64 * 4096));
         const bool named = std::find(rig.system.calls.begin(), rig.system.calls.end(),
                                      "CreateNew") != rig.system.calls.end();
         QCOMPARE(named, ByName());
@@ -544,7 +475,7 @@ private slots:
                                      ? "no failure"
                                      : "Could not create file: " + path + ": " + reason);
         if (reason.isEmpty()) {
-            QCOMPARE(rig.test.BytesRead, qint64(16 * 4096));
+            QCOMPARE(rig.test.Figures.BytesRead, qint64(16 * 4096));
             QCOMPARE(rig.system.calls,
                      Lines({"CreateNameless", "CreateNew", "RemoveName", "FlushData", "Close"}));
         } else {
@@ -615,19 +546,20 @@ private slots:
         QFETCH(bool, cancelledAfter);
         const int size = 4096;
         Rig rig(size, 8 * size);
-        rig.test.Cancelled = cancelledBefore;
+        rig.test.Figures.Cancelled = cancelledBefore;
         rig.pump.onProcess = [&] {
-            if (rig.test.BytesRead == 0 && rig.test.BytesWritten == cancelAtWritten * size)
-                rig.test.Cancelled = true;
-            if (rig.test.BytesRead > 0 && rig.test.BytesRead == cancelAtRead * size)
-                rig.test.Cancelled = true;
+            if (rig.test.Figures.BytesRead == 0 &&
+                rig.test.Figures.BytesWritten == cancelAtWritten * size)
+                rig.test.Figures.Cancelled = true;
+            if (rig.test.Figures.BytesRead > 0 && rig.test.Figures.BytesRead == cancelAtRead * size)
+                rig.test.Figures.Cancelled = true;
         };
         rig.Run();
-        QCOMPARE(rig.test.BytesWritten, qint64(buffersWritten) * size);
-        QCOMPARE(rig.test.BytesRead, qint64(buffersRead) * size);
-        QCOMPARE(rig.test.Cancelled, cancelledAfter);
-        QCOMPARE(rig.list.lines, rig.Expected(WriteProgressLine(rig.test.BytesWritten),
-                                              ReadProgressLine(rig.test.BytesRead)));
+        QCOMPARE(rig.test.Figures.BytesWritten, qint64(buffersWritten) * size);
+        QCOMPARE(rig.test.Figures.BytesRead, qint64(buffersRead) * size);
+        QCOMPARE(rig.test.Figures.Cancelled, cancelledAfter);
+        QCOMPARE(rig.list.lines, rig.Expected(WriteProgressLine(rig.test.Figures.BytesWritten),
+                                              ReadProgressLine(rig.test.Figures.BytesRead)));
         QVERIFY(!rig.FileExists());
     }
 
@@ -652,9 +584,9 @@ private slots:
         rig.system.countOnly = true;
         rig.test.WriteLimit = limit;
         rig.Run();
-        QCOMPARE(rig.test.BytesWritten, written);
-        QCOMPARE(rig.test.BytesRead, written);
-        QVERIFY(!rig.test.Cancelled);
+        QCOMPARE(rig.test.Figures.BytesWritten, written);
+        QCOMPARE(rig.test.Figures.BytesRead, written);
+        QVERIFY(!rig.test.Figures.Cancelled);
     }
 
     // Where the process may write into the file system's reserve, the write phase ends exactly
@@ -681,15 +613,15 @@ private slots:
         rig.system.privileged = privileged;
         rig.system.reserve = reserve;
         rig.Run();
-        QCOMPARE(rig.test.BytesRead, rig.test.BytesWritten);
+        QCOMPARE(rig.test.Figures.BytesRead, rig.test.Figures.BytesWritten);
         if (!privileged) {
-            QCOMPARE(rig.test.BytesWritten, capacity);
+            QCOMPARE(rig.test.Figures.BytesWritten, capacity);
             // Once as the file is made, for the progress; never while writing.
             QCOMPARE(rig.system.looks.size(), std::size_t(1));
             return;
         }
         const qint64 users = capacity - reserve;
-        QCOMPARE(rig.test.BytesWritten, users);
+        QCOMPARE(rig.test.Figures.BytesWritten, users);
         QVERIFY(rig.system.looks.size() > 2);
         for (std::size_t i = 1; i < rig.system.looks.size(); ++i)
             QVERIFY(rig.system.looks[i] - rig.system.looks[i - 1] <= WindowPace::kLargest);
@@ -784,14 +716,14 @@ private slots:
         QCOMPARE(thrown,
                  message.isEmpty() ? message : message.arg(QString::fromStdString(rig.path)));
         if (written >= 0)
-            QCOMPARE(rig.test.BytesWritten, written);
+            QCOMPARE(rig.test.Figures.BytesWritten, written);
         // The failed phase still reports what it moved; a failed write phase has no read phase.
-        Lines expected = rig.Expected(WriteProgressLine(rig.test.BytesWritten),
-                                      ReadProgressLine(rig.test.BytesRead));
+        Lines expected = rig.Expected(WriteProgressLine(rig.test.Figures.BytesWritten),
+                                      ReadProgressLine(rig.test.Figures.BytesRead));
         if (read < 0)
             expected.resize(4);
         else
-            QCOMPARE(rig.test.BytesRead, read);
+            QCOMPARE(rig.test.Figures.BytesRead, read);
         QCOMPARE(rig.list.lines, expected);
         QVERIFY(!rig.FileExists());
         QVERIFY(!rig.test.Buffer);
@@ -839,7 +771,7 @@ private slots:
             test.BufferSize = 65536;
             test.ProgressInterval = 0;
             pump.onProcess = [&] {
-                if ((test.BytesRead > 0) == reading && test.BytesWritten > 0) {
+                if ((test.Figures.BytesRead > 0) == reading && test.Figures.BytesWritten > 0) {
                     (void)!::write(ready[1], "x", 1);
                     for (;;)
                         ::pause();
@@ -864,77 +796,6 @@ private slots:
         QTRY_COMPARE(volume->FreeBlocks(), freeBefore);
     }
 
-    // The moment between making the file and removing its name: a signal that would end the
-    // process there must not leave an empty file that refuses every later cycle. Each signal
-    // whose default action ends a process and that can be held; a few also to another thread.
-    void terminationBetweenCreateAndRemoveLeavesNothing_data() {
-        QTest::addColumn<int>("signal");
-        QTest::addColumn<bool>("otherThread");
-        const std::pair<const char*, int> terminating[] = {
-            {"SIGHUP", SIGHUP},           {"SIGINT", SIGINT},
-            {"SIGQUIT", SIGQUIT},         {"SIGABRT", SIGABRT},
-            {"SIGUSR1", SIGUSR1},         {"SIGUSR2", SIGUSR2},
-            {"SIGPIPE", SIGPIPE},         {"SIGALRM", SIGALRM},
-            {"SIGTERM", SIGTERM},         {"SIGSTKFLT", SIGSTKFLT},
-            {"SIGXCPU", SIGXCPU},         {"SIGVTALRM", SIGVTALRM},
-            {"SIGPROF", SIGPROF},         {"SIGIO", SIGIO},
-            {"SIGPWR", SIGPWR},           {"SIGRTMIN", SIGRTMIN},
-            {"SIGRTMIN+1", SIGRTMIN + 1}, {"SIGRTMAX", SIGRTMAX}};
-        for (const auto& [name, signal] : terminating)
-            QTest::addRow("%s to the process", name) << signal << false;
-        for (const auto& [name, signal] : terminating)
-            if (signal == SIGTERM || signal == SIGQUIT || signal == SIGUSR1 || signal == SIGRTMAX)
-                QTest::addRow("%s to a thread other than the cycle's", name) << signal << true;
-    }
-    void terminationBetweenCreateAndRemoveLeavesNothing() {
-        if (!ByName())
-            QSKIP("a file made without a name has none to leave");
-        QFETCH(int, signal);
-        QFETCH(bool, otherThread);
-        QTemporaryDir dir;
-        const std::string path = dir.filePath(kFileName).toStdString();
-        const pid_t child = ::fork();
-        if (child == 0) {
-            RecordingList list;
-            ScriptedPump pump;
-            FaultySystem system;
-            system.capacity = 1 << 20;
-            system.namelessError = EOPNOTSUPP;
-            // As a program starts, without the test framework's handlers or mask.
-            std::signal(signal, SIG_DFL);
-            sigset_t only;
-            sigemptyset(&only);
-            sigaddset(&only, signal);
-            ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-            // A signal that dumps core leaves no core file, whatever the machine's core pattern.
-            ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
-            // A thread that blocks nothing, as Qt's own do; the kernel may hand it the signal.
-            std::thread other([] {
-                for (;;)
-                    ::pause();
-            });
-            system.afterCreate = [&] {
-                if (otherThread)
-                    ::pthread_kill(other.native_handle(), signal);
-                else
-                    ::kill(::getpid(), signal);
-                // Time for the signal to take its effect there, were it not held.
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            };
-            DiskTest test(list, pump, system);
-            try {
-                test.RunDiskTest(path);
-            } catch (...) {
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        QVERIFY(!QFileInfo::exists(QString::fromStdString(path)));
-        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == signal,
-                 qPrintable(QString("the child's status: %1").arg(status, 0, 16)));
-    }
-
     void entryPutInItsPlaceIsUntouched_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("reading");
@@ -953,7 +814,7 @@ private slots:
         WriteFile(target, "the user's own data");
         QString placed, targetPlaced;
         rig.pump.onProcess = [&] {
-            if (!placed.isEmpty() || (rig.test.BytesRead > 0) != reading)
+            if (!placed.isEmpty() || (rig.test.Figures.BytesRead > 0) != reading)
                 return;
             if (kind == "file with data")
                 WriteFile(staged, "renamed into place");
@@ -971,7 +832,7 @@ private slots:
         QVERIFY(!placed.isEmpty());
         QCOMPARE(Snapshot(path), placed);
         QCOMPARE(Snapshot(target), targetPlaced);
-        QCOMPARE(rig.test.BytesRead, rig.test.BytesWritten);
+        QCOMPARE(rig.test.Figures.BytesRead, rig.test.Figures.BytesWritten);
     }
 
     void flushFailingOnARealVolume() {
@@ -1036,7 +897,8 @@ private slots:
         Rig rig(size, 4 * size);
         if (fromPump) {
             rig.pump.onProcess = [&] {
-                if ((inWritePhase ? rig.test.BytesWritten : rig.test.BytesRead) == 2 * size)
+                if ((inWritePhase ? rig.test.Figures.BytesWritten : rig.test.Figures.BytesRead) ==
+                    2 * size)
                     throw std::runtime_error("handler failed");
             };
         } else {
@@ -1044,8 +906,10 @@ private slots:
                 inWritePhase ? WriteProgressLine(2 * size) : ReadProgressLine(2 * size);
         }
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, rig.Run());
-        const double elapsed = inWritePhase ? rig.test.WriteTime : rig.test.ReadTime;
-        const std::int64_t bytes = inWritePhase ? rig.test.BytesWritten : rig.test.BytesRead;
+        const double elapsed =
+            inWritePhase ? rig.test.Figures.WriteTime : rig.test.Figures.ReadTime;
+        const std::int64_t bytes =
+            inWritePhase ? rig.test.Figures.BytesWritten : rig.test.Figures.BytesRead;
         QCOMPARE(bytes, qint64(2 * size));
         const Lines ends(rig.list.lines.end() - 2, rig.list.lines.end());
         QCOMPARE(ends, Lines({ElapsedLine(elapsed), RateLine(bytes, elapsed)}));
@@ -1070,7 +934,7 @@ private slots:
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         };
         rig.Run();
-        QVERIFY2(rig.test.WriteTime * 86400 >= 0.2, "flushing was not timed");
+        QVERIFY2(rig.test.Figures.WriteTime * 86400 >= 0.2, "flushing was not timed");
         QCOMPARE(rig.system.calls, ByName() ? Lines({"CreateNameless", "CreateNew", "RemoveName",
                                                      "FlushData", "Close"})
                                             : Lines({"CreateNameless", "FlushData", "Close"}));
@@ -1108,8 +972,8 @@ private slots:
         Rig rig(1 << 20, total);
         rig.system.countOnly = true;
         rig.Run();
-        QCOMPARE(rig.test.BytesWritten, total);
-        QCOMPARE(rig.test.BytesRead, total);
+        QCOMPARE(rig.test.Figures.BytesWritten, total);
+        QCOMPARE(rig.test.Figures.BytesRead, total);
         const std::int64_t shown = total - 512;
         QCOMPARE(rig.list.lines, rig.Expected(WriteProgressLine(shown), ReadProgressLine(shown)));
         QVERIFY(rig.list.lines[3][0] != '-');
@@ -1290,7 +1154,7 @@ private slots:
         QCOMPARE(expected.kept, kept);
 
         QCOMPARE(failure, ReadFailure(rig.path, wrong, length, expected.first, kept));
-        const ReadBackFigures& found = rig.test.ReadBack;
+        const ReadBackFigures& found = rig.test.Figures.ReadBack;
         QCOMPARE(found.checked, length);
         QCOMPARE(found.misplaced, expected.misplaced);
         QCOMPARE(found.damaged, expected.damaged);
@@ -1301,8 +1165,8 @@ private slots:
         QVERIFY(!ranges.empty());
         QCOMPARE(ranges.front().start, expected.first);
         QCOMPARE(ranges.back().end, expected.last + 1);
-        QCOMPARE(rig.test.BytesWritten, length);
-        QCOMPARE(rig.test.BytesRead, length);
+        QCOMPARE(rig.test.Figures.BytesWritten, length);
+        QCOMPARE(rig.test.Figures.BytesRead, length);
         const qint64 shown = length / 1024 * 1024;
         QCOMPARE(rig.list.lines, rig.Expected(WriteProgressLine(shown), ReadProgressLine(shown)));
         QVERIFY(!rig.FileExists());
@@ -1320,7 +1184,7 @@ private slots:
                     data[i] ^= 0x01;
         };
         FailureOf(rig);
-        const ReadBackFigures& found = rig.test.ReadBack;
+        const ReadBackFigures& found = rig.test.Figures.ReadBack;
         const qint64 flipped = (length - 50 + every - 1) / every;
         QCOMPARE(found.damaged, flipped);
         QVERIFY(flipped > qint64(WrongRanges::kMaxRanges));
@@ -1356,14 +1220,14 @@ private slots:
                 if (offset + qint64(i) == bad + 100)
                     data[i] ^= 0x40;
             if (cancel && offset + qint64(count) >= end)
-                rig.test.Cancelled = true;
+                rig.test.Figures.Cancelled = true;
         };
         if (!cancel)
             rig.system.readFailsAfter = end;
         const QString failure = FailureOf(rig);
-        QCOMPARE(rig.test.BytesRead, end);
-        QCOMPARE(rig.test.ReadBack.checked, end);
-        QCOMPARE(rig.test.ReadBack.damaged, qint64(1));
+        QCOMPARE(rig.test.Figures.BytesRead, end);
+        QCOMPARE(rig.test.Figures.ReadBack.checked, end);
+        QCOMPARE(rig.test.Figures.ReadBack.damaged, qint64(1));
         const QString wrong = ReadFailure(rig.path, 1, end, bad + 100);
         QCOMPARE(failure, cancel ? wrong
                                  : QString("Could not read file: %1: %2 of %3 bytes could not be "
@@ -1441,8 +1305,8 @@ private slots:
             unreadable += range.end - range.start;
 
         const QString failure = FailureOf(rig);
-        const ReadBackFigures& found = rig.test.ReadBack;
-        QCOMPARE(rig.test.BytesWritten, length);
+        const ReadBackFigures& found = rig.test.Figures.ReadBack;
+        QCOMPARE(rig.test.Figures.BytesWritten, length);
         QCOMPARE(found.unreadable, unreadable);
         QCOMPARE(found.firstUnreadable, expected.front().start);
         QCOMPARE(found.unreadableError, EIO);
@@ -1454,7 +1318,7 @@ private slots:
         }
         QCOMPARE(found.Wrong(), 0);
         QCOMPARE(found.checked, length - unreadable);
-        QCOMPARE(rig.test.BytesRead, found.checked);
+        QCOMPARE(rig.test.Figures.BytesRead, found.checked);
         const qint64 kept = keepsLess ? length - unreadable : 0;
         QCOMPARE(found.keptEstimate, kept);
         QString reason = QString("%1 of %2 bytes could not be read (Input/output error), the "
@@ -1491,12 +1355,12 @@ private slots:
         const std::size_t tries = 14;
         rig.system.onTransfer = [&] {
             if (rig.system.directReads.size() == tries)
-                rig.test.Cancelled = true;
+                rig.test.Figures.Cancelled = true;
         };
         const QString failure = FailureOf(rig);
         QCOMPARE(rig.system.directReads.size(), tries + 1);
-        QCOMPARE(rig.test.BytesRead, mib);
-        const ReadBackFigures& found = rig.test.ReadBack;
+        QCOMPARE(rig.test.Figures.BytesRead, mib);
+        const ReadBackFigures& found = rig.test.Figures.ReadBack;
         QCOMPARE(found.firstUnreadable, mib);
         QVERIFY(found.unreadable >= 4 * kBlock && found.unreadable < 2 * mib);
         QVERIFY2(failure.endsWith(QString(": %1 of %2 bytes could not be read (Input/output "
@@ -1513,8 +1377,8 @@ private slots:
             rig.test.BufferSize = 8192;
         };
         rig.Run();
-        QCOMPARE(rig.test.BytesWritten, qint64(5 * 4096));
-        QCOMPARE(rig.test.BytesRead, qint64(5 * 4096));
+        QCOMPARE(rig.test.Figures.BytesWritten, qint64(5 * 4096));
+        QCOMPARE(rig.test.Figures.BytesRead, qint64(5 * 4096));
         QVERIFY(std::all_of(rig.system.writeSizes.begin(), rig.system.writeSizes.end(),
                             [](std::size_t n) { return n == 4096; }));
 
@@ -1541,14 +1405,16 @@ private slots:
         QFETCH(bool, cancelledBefore);
         Rig rig(bufferSize, capacity);
         rig.system.countOnly = true;
-        rig.test.Cancelled = cancelledBefore;
+        rig.test.Figures.Cancelled = cancelledBefore;
         rig.Run();
         const struct {
             const RateProfile& profile;
             std::int64_t bytes;
             double days;
-        } phases[] = {{rig.test.WriteProfile, rig.test.BytesWritten, rig.test.WriteTime},
-                      {rig.test.ReadProfile, rig.test.BytesRead, rig.test.ReadTime}};
+        } phases[] = {
+            {rig.test.Figures.WriteProfile, rig.test.Figures.BytesWritten,
+             rig.test.Figures.WriteTime},
+            {rig.test.Figures.ReadProfile, rig.test.Figures.BytesRead, rig.test.Figures.ReadTime}};
         for (const auto& phase : phases) {
             const auto& points = phase.profile.Points();
             QVERIFY(!points.empty());
@@ -1562,67 +1428,13 @@ private slots:
         }
     }
 
-    // Write-back is started from a thread of the write-behind's own. While one of its starts
-    // waits for the volume and the cycle waits for it in turn, the cycle's thread is seen
-    // waiting for the volume, as when the call is its own.
-    void waitOnTheWriteBehindsThreadIsSeen() {
-        Rig rig(64 << 10, 64 << 20);
-        rig.system.countOnly = true;
-        std::mutex mutex;
-        std::condition_variable resumed;
-        bool held = true;
-        int starts = 0;
-        // The first is started on the cycle's thread, the later ones on the write-behind's.
-        rig.system.beforeStartWriteBack = [&] {
-            std::unique_lock lock(mutex);
-            if (++starts == 2)
-                resumed.wait(lock, [&] { return !held; });
-        };
-        const auto release = [&] {
-            {
-                const std::lock_guard lock(mutex);
-                held = false;
-            }
-            resumed.notify_all();
-        };
-        CycleThread cycles(rig.system, [] {});
-        const auto resume = qScopeGuard(release); // before the cycle is waited for
-        cycles.Start(rig.test, rig.list.Count(), rig.path);
-        QTRY_VERIFY_WITH_TIMEOUT(cycles.WaitingSeconds() > 0.5, 60000);
-        release();
-        const std::optional<CycleThread::Ended> ended = EndOf(cycles, rig);
-        QVERIFY(ended);
-        QVERIFY(!ended->failure);
-        QCOMPARE(cycles.WaitingSeconds(), 0.0);
-    }
-
-    // A cancel that came before the cycle started takes effect at its first transfer, and its
-    // end says it was taken: the record of a one-buffer cycle says it was cut short.
-    void cancelBeforeTheCycleIsTaken_data() {
-        QTest::addColumn<bool>("cancelled");
-        QTest::newRow("started cancelled") << true;
-        QTest::newRow("not cancelled") << false;
-    }
-    void cancelBeforeTheCycleIsTaken() {
-        QFETCH(bool, cancelled);
-        Rig rig(1024, 64 * 1024);
-        rig.test.Cancelled = cancelled;
-        CycleThread cycles(rig.system, [] {});
-        cycles.Start(rig.test, rig.list.Count(), rig.path);
-        const std::optional<CycleThread::Ended> ended = EndOf(cycles, rig);
-        QVERIFY(ended);
-        QVERIFY(!ended->failure);
-        QCOMPARE(ended->cancelTaken, cancelled);
-        QCOMPARE(rig.test.BytesWritten, cancelled ? 1024 : 64 * 1024);
-    }
-
     void progressIsPacedToDisplayFrames() {
         const int transfers = 20000;
         Rig rig(1024, std::int64_t(transfers) * 1024);
         rig.system.countOnly = true;
         rig.test.ProgressInterval = 1.0 / 60;
         rig.Run();
-        const double seconds = (rig.test.WriteTime + rig.test.ReadTime) * 86400;
+        const double seconds = (rig.test.Figures.WriteTime + rig.test.Figures.ReadTime) * 86400;
         // Pacing reads a clock that moves in ticks, so two updates may stand up to one tick
         // closer than a frame; each phase also shows its first and last figure.
         timespec tick{};
@@ -1635,32 +1447,6 @@ private slots:
                  qPrintable(QString("%1 updates in %2 s").arg(rig.list.repaints).arg(seconds)));
         QCOMPARE(rig.list.lines, rig.Expected(WriteProgressLine(transfers * 1024),
                                               ReadProgressLine(transfers * 1024)));
-    }
-
-    // A cycle on a thread of its own: whenever the showing thread takes the news, the list is
-    // one it can show or print as it stands, cut off there or not. A progress line is replaced,
-    // never first taken away; here the news is taken the moment it is told.
-    void newsFromTheCycleThreadIsNeverALineShort() {
-        Rig rig;
-        std::atomic<bool> ended = false;
-        int fewest = 0;
-        int shorter = 0;
-        CycleThread* taking = nullptr;
-        CycleThread cycles(rig.system, [&] {
-            if (!taking)
-                return;
-            const bool last = taking->Take(rig.list, rig.test).has_value();
-            if (rig.list.Count() < fewest)
-                ++shorter;
-            fewest = rig.list.Count();
-            ended = last;
-        });
-        taking = &cycles;
-        cycles.Start(rig.test, rig.list.Count(), rig.path);
-        QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
-        QCOMPARE(shorter, 0);
-        QCOMPARE(rig.list.lines,
-                 rig.Expected(WriteProgressLine(1 << 20), ReadProgressLine(1 << 20)));
     }
 };
 

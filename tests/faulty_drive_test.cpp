@@ -278,7 +278,7 @@ private slots:
             // btrfs's commits land on wrapped data, show as the cycle reads them.
             if (btrfs)
                 volume.ReadFromDrive(extents);
-            const std::int64_t size = test.BytesWritten;
+            const std::int64_t size = test.Figures.BytesWritten;
             const std::int64_t last = (size - 1) / kBlock * kBlock;
             const QStringList words = read.split(' ');
             if (read == "last") {
@@ -311,24 +311,24 @@ private slots:
         }
         QVERIFY(!extents.empty());
         if (limit > 0)
-            QCOMPARE(test.BytesWritten, limit * kMiB);
+            QCOMPARE(test.Figures.BytesWritten, limit * kMiB);
         else
-            QVERIFY2(test.BytesWritten > driveSize / 2,
-                     qPrintable(QString("%1 bytes written").arg(test.BytesWritten)));
+            QVERIFY2(test.Figures.BytesWritten > driveSize / 2,
+                     qPrintable(QString("%1 bytes written").arg(test.Figures.BytesWritten)));
         QCOMPARE(list.lines.size(), std::size_t(8));
 
-        const ReadBackFigures& found = test.ReadBack;
+        const ReadBackFigures& found = test.Figures.ReadBack;
         // Read to the end: what came is what was compared, and the rest could not be read.
-        QCOMPARE(found.checked, test.BytesRead);
-        QCOMPARE(found.checked + found.unreadable, test.BytesWritten);
+        QCOMPARE(found.checked, test.Figures.BytesRead);
+        QCOMPARE(found.checked + found.unreadable, test.Figures.BytesWritten);
         if (fault.isEmpty() && read.isEmpty()) {
             QCOMPARE(failure, QString());
             QCOMPARE(found.Lost(), 0);
             return;
         }
         const Expected expected =
-            ExpectedOf(volume.ServedWrongly(), extents, test.BytesWritten,
-                       BlocksTouching(extents, badFrom, badTo, test.BytesWritten), btrfs);
+            ExpectedOf(volume.ServedWrongly(), extents, test.Figures.BytesWritten,
+                       BlocksTouching(extents, badFrom, badTo, test.Figures.BytesWritten), btrfs);
         QVERIFY(expected.Lost() > 0);
         QCOMPARE(expected.misplaced > 0, misplaced);
 
@@ -353,12 +353,13 @@ private slots:
         } else {
             const std::int64_t first = *expected.unreadable.begin();
             const std::int64_t end =
-                std::min(*expected.unreadable.rbegin() + kBlock, test.BytesWritten);
+                std::min(*expected.unreadable.rbegin() + kBlock, test.Figures.BytesWritten);
             QCOMPARE(found.firstUnreadable, first);
             QCOMPARE(found.unreadableError, EIO);
             for (const std::int64_t at : expected.unreadable)
                 QVERIFY2(
-                    Covered(found.unreadableRanges, at, std::min(at + kBlock, test.BytesWritten)),
+                    Covered(found.unreadableRanges, at,
+                            std::min(at + kBlock, test.Figures.BytesWritten)),
                     qPrintable(QString("block %1 is not among the unreadable ranges").arg(at)));
             // Every stretch counted begins and ends with a bad block: a skip over good blocks
             // is read back to where the bad ones end.
@@ -374,7 +375,7 @@ private slots:
             const std::vector<std::int64_t> refused = volume.Refused();
             QVERIFY(!refused.empty());
             for (const std::int64_t block : refused)
-                if (const auto at = InFile(extents, block, test.BytesWritten))
+                if (const auto at = InFile(extents, block, test.Figures.BytesWritten))
                     QVERIFY2(expected.unreadable.count(*at / kBlock * kBlock) == 1 &&
                                  Covered(found.unreadableRanges, *at, *at + 1),
                              qPrintable(QString("refused block %1 at byte %2 of the file")
@@ -387,8 +388,8 @@ private slots:
         // and never more than the drive's own record says came back (a stretch skipped past
         // between two bad ones counts as not read).
         if (kept > 0) {
-            const std::int64_t cameBack = test.BytesWritten - expected.Lost();
-            QVERIFY2(found.keptEstimate == test.BytesWritten - found.Lost() &&
+            const std::int64_t cameBack = test.Figures.BytesWritten - expected.Lost();
+            QVERIFY2(found.keptEstimate == test.Figures.BytesWritten - found.Lost() &&
                          found.keptEstimate <= cameBack && found.keptEstimate > cameBack - kMiB &&
                          found.keptEstimate <= kept && found.keptEstimate > kept * 4 / 5,
                      qPrintable(QString("%1 bytes kept by the estimate, %2 came back, %3 kept")
@@ -398,7 +399,7 @@ private slots:
         } else {
             QCOMPARE(found.keptEstimate, 0);
         }
-        QCOMPARE(failure, Failure(path, found, test.BytesWritten, driveSize));
+        QCOMPARE(failure, Failure(path, found, test.Figures.BytesWritten, driveSize));
     }
 };
 

@@ -108,10 +108,10 @@ private slots:
             QCOMPARE(boxes.seen.size(), std::size_t(1));
             QVERIFY2(boxes.seen[0].text.startsWith("Could not write file"),
                      qPrintable(boxes.seen[0].text));
-            QCOMPARE(form.TestState().BytesWritten, writeFailsAfter);
+            QCOMPARE(form.TestState().Figures.BytesWritten, writeFailsAfter);
             return;
         }
-        QCOMPARE(form.TestState().BytesRead, 400 * 4096);
+        QCOMPARE(form.TestState().Figures.BytesRead, 400 * 4096);
 
         int phases = 1;
         int between = 0;

@@ -62,11 +62,11 @@ private slots:
         std::int64_t writeWindow = 0;
         std::int64_t readWindow = 0;
         pump.onProcess = [&] {
-            writeWindow = std::max(writeWindow, test.WriteBehindWindow());
-            readWindow = std::max(readWindow, test.ReadAheadWindow());
+            writeWindow = std::max(writeWindow, test.Figures.WriteBehindWindow);
+            readWindow = std::max(readWindow, test.Figures.ReadAheadWindow);
         };
         test.RunDiskTest(dir.filePath("Disk Speed Test File").toStdString());
-        QCOMPARE(test.BytesRead, kFileSize);
+        QCOMPARE(test.Figures.BytesRead, kFileSize);
 
         const auto figures = [](const char* phase, std::int64_t cached, std::int64_t window,
                                 std::int64_t bound) {
@@ -84,7 +84,7 @@ private slots:
         QVERIFY2(system.peakWriteCache <= writeBound,
                  qPrintable(figures("writing", system.peakWriteCache, writeWindow, writeBound)));
         // The read phase starts at the window the write phase ended with.
-        const bool ownReadAhead = test.WriteBehindWindow() < ReadAhead::kOwnBelow;
+        const bool ownReadAhead = test.Figures.WriteBehindWindow < ReadAhead::kOwnBelow;
         const std::int64_t readBound =
             ReadCacheBound(readWindow, bufferSize, ownReadAhead, kernelReadAhead_);
         QVERIFY2(system.peakReadCache <= readBound,

@@ -615,8 +615,8 @@ private slots:
         QVERIFY(shown);
         results::ResultsWindow& window = *shown;
         rig.ClickRunTest();
-        const test_cycle::DiskTest& test = rig.form.TestState();
-        QCOMPARE(test.BytesWritten, 4 << 20);
+        const test_cycle::TestState& test = rig.form.TestState();
+        QCOMPARE(test.Figures.BytesWritten, 4 << 20);
         results::RateChart& chart = *window.Chart();
         QVERIFY(!chart.WriteSeries()->points().isEmpty());
         QVERIFY(!chart.ReadSeries()->points().isEmpty());
@@ -630,7 +630,7 @@ private slots:
         // The dashed line is the reported rate, in MB/sec, as the table has it.
         QCOMPARE(chart.RateAxisTitle(),
                  chart.Logarithmic() ? "Rate (MB/sec, logarithmic)" : "Rate (MB/sec)");
-        const double reported = (4 << 20) / (test.WriteTime * 86400) / (1 << 20);
+        const double reported = (4 << 20) / (test.Figures.WriteTime * 86400) / (1 << 20);
         QCOMPARE(chart.WriteAverage()->points().size(), 2);
         QVERIFY(qFuzzyCompare(chart.WriteAverage()->points()[0].y(), reported));
         QVERIFY(chart.RateAxisMax() >= reported);
@@ -939,7 +939,7 @@ private slots:
         QTimer look;
         look.setInterval(20);
         QObject::connect(&look, &QTimer::timeout, [&] {
-            if (!window || !rig.form.TestState().ReadProfile.Points().empty())
+            if (!window || !rig.form.TestState().Figures.ReadProfile.Points().empty())
                 return;
             const qsizetype points = window->Chart()->WriteSeries()->points().size();
             if (!seen.empty() && seen.back() > 0 && points > seen.back() && rig.cancel->isEnabled())
@@ -953,7 +953,7 @@ private slots:
         const auto grew = std::adjacent_find(seen.begin(), seen.end(),
                                              [](auto a, auto b) { return a > 0 && b > a; });
         QVERIFY2(grew != seen.end(), qPrintable(QString("%1 looks").arg(seen.size())));
-        QVERIFY(rig.form.TestState().BytesWritten < kBuffers * kBuffer);
+        QVERIFY(rig.form.TestState().Figures.BytesWritten < kBuffers * kBuffer);
         // The cycle's row comes once the history has it.
         QTRY_COMPARE(window->Table()->rowCount(), 1);
         QVERIFY(!window->Chart()->ReadSeries()->points().isEmpty());
@@ -986,7 +986,7 @@ private slots:
         rig.ClickRunTest();
         QVERIFY(line->isHidden());
         const QStringList& seen = painted.seen;
-        QCOMPARE(rig.form.TestState().BytesWritten, kBuffers * kBuffer);
+        QCOMPARE(rig.form.TestState().Figures.BytesWritten, kBuffers * kBuffer);
 
         const QRegularExpression said(
             "^(Writing|Reading): (\\d+)% of the ([a-z ]+)(, about \\d+ (s|min) left)?$");
@@ -1022,7 +1022,7 @@ private slots:
         QVERIFY(shown);
         results::ResultsWindow& window = *shown;
         rig.ClickRunTest();
-        QCOMPARE(rig.form.TestState().BytesWritten, kBuffer);
+        QCOMPARE(rig.form.TestState().Figures.BytesWritten, kBuffer);
         const results::RateChart& chart = *window.Chart();
         for (QLineSeries* series :
              {chart.WriteSeries(), chart.ReadSeries(), chart.WriteAverage(), chart.ReadAverage()})
@@ -1121,7 +1121,7 @@ private slots:
         rig.system.transferDelay = 1ms;
         rig.ClickRunTest();
         QVERIFY(upAtWriteEnd);
-        QCOMPARE(rig.form.TestState().BytesRead, 200 * kBuffer);
+        QCOMPARE(rig.form.TestState().Figures.BytesRead, 200 * kBuffer);
         QCOMPARE(window.Table()->rowCount(), 2);
         QTRY_COMPARE(state.CycleCount(), std::size_t(2));
 

@@ -124,12 +124,12 @@ private slots:
         SlowRig rig(volume_->Directory(), bufferSize);
         std::int64_t window = 0;
         rig.pump.onProcess = [&] {
-            if (rig.test.BytesRead == 0)
-                window = std::max(window, rig.test.WriteBehindWindow());
+            if (rig.test.Figures.BytesRead == 0)
+                window = std::max(window, rig.test.Figures.WriteBehindWindow);
         };
         rig.Run();
-        QCOMPARE(rig.test.BytesWritten, kFileSize);
-        QCOMPARE(rig.test.BytesRead, kFileSize);
+        QCOMPARE(rig.test.Figures.BytesWritten, kFileSize);
+        QCOMPARE(rig.test.Figures.BytesRead, kFileSize);
 
         // The window is held no longer than the volume takes for what the cycle waits for at
         // once, the write phase's flush included.
@@ -142,7 +142,8 @@ private slots:
                                  .arg(window >> 10);
         QVERIFY2(rig.pump.longestWriteGap < allowed, qPrintable(held));
         QVERIFY2(rig.pump.longestReadGap < allowed, qPrintable(held));
-        const double reported = rig.test.BytesWritten / (rig.test.WriteTime * 86400);
+        const double reported =
+            rig.test.Figures.BytesWritten / (rig.test.Figures.WriteTime * 86400);
         QVERIFY2(std::abs(reported / volumeRate_ - 1) <= 0.10,
                  qPrintable(QString("reported %1 KB/sec, the volume writes %2 KB/sec")
                                 .arg(reported / 1024, 0, 'f', 0)
@@ -168,13 +169,13 @@ private slots:
         rig.test.WriteLimit = 3 * kFileSize;
         std::int64_t window = 0;
         rig.pump.onProcess = [&] {
-            if (rig.test.BytesRead == 0)
-                window = std::max(window, rig.test.WriteBehindWindow());
+            if (rig.test.Figures.BytesRead == 0)
+                window = std::max(window, rig.test.Figures.WriteBehindWindow);
         };
         rig.Run();
-        QCOMPARE(rig.test.BytesWritten, 3 * kFileSize);
+        QCOMPARE(rig.test.Figures.BytesWritten, 3 * kFileSize);
         QVERIFY2(10 * window <= kSpan, qPrintable(QString("window %1 KiB").arg(window >> 10)));
-        const std::vector<ProfilePoint>& profile = rig.test.WriteProfile.Points();
+        const std::vector<ProfilePoint>& profile = rig.test.Figures.WriteProfile.Points();
         QString spans;
         double worst = 0; // the largest deviation of a span inside the phase
         int inside = 0;
@@ -208,22 +209,22 @@ private slots:
         Clock::time_point cancelled{};
         std::int64_t window = 0;
         rig.pump.onProcess = [&] {
-            if (rig.test.BytesRead == 0)
-                window = std::max(window, rig.test.WriteBehindWindow());
+            if (rig.test.Figures.BytesRead == 0)
+                window = std::max(window, rig.test.Figures.WriteBehindWindow);
             // Once a quarter of the file is written; the read phase is cut short too.
-            if (rig.test.BytesRead == 0 && rig.test.BytesWritten >= kFileSize / 4 &&
-                !rig.test.Cancelled && cancelled == Clock::time_point{}) {
-                rig.test.Cancelled = true;
+            if (rig.test.Figures.BytesRead == 0 && rig.test.Figures.BytesWritten >= kFileSize / 4 &&
+                !rig.test.Figures.Cancelled && cancelled == Clock::time_point{}) {
+                rig.test.Figures.Cancelled = true;
                 cancelled = Clock::now();
             }
-            if (rig.test.BytesRead > 0)
-                rig.test.Cancelled = true;
+            if (rig.test.Figures.BytesRead > 0)
+                rig.test.Figures.Cancelled = true;
         };
         rig.Run();
         QVERIFY2(cancelled != Clock::time_point{}, "the write phase ended before the cancel");
-        QVERIFY(rig.test.BytesWritten < kFileSize);
+        QVERIFY(rig.test.Figures.BytesWritten < kFileSize);
         const auto elapsed = std::find(rig.list.lines.begin(), rig.list.lines.end(),
-                                       ElapsedLine(rig.test.WriteTime));
+                                       ElapsedLine(rig.test.Figures.WriteTime));
         QVERIFY(elapsed != rig.list.lines.end());
         const double answer = Seconds(rig.list.times[elapsed - rig.list.lines.begin()] - cancelled);
         // What is on its way when the cancel comes goes to the volume before the results.

@@ -69,17 +69,17 @@ private slots:
         test.ProgressInterval = 0;
         std::int64_t window = 0; // the largest write-behind window
         pump.onProcess = [&] {
-            if (test.BytesRead == 0)
-                window = std::max(window, test.WriteBehindWindow());
+            if (test.Figures.BytesRead == 0)
+                window = std::max(window, test.Figures.WriteBehindWindow);
         };
         test.RunDiskTest(volume.Directory() + "/" + kTestFileName);
-        QCOMPARE(test.BytesWritten, kFileSize);
-        QCOMPARE(test.BytesRead, kFileSize);
+        QCOMPARE(test.Figures.BytesWritten, kFileSize);
+        QCOMPARE(test.Figures.BytesRead, kFileSize);
         // The cache is used up for good: the drive's slow rate, the reference of what follows.
         const double slowRate = PlainWriteRate(volume.Directory(), 2 * kMiB);
         QVERIFY2(slowRate > 0, "the plain write loop failed");
 
-        const std::vector<ProfilePoint>& profile = test.WriteProfile.Points();
+        const std::vector<ProfilePoint>& profile = test.Figures.WriteProfile.Points();
         QVERIFY(profile.size() > 2 && profile.size() < RateProfile::kMaxPoints);
         // Spans of at least a MiB: the first from the phase's start, the last to its end.
         const auto firstSpanEnd = std::find_if(

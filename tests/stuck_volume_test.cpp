@@ -152,17 +152,18 @@ private slots:
         rig.fuse.Resume();
         WaitUntilIdle(rig.form);
         QVERIFY(rig.boxes.seen.empty());
-        const test_cycle::DiskTest& state = rig.form.TestState();
+        const test_cycle::TestState& state = rig.form.TestState();
         QCOMPARE(rig.list->count(), 9);
         QCOMPARE(rig.list->item(2)->text(),
-                 Line(test_cycle::WriteProgressLine(state.BytesWritten)));
-        QCOMPARE(rig.list->item(6)->text(), Line(test_cycle::ReadProgressLine(state.BytesRead)));
+                 Line(test_cycle::WriteProgressLine(state.Figures.BytesWritten)));
+        QCOMPARE(rig.list->item(6)->text(),
+                 Line(test_cycle::ReadProgressLine(state.Figures.BytesRead)));
         if (whileWriting) {
-            QVERIFY(state.BytesWritten < kLimit);
-            QCOMPARE(state.BytesRead, state.BytesWritten);
+            QVERIFY(state.Figures.BytesWritten < kLimit);
+            QCOMPARE(state.Figures.BytesRead, state.Figures.BytesWritten);
         } else {
-            QCOMPARE(state.BytesWritten, kLimit);
-            QVERIFY(state.BytesRead < kLimit);
+            QCOMPARE(state.Figures.BytesWritten, kLimit);
+            QVERIFY(state.Figures.BytesRead < kLimit);
         }
         QTRY_COMPARE_WITH_TIMEOUT(rig.Left(), QStringList(), kMargin);
     }

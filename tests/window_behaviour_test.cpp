@@ -47,7 +47,8 @@ struct WindowRig {
         QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, &form, [this] {
             if (list->count() != 9)
                 return;
-            cycles.push_back({form.TestState().BytesWritten, form.TestState().BytesRead});
+            cycles.push_back(
+                {form.TestState().Figures.BytesWritten, form.TestState().Figures.BytesRead});
             if (afterCycle)
                 afterCycle(static_cast<int>(cycles.size()));
         });
@@ -125,7 +126,7 @@ private slots:
         QCOMPARE(form.findChild<QLabel*>("BufferSizeTag")->text(), "Buffer Size: 512 KB");
         QCOMPARE(form.findChild<QSlider*>("MemorySize")->value(), 9);
         QCOMPARE(form.TestState().BufferSize, 524288);
-        QVERIFY(!form.TestState().Cancelled);
+        QVERIFY(!form.TestState().Figures.Cancelled);
         QVERIFY(form.findChild<QPushButton*>("RunTestButton")->isEnabled());
         QVERIFY(form.findChild<QPushButton*>("CancelButton")->isEnabled());
     }
@@ -165,12 +166,13 @@ private slots:
         const auto& state = rig.form.TestState();
         QCOMPARE(
             rig.Lines(),
-            QStringList({"Starting test...", " ", Line(test_cycle::WriteProgressLine(16 * kBuffer)),
-                         Line(test_cycle::ElapsedLine(state.WriteTime)),
-                         Line(test_cycle::RateLine(state.BytesWritten, state.WriteTime)), " ",
-                         Line(test_cycle::ReadProgressLine(16 * kBuffer)),
-                         Line(test_cycle::ElapsedLine(state.ReadTime)),
-                         Line(test_cycle::RateLine(state.BytesRead, state.ReadTime))}));
+            QStringList(
+                {"Starting test...", " ", Line(test_cycle::WriteProgressLine(16 * kBuffer)),
+                 Line(test_cycle::ElapsedLine(state.Figures.WriteTime)),
+                 Line(test_cycle::RateLine(state.Figures.BytesWritten, state.Figures.WriteTime)),
+                 " ", Line(test_cycle::ReadProgressLine(16 * kBuffer)),
+                 Line(test_cycle::ElapsedLine(state.Figures.ReadTime)),
+                 Line(test_cycle::RateLine(state.Figures.BytesRead, state.Figures.ReadTime))}));
     }
 
     void directoryIsReadForEveryCycle() {
@@ -222,15 +224,16 @@ private slots:
         rig.ClickRunTest();
         const auto& state = rig.form.TestState();
         if (whileWriting) {
-            QVERIFY(state.BytesWritten < 200 * kBuffer);
-            QCOMPARE(state.BytesRead, state.BytesWritten);
+            QVERIFY(state.Figures.BytesWritten < 200 * kBuffer);
+            QCOMPARE(state.Figures.BytesRead, state.Figures.BytesWritten);
         } else {
-            QCOMPARE(state.BytesWritten, 200 * kBuffer);
-            QVERIFY(state.BytesRead < state.BytesWritten);
+            QCOMPARE(state.Figures.BytesWritten, 200 * kBuffer);
+            QVERIFY(state.Figures.BytesRead < state.Figures.BytesWritten);
         }
-        QCOMPARE(state.Cancelled, !whileWriting);
-        QCOMPARE(rig.Lines().at(2), Line(test_cycle::WriteProgressLine(state.BytesWritten)));
-        QCOMPARE(rig.Lines().at(6), Line(test_cycle::ReadProgressLine(state.BytesRead)));
+        QCOMPARE(state.Figures.Cancelled, !whileWriting);
+        QCOMPARE(rig.Lines().at(2),
+                 Line(test_cycle::WriteProgressLine(state.Figures.BytesWritten)));
+        QCOMPARE(rig.Lines().at(6), Line(test_cycle::ReadProgressLine(state.Figures.BytesRead)));
         QVERIFY(!QFileInfo::exists(rig.FilePath()));
         QVERIFY(!rig.cancel->isEnabled());
     }
@@ -404,7 +407,7 @@ private slots:
         QCOMPARE(rig.cycles.size(), size_t(1));
         QCOMPARE(rig.Lines().size(), 9);
         // A phase that waited for the box or menu would have lasted as long as it was up.
-        const double writeSeconds = rig.form.TestState().WriteTime * 86400;
+        const double writeSeconds = rig.form.TestState().Figures.WriteTime * 86400;
         const double heldSeconds = std::chrono::duration<double>(kHeldUp).count();
         if (held)
             QVERIFY2(writeSeconds < heldSeconds,
@@ -555,7 +558,7 @@ private slots:
         const auto bound = static_cast<std::size_t>(frame / 0.002) + 1;
         QVERIFY2(writes - writesAtClick <= bound,
                  qPrintable(QString("%1 transfers after the click").arg(writes - writesAtClick)));
-        QCOMPARE(rig.form.TestState().BytesRead, rig.form.TestState().BytesWritten);
+        QCOMPARE(rig.form.TestState().Figures.BytesRead, rig.form.TestState().Figures.BytesWritten);
     }
 };
 

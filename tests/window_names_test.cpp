@@ -118,7 +118,7 @@ private slots:
         const QByteArray testFile = directory + '/' + kTestFileName;
         rig.ClickRunTest();
         QCOMPARE(rig.system.createdPaths, std::vector<std::string>{testFile.toStdString()});
-        QCOMPARE(rig.form.TestState().BytesRead, 4 * kBuffer);
+        QCOMPARE(rig.form.TestState().Figures.BytesRead, 4 * kBuffer);
 
         // A message names the path as it is.
         MakeFile(testFile);
