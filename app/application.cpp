@@ -1,9 +1,9 @@
 #include "application.h"
 
 #include "app/guard/handler_guard.h"
+#include "chart/rate_chart_accessible.h"
 #include "controls/buffer_size_slider_accessible.h"
 #include "error_box.h"
-#include "results/rate_chart_accessible.h"
 #include "window_accessible.h"
 
 #include <QAccessible>
@@ -13,7 +13,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // Before any widget is asked for its interface: Qt keeps the first one it made.
     QAccessible::installFactory(AccessibleWindow);
     QAccessible::installFactory(AccessibleBufferSizeSlider);
-    QAccessible::installFactory(AccessibleRateChart);
+    QAccessible::installFactory(chart::AccessibleRateChart);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -9,6 +9,7 @@
 #include "platform/process/front_process.h"
 #include "platform/process/standard_streams.h"
 #include "qt_messages/qt_messages.h"
+#include "task_bar_progress.h"
 
 int RunWindowProgram(int argc, char** argv, const std::function<void(TTestDiskForm&)>& shown) {
     if (!platform::OpenClosedStandardStreams("testdiskspeed"))
@@ -22,6 +23,7 @@ int RunWindowProgram(int argc, char** argv, const std::function<void(TTestDiskFo
     const EndingSignalNotifier ending(taken);
     platform::System system;
     TTestDiskForm form(system);
+    const app::TaskBarProgress taskBar(form);
     ClosedWhenDestroyed closedWhenDestroyed(form);
     // A signal to end, or leaving while the volume does not answer, ends the process now:
     // nothing may wait for the cycle's thread, which the kernel may hold until the volume

@@ -4,10 +4,10 @@
 #include "controls/check_mark_icon.h"
 #include "controls/directory_list.h"
 #include "cycle_record/cycle_record_of.h"
+#include "history/history_path.h"
 #include "platform/files/error.h"
 #include "platform/files/paths.h"
-#include "results/results_window.h"
-#include "results/store/history_path.h"
+#include "results_window/results_window.h"
 #include "test_cycle/report_lines.h"
 
 #include <QApplication>
@@ -20,7 +20,7 @@ TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
     : QWidget(parent), TestDiskFormLayout(this), messages_(*MessageList),
       test_(messages_, events_, system), escape_(QKeySequence(Qt::Key_Escape), this),
       showResults_(QKeySequence(Qt::CTRL | Qt::Key_R), this),
-      history_(results::DefaultHistoryPath()), cycles_(system, [this] {
+      history_(history::DefaultHistoryPath()), cycles_(system, [this] {
           // From the cycle's thread: the news is taken on the window's, when its turn comes.
           QMetaObject::invokeMethod(this, Guarded(this, &TTestDiskForm::TakeCycleNews),
                                     Qt::QueuedConnection);
@@ -94,15 +94,15 @@ void TTestDiskForm::StartCycle() {
 
 void TTestDiskForm::TakeCycleNews() {
     const auto ended = cycles_.Take(messages_, test_);
-    const results::WriteTarget target{test_.WriteLimit > 0 ? test_.WriteLimit : test_.FreeAtStart,
-                                      test_.WriteLimit > 0};
+    const results_window::WriteTarget target{
+        test_.WriteLimit > 0 ? test_.WriteLimit : test_.FreeAtStart, test_.WriteLimit > 0};
     if (results_)
         results_->SetWriteTarget(target);
     // The task bar shows what the results window says.
-    if (const auto progress =
-            results::ProgressOf(test_.WriteProfile.Points(), test_.ReadProfile.Points(), target);
+    if (const auto progress = results_window::ProgressOf(test_.WriteProfile.Points(),
+                                                         test_.ReadProfile.Points(), target);
         progress && !ended)
-        launcher_.Show(progress->share);
+        emit progressChanged(progress->share);
     if (ended)
         CycleEnded(*ended);
 }
@@ -136,7 +136,7 @@ void TTestDiskForm::Idle() {
     RunTestButton->setEnabled(!TestDirectory->reading());
     CancelButton->setEnabled(false);
     running_ = false;
-    launcher_.Hide();
+    emit progressEnded();
     if (results_)
         results_->StopFollowing();
     if (closeRequested_)
@@ -233,11 +233,11 @@ void TTestDiskForm::CloseOnceNoBoxIsUp() {
     close();
 }
 
-results::ResultsWindow& TTestDiskForm::ShowResults() {
+results_window::ResultsWindow& TTestDiskForm::ShowResults() {
     if (!results_) {
         // A window of its own, so that a box over it holds nothing of this one.
-        results_ = std::make_unique<results::ResultsWindow>(history_, test_.WriteProfile,
-                                                            test_.ReadProfile);
+        results_ = std::make_unique<results_window::ResultsWindow>(history_, test_.WriteProfile,
+                                                                   test_.ReadProfile);
         if (running_)
             results_->FollowCycle(false);
     }
