@@ -52,7 +52,7 @@ QBrush Hatched(const QColor& colour) {
 }
 
 // A series or an axis left as it is costs no new layout: while a cycle runs, the graph is
-// redrawn inside the cycle's event processing.
+// redrawn every frame, mostly as it was.
 void Replace(QLineSeries& series, const QList<QPointF>& points) {
     if (series.points() != points)
         series.replace(points);
