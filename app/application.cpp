@@ -1,8 +1,8 @@
 #include "application.h"
 
+#include "chart/rate_chart_accessible.h"
 #include "controls/buffer_size_slider_accessible.h"
 #include "error_box.h"
-#include "results/rate_chart_accessible.h"
 #include "window_accessible.h"
 
 #include <QAccessible>
@@ -14,7 +14,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // Before any widget is asked for its interface: Qt keeps the first one it made.
     QAccessible::installFactory(AccessibleWindow);
     QAccessible::installFactory(controls::AccessibleBufferSizeSlider);
-    QAccessible::installFactory(AccessibleRateChart);
+    QAccessible::installFactory(chart::AccessibleRateChart);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

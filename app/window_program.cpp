@@ -11,6 +11,7 @@
 #include "platform/process/front_process.h"
 #include "platform/process/standard_streams.h"
 #include "qt_messages/qt_messages.h"
+#include "task_bar_progress.h"
 
 namespace app {
 
@@ -27,6 +28,7 @@ int RunWindowProgram(int argc, char** argv,
     const EndingSignalNotifier ending(taken);
     platform::System system;
     main_window::TTestDiskForm form(system);
+    const TaskBarProgress taskBar(form);
     ClosedWhenDestroyed closedWhenDestroyed(form);
     // A signal to end, or leaving while the volume does not answer, ends the process now:
     // nothing may wait for the cycle's thread, which the kernel may hold until the volume

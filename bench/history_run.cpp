@@ -1,12 +1,12 @@
 #include "history_run.h"
 
+#include "chart/rate_chart.h"
+#include "history/history.h"
+#include "history/history_store.h"
 #include "measurement.h"
 #include "offscreen_application.h"
-#include "results/history.h"
-#include "results/history_table.h"
-#include "results/rate_chart.h"
-#include "results/results_window.h"
-#include "results/store/history_store.h"
+#include "results_window/history_table.h"
+#include "results_window/results_window.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -56,7 +56,7 @@ struct Appends {
     double median = 0, slowest99 = 0, slowest = 0; // milliseconds
 };
 
-Appends TimeAppends(results::HistoryStore& store, std::mt19937& random) {
+Appends TimeAppends(history::HistoryStore& store, std::mt19937& random) {
     std::vector<double> took;
     for (int append = 0; append < kAppends; ++append) {
         const cycle_record::CycleRecord record = FullCycle(kCycles + append, random);
@@ -102,11 +102,11 @@ WindowFigures MeasureWindow(const QString& path) {
     WindowFigures figures;
     QElapsedTimer took;
     took.start();
-    results::History history(path);
+    history::History history(path);
     const test_cycle::RateProfile write, read;
-    results::ResultsWindow window(history, write, read);
+    results_window::ResultsWindow window(history, write, read);
     window.show();
-    results::HistoryTable& table = *window.Table();
+    results_window::HistoryTable& table = *window.Table();
     if (!Until([&] {
             return !table.Text(0, 0).isEmpty() &&
                    !window.Chart()->WriteSeries()->points().isEmpty();
@@ -138,14 +138,14 @@ void PrintHistoryBenchmark(const std::string& directory) {
     const QString fullPath = state.filePath("full/history.sqlite");
     Appends empty;
     {
-        results::HistoryStore store(emptyPath);
+        history::HistoryStore store(emptyPath);
         empty = TimeAppends(store, random);
     }
     QElapsedTimer filling;
     filling.start();
     Appends full;
     {
-        results::HistoryStore store(fullPath);
+        history::HistoryStore store(fullPath);
         std::vector<cycle_record::CycleRecord> batch;
         for (int cycle = 1; cycle <= kCycles; ++cycle) {
             batch.push_back(FullCycle(cycle, random));

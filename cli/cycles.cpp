@@ -4,6 +4,7 @@
 #include "cycle_record/cycle_under_way.h"
 #include "cycle_record/record_json.h"
 #include "cycle_record/record_metrics.h"
+#include "history/history_path.h"
 #include "history_keeper.h"
 #include "interrupts.h"
 #include "metrics_file.h"
@@ -13,7 +14,6 @@
 #include "platform/files/system.h"
 #include "printed_message_list.h"
 #include "report_output.h"
-#include "results/store/history_path.h"
 #include "silent_message_list.h"
 #include "test_cycle/cycle.h"
 #include "test_cycle/cycle_thread.h"
@@ -340,7 +340,7 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
             CheckMetricsPlace(options.metricsFile);
         std::optional<HistoryKeeper> keeper;
         if (options.history)
-            keeper.emplace(results::DefaultHistoryPath());
+            keeper.emplace(history::DefaultHistoryPath());
         CycleRun run{options,
                      directory,
                      path,

@@ -1,8 +1,8 @@
 #include "history_keeper.h"
 
+#include "history/history_store.h"
+#include "history/waiting_cycles.h"
 #include "platform/files/error.h"
-#include "results/store/history_store.h"
-#include "results/store/waiting_cycles.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -53,7 +53,7 @@ void HistoryKeeper::Raise() {
 
 void HistoryKeeper::Keep() {
     // The connection belongs to this thread: made, used and closed here.
-    results::HistoryStore store(path_);
+    history::HistoryStore store(path_);
     {
         const platform::MutexLock lock(mutex_);
         opened_ = true;
@@ -63,7 +63,7 @@ void HistoryKeeper::Keep() {
     changed_.notify_all();
     if (!store.Opening().kept)
         return;
-    results::WaitingCycles waiting(store);
+    history::WaitingCycles waiting(store);
     try {
         store.SetLockWait(kTryForLock);
     } catch (const platform::Error& error) {

@@ -4,10 +4,10 @@
 #include "controls/check_mark_icon.h"
 #include "controls/directory_list.h"
 #include "cycle_record/cycle_record_of.h"
+#include "history/history_path.h"
 #include "platform/files/error.h"
 #include "platform/files/paths.h"
-#include "results/results_window.h"
-#include "results/store/history_path.h"
+#include "results_window/results_window.h"
 #include "test_cycle/cycle.h"
 #include "test_cycle/report_lines.h"
 
@@ -23,7 +23,7 @@ TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
     : QWidget(parent), TestDiskFormLayout(this), messages_(*MessageList),
       escape_(QKeySequence(Qt::Key_Escape), this),
       showResults_(QKeySequence(Qt::CTRL | Qt::Key_R), this),
-      history_(results::DefaultHistoryPath()), cycles_(system, [this] {
+      history_(history::DefaultHistoryPath()), cycles_(system, [this] {
           // From the cycle's thread: the news is taken on the window's, when its turn comes.
           QMetaObject::invokeMethod(this, app::Guarded(this, &TTestDiskForm::TakeCycleNews),
                                     Qt::QueuedConnection);
@@ -98,15 +98,15 @@ void TTestDiskForm::StartCycle() {
 
 void TTestDiskForm::TakeCycleNews() {
     const auto ended = cycles_.Take(messages_, test_);
-    const results::WriteTarget target{
+    const results_window::WriteTarget target{
         test_.WriteLimit > 0 ? test_.WriteLimit : test_.Figures.FreeAtStart, test_.WriteLimit > 0};
     if (results_)
         results_->SetWriteTarget(target);
     // The task bar shows what the results window says.
-    if (const auto progress = results::ProgressOf(test_.Figures.WriteProfile.Points(),
-                                                  test_.Figures.ReadProfile.Points(), target);
+    if (const auto progress = results_window::ProgressOf(
+            test_.Figures.WriteProfile.Points(), test_.Figures.ReadProfile.Points(), target);
         progress && !ended)
-        launcher_.Show(progress->share);
+        emit progressChanged(progress->share);
     if (ended)
         CycleEnded(*ended);
 }
@@ -140,7 +140,7 @@ void TTestDiskForm::Idle() {
     RunTestButton->setEnabled(!TestDirectory->reading());
     CancelButton->setEnabled(false);
     running_ = false;
-    launcher_.Hide();
+    emit progressEnded();
     if (results_)
         results_->StopFollowing();
     if (closeRequested_)
@@ -239,11 +239,11 @@ void TTestDiskForm::CloseOnceNoBoxIsUp() {
     close();
 }
 
-results::ResultsWindow& TTestDiskForm::ShowResults() {
+results_window::ResultsWindow& TTestDiskForm::ShowResults() {
     if (!results_) {
         // A window of its own, so that a box over it holds nothing of this one.
-        results_ = std::make_unique<results::ResultsWindow>(history_, test_.Figures.WriteProfile,
-                                                            test_.Figures.ReadProfile);
+        results_ = std::make_unique<results_window::ResultsWindow>(
+            history_, test_.Figures.WriteProfile, test_.Figures.ReadProfile);
         if (running_)
             results_->FollowCycle(false);
     }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "cycle_record/cycle_under_way.h"
-#include "results/history.h"
-#include "results/launcher_entry.h"
+#include "history/history.h"
 #include "test_cycle/cycle_thread.h"
 #include "test_cycle/test_state.h"
 #include "ui_main_window.h"
@@ -19,7 +18,7 @@
 namespace platform {
 class System;
 }
-namespace results {
+namespace results_window {
 class ResultsWindow;
 }
 class QMessageBox;
@@ -52,7 +51,7 @@ public:
     bool CyclesRunning() const { return running_; }
 
     // The results window: made at the first call, shown and raised at every call.
-    results::ResultsWindow& ShowResults();
+    results_window::ResultsWindow& ShowResults();
 
     // The seconds after which the list says that the volume does not answer, and a close asks
     // whether to leave without waiting for it.
@@ -64,6 +63,11 @@ signals:
     // The window was closed while a cycle waited for its volume: the process is to end without
     // waiting for it.
     void leftWithoutWaiting();
+    // How far the phase under way is, 0 to 1, as the results window's progress line says it:
+    // for the desktop's task bar.
+    void progressChanged(double share);
+    // No cycle is under way: nothing is to show progress.
+    void progressEnded();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -96,10 +100,9 @@ private:
     std::optional<cycle_record::CycleUnderWay> underWay_;
     QTimer watch_; // looks whether the volume answers while a cycle runs
     QPointer<QMessageBox> leaveQuestion_;
-    results::History history_;
+    history::History history_;
     // After what it shows, so that it goes first.
-    std::unique_ptr<results::ResultsWindow> results_;
-    results::LauncherEntry launcher_; // the task bar's progress
+    std::unique_ptr<results_window::ResultsWindow> results_;
     // Last, so that its thread has ended before anything it reports to goes.
     test_cycle::CycleThread cycles_;
 };

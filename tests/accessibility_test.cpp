@@ -1,7 +1,7 @@
+#include "chart/rate_chart.h"
 #include "main_window/main_window.h"
 #include "platform/files/system.h"
-#include "results/rate_chart.h"
-#include "results/results_window.h"
+#include "results_window/results_window.h"
 #include "support/application_test_main.h"
 
 #include <QAccessible>
@@ -153,7 +153,7 @@ private slots:
     // What the graph draws is a table: a row for each stretch of each phase of each run, in
     // the graph's units, and a new one each time it draws something else.
     void graphIsATableOfWhatItDraws() {
-        results::RateChart chart;
+        chart::RateChart chart;
         chart.resize(640, 400);
         chart.show();
         constexpr std::int64_t kMiB = 1 << 20;

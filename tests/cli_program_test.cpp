@@ -1,4 +1,4 @@
-#include "results/store/history_store.h"
+#include "history/history_store.h"
 #include "support/phase_fields.h"
 #include "support/process_state.h"
 #include "test_cycle/report_lines.h"
@@ -1686,7 +1686,7 @@ private slots:
             if (!line.isEmpty())
                 reported << QJsonDocument::fromJson(line).object();
         QCOMPARE(reported.size(), fails ? 1 : 2);
-        results::HistoryStore store(state.Path());
+        history::HistoryStore store(state.Path());
         QVERIFY(store.Opening().kept);
         const std::vector<cycle_record::CycleRecord> kept = store.Newest(0, 10, true);
         QCOMPARE(kept.size(), std::size_t(reported.size()));
@@ -1725,7 +1725,7 @@ private slots:
             program.join();
         for (const Result& result : results)
             QVERIFY2(result.exited && result.status == 0, result.err.constData());
-        results::HistoryStore store(state.Path());
+        history::HistoryStore store(state.Path());
         QCOMPARE(store.Count(), kPrograms * kCycles);
         QMap<QByteArray, int> byDirectory;
         store.ForEachOldest(std::nullopt, [&](const cycle_record::CycleRecord& record) {
@@ -1759,7 +1759,7 @@ private slots:
             QCOMPARE(::mkfifo(name.constData(), 0600), 0);
         } else {
             const QString made = kind == "link" ? elsewhere : state.Path();
-            results::HistoryStore(made).Append({});
+            history::HistoryStore(made).Append({});
             if (kind == "link")
                 QCOMPARE(::symlink(QFile::encodeName(elsewhere).constData(), name.constData()), 0);
             else

@@ -3,8 +3,8 @@
 #include "cli/printed_message_list.h"
 #include "cycle_record/record_json.h"
 #include "cycle_record/record_metrics.h"
+#include "history/history_store.h"
 #include "platform/process/front_process.h"
-#include "results/store/history_store.h"
 #include "support/faulty_system.h"
 #include "support/history_lock.h"
 #include "support/phase_fields.h"
@@ -316,7 +316,7 @@ private slots:
         const QString path = state.filePath("testdiskspeed/history.sqlite");
         cycle_record::CycleRecord earlier;
         earlier.cycle = 9;
-        results::HistoryStore(path).Append(earlier);
+        history::HistoryStore(path).Append(earlier);
         HistoryLock lock(path);
         QVERIFY(lock.Held());
         const std::unique_ptr<std::FILE, FileCloser> out(std::tmpfile());
@@ -356,7 +356,7 @@ private slots:
                         " stayed locked by another program.\n";
         QCOMPARE(QByteArray::fromStdString(ContentsOf(err.get())), expected);
         lock.LetGo();
-        results::HistoryStore store(path);
+        history::HistoryStore store(path);
         QList<int> kept;
         store.ForEachOldest(std::nullopt,
                             [&](const cycle_record::CycleRecord& record) { kept << record.cycle; });

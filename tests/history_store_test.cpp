@@ -1,9 +1,9 @@
 #include "cycle_record/record_json.h"
-#include "results/store/history_path.h"
-#include "results/store/history_store.h"
-#include "results/store/jsonl_import.h"
-#include "results/store/profile_blob.h"
-#include "results/store/waiting_cycles.h"
+#include "history/history_path.h"
+#include "history/history_store.h"
+#include "history/jsonl_import.h"
+#include "history/profile_blob.h"
+#include "history/waiting_cycles.h"
 #include "support/history_lock.h"
 
 #include <QCryptographicHash>
@@ -152,7 +152,7 @@ QByteArray Fingerprint(const QString& path) {
 
 // A history of this program holding one cycle.
 void MakeHistory(const QString& path) {
-    results::HistoryStore store(path);
+    history::HistoryStore store(path);
     QVERIFY(store.Opening().kept);
     store.Append(Cycle(1));
 }
@@ -260,9 +260,9 @@ public:
         profiles.prepare("INSERT INTO profiles (cycle_id, write_profile, read_profile, "
                          "wrong_ranges) VALUES (?, ?, ?, ?)");
         profiles.addBindValue(cycle.lastInsertId());
-        profiles.addBindValue(results::ProfileBlob(record.writeProfile));
-        profiles.addBindValue(results::ProfileBlob(record.readProfile));
-        profiles.addBindValue(results::RangesBlob(back.ranges.Ranges()));
+        profiles.addBindValue(history::ProfileBlob(record.writeProfile));
+        profiles.addBindValue(history::ProfileBlob(record.readProfile));
+        profiles.addBindValue(history::RangesBlob(back.ranges.Ranges()));
         return profiles.exec();
     }
 
@@ -275,13 +275,13 @@ private:
 // connection, each then given to write: what each found wrong, empty where nothing was.
 std::vector<QString>
 WritersAtOnce(const QString& path, int writers,
-              const std::function<void(results::HistoryStore& store, int writer)>& write) {
+              const std::function<void(history::HistoryStore& store, int writer)>& write) {
     std::vector<QString> problems(static_cast<std::size_t>(writers));
     std::vector<std::thread> threads;
     for (int writer = 0; writer < writers; ++writer)
         threads.emplace_back([&, writer] {
             QString& problem = problems[static_cast<std::size_t>(writer)];
-            results::HistoryStore store(path);
+            history::HistoryStore store(path);
             problem = store.Opening().problem;
             try {
                 write(store, writer);
@@ -333,7 +333,7 @@ private slots:
     void keepsAcrossOpenings() {
         const QString path = state_->filePath("a/b/history.sqlite");
         {
-            results::HistoryStore store(path);
+            history::HistoryStore store(path);
             QVERIFY2(store.Opening().kept, qPrintable(store.Opening().problem));
             QVERIFY(!store.Opening().imported.found);
             store.Append(Cycle(1));
@@ -343,7 +343,7 @@ private slots:
         QCOMPARE(Mode(state_->filePath("a/b")), "700");
         QCOMPARE(Mode(path), "600");
         QCOMPARE(RawDatabase(path).Version(), 2);
-        results::HistoryStore store(path);
+        history::HistoryStore store(path);
         QVERIFY(store.Opening().kept);
         QCOMPARE(store.Count(), 3);
         const auto newest = store.Newest(0, 10, true);
@@ -411,7 +411,7 @@ private slots:
         };
         const QByteArray before = files();
         {
-            results::HistoryStore store(path);
+            history::HistoryStore store(path);
             QCOMPARE(store.Opening().kept, problem.isEmpty());
             if (!problem.isEmpty()) {
                 QVERIFY2(store.Opening().problem.contains(path) &&
@@ -438,7 +438,7 @@ private slots:
         // Writers that read meanwhile: the log, whatever journal it had.
         QCOMPARE(raw.Run("PRAGMA journal_mode").toString(), QString("wal"));
         QVERIFY(raw.InsertAsVersion1(Cycle(9)));
-        results::HistoryStore again(path);
+        history::HistoryStore again(path);
         QVERIFY2(again.Opening().kept, qPrintable(again.Opening().problem));
         const auto newest = again.Newest(0, 2, true);
         QCOMPARE(newest.size(), std::size_t(2));
@@ -455,12 +455,12 @@ private slots:
             return;
         constexpr int kWriters = 4;
         for (const QString& problem :
-             WritersAtOnce(path, kWriters, [](results::HistoryStore&store, int writer) {
+             WritersAtOnce(path, kWriters, [](history::HistoryStore&store, int writer) {
                  store.Append(Cycle(10 + writer, 4096));
              }))
             QCOMPARE(problem, QString());
         QCOMPARE(RawDatabase(path).Version(), 2);
-        results::HistoryStore store(path);
+        history::HistoryStore store(path);
         QCOMPARE(store.Count(), 1 + kWriters);
     }
 
@@ -468,15 +468,15 @@ private slots:
     // the cycles held back wait in order, count as the newest rows, and go in when it goes.
     void waitsForAnotherProgramsLock() {
         const QString path = state_->filePath("history.sqlite");
-        results::HistoryStore store(path);
+        history::HistoryStore store(path);
         QVERIFY(store.Opening().kept);
         store.Append(Cycle(1));
         store.SetLockWait(std::chrono::milliseconds(20));
-        results::WaitingCycles waiting(store);
+        history::WaitingCycles waiting(store);
         {
             HistoryLock lock(path);
             QVERIFY(lock.Held());
-            QVERIFY_THROWS_EXCEPTION(results::HistoryLocked, store.Append(Cycle(9)));
+            QVERIFY_THROWS_EXCEPTION(history::HistoryLocked, store.Append(Cycle(9)));
             waiting.Add(Cycle(2));
             waiting.Add(Cycle(3));
             waiting.Retry();
@@ -506,7 +506,7 @@ private slots:
     // A history that a newer version took over after it was opened is written no more.
     void newerVersionMeanwhile() {
         const QString path = state_->filePath("history.sqlite");
-        results::HistoryStore store(path);
+        history::HistoryStore store(path);
         store.Append(Cycle(1));
         RawDatabase(path).Run("PRAGMA user_version = 99");
         const QString before = RawDatabase(path).Schema();
@@ -524,7 +524,7 @@ private slots:
 
     // All cycles, or one volume's, oldest first.
     void forEachOldest() {
-        results::HistoryStore store(state_->filePath("history.sqlite"));
+        history::HistoryStore store(state_->filePath("history.sqlite"));
         CycleRecord other = Cycle(2);
         other.volume.mountPoint = "/mnt/\xff";
         store.AppendAll({Cycle(3), other, Cycle(1)});
@@ -543,13 +543,13 @@ private slots:
     void clear() {
         const QString path = state_->filePath("history.sqlite");
         {
-            results::HistoryStore store(path);
+            history::HistoryStore store(path);
             store.AppendAll({Cycle(1), Cycle(2)});
             store.Clear();
             QCOMPARE(store.Count(), 0);
             store.Append(Cycle(3));
         }
-        results::HistoryStore store(path);
+        history::HistoryStore store(path);
         QCOMPARE(store.Count(), 1);
         QCOMPARE(store.Newest(0, 1, false)[0].cycle, 3);
     }
@@ -568,22 +568,22 @@ private slots:
             << one + "{\"timestamp\": 5}\n\n  \n" + two + one.left(50) << 2 << 2;
         QTest::newRow("a last line without its newline") << one + two.chopped(1) << 2 << 0;
         QTest::newRow("a line longer than any cycle's")
-            << one + QByteArray(results::kLongestJsonLine + 10, 'x') + "\n" + two << 2 << 1;
+            << one + QByteArray(history::kLongestJsonLine + 10, 'x') + "\n" + two << 2 << 1;
         QTest::newRow("a cycle's line padded past the bound")
-            << one.chopped(1) + QByteArray(results::kLongestJsonLine, ' ') + "\n" + two << 1 << 1;
+            << one.chopped(1) + QByteArray(history::kLongestJsonLine, ' ') + "\n" + two << 1 << 1;
     }
     void importsJsonLinesOnce() {
         QFETCH(QByteArray, contents);
         QFETCH(int, imported);
         QFETCH(int, damaged);
         const QString path = state_->filePath("testdiskspeed/history.sqlite");
-        const QString lines = results::JsonLinesPathBeside(path);
+        const QString lines = history::JsonLinesPathBeside(path);
         QCOMPARE(lines, state_->filePath("testdiskspeed/results.jsonl"));
         QVERIFY(QDir().mkpath(state_->filePath("testdiskspeed")));
         PutFile(lines, contents);
         const QByteArray before = Fingerprint(lines);
         {
-            results::HistoryStore store(path);
+            history::HistoryStore store(path);
             QVERIFY(store.Opening().kept);
             QVERIFY(store.Opening().imported.found);
             QCOMPARE(store.Opening().imported.imported, imported);
@@ -598,7 +598,7 @@ private slots:
         QCOMPARE(Fingerprint(lines), before);
         // Not again, though the file grows.
         PutFile(lines, contents + cycle_record::JsonLine(Cycle(9)));
-        results::HistoryStore again(path);
+        history::HistoryStore again(path);
         QVERIFY(!again.Opening().imported.found);
         QCOMPARE(again.Count(), imported);
     }
@@ -615,7 +615,7 @@ private slots:
     void importsOnlyARegularFile() {
         QFETCH(QString, kind);
         const QString path = state_->filePath("history.sqlite");
-        const QString lines = results::JsonLinesPathBeside(path);
+        const QString lines = history::JsonLinesPathBeside(path);
         const QByteArray name = QFile::encodeName(lines);
         if (kind == "fifo")
             QCOMPARE(::mkfifo(name.constData(), 0600), 0);
@@ -628,7 +628,7 @@ private slots:
         if (kind == "cycles")
             QVERIFY(QFile::link(state_->filePath("cycles.jsonl"), lines));
         const QByteArray before = Fingerprint(lines);
-        results::HistoryStore store(path);
+        history::HistoryStore store(path);
         QVERIFY(store.Opening().kept);
         QVERIFY(store.Opening().imported.found);
         QCOMPARE(store.Opening().imported.imported, 0);
@@ -681,7 +681,7 @@ private slots:
         const QByteArray target = Fingerprint(state_->filePath("elsewhere.sqlite"));
         const QStringList beside = QDir(state_->path()).entryList(QDir::AllEntries | QDir::System);
         {
-            results::HistoryStore store(path);
+            history::HistoryStore store(path);
             QVERIFY(!store.Opening().kept);
             QVERIFY2(store.Opening().problem.startsWith(path + " is "),
                      qPrintable(store.Opening().problem));
@@ -699,7 +699,7 @@ private slots:
     // A file where the folder should be stops root too, who may write anywhere.
     void folderThatCannotBeMade() {
         PutFile(state_->filePath("testdiskspeed"), "");
-        results::HistoryStore store(state_->filePath("testdiskspeed/history.sqlite"));
+        history::HistoryStore store(state_->filePath("testdiskspeed/history.sqlite"));
         QVERIFY(!store.Opening().kept);
         QVERIFY2(store.Opening().problem.startsWith("Could not create folder: " +
                                                     state_->filePath("testdiskspeed")),
@@ -716,12 +716,12 @@ private slots:
         constexpr int kWriters = 4;
         constexpr int kCycles = 50;
         for (const QString& problem :
-             WritersAtOnce(path, kWriters, [](results::HistoryStore&store, int writer) {
+             WritersAtOnce(path, kWriters, [](history::HistoryStore&store, int writer) {
                  for (int cycle = 0; cycle < kCycles; ++cycle)
                      store.Append(Cycle(writer * kCycles + cycle, 4096));
              }))
             QCOMPARE(problem, QString());
-        results::HistoryStore store(path);
+        history::HistoryStore store(path);
         QCOMPARE(store.Count(), kWriters * kCycles);
         QSet<int> numbers;
         store.ForEachOldest(std::nullopt,
@@ -751,7 +751,7 @@ private slots:
         QFETCH(QString, expected);
         const QByteArray before = qgetenv("XDG_STATE_HOME");
         qputenv("XDG_STATE_HOME", state);
-        const QString path = results::DefaultHistoryPath();
+        const QString path = history::DefaultHistoryPath();
         qputenv("XDG_STATE_HOME", before);
         QCOMPARE(path, expected);
     }

@@ -1,6 +1,7 @@
+#include "app/launcher_entry.h"
+#include "app/task_bar_progress.h"
 #include "controls/directory_list.h"
 #include "main_window/main_window.h"
-#include "results/launcher_entry.h"
 #include "support/application_test_main.h"
 #include "support/error_box_recorder.h"
 #include "support/faulty_system.h"
@@ -38,7 +39,7 @@ public slots:
 
 } // namespace
 
-// The task bar's progress of a cycle, on a session bus of the test's own.
+// The task bar's progress of the window's cycle, on a session bus of the test's own.
 class LauncherEntryTest : public QObject {
     Q_OBJECT
 
@@ -77,9 +78,8 @@ private slots:
         QDBusConnection listener = QDBusConnection::connectToBus(address_, "dock");
         QVERIFY(listener.isConnected());
         Dock dock;
-        QVERIFY(listener.connect({}, results::LauncherEntry::Path(),
-                                 results::LauncherEntry::kInterface, "Update", &dock,
-                                 SLOT(Take(QString, QVariantMap))));
+        QVERIFY(listener.connect({}, app::LauncherEntry::Path(), app::LauncherEntry::kInterface,
+                                 "Update", &dock, SLOT(Take(QString, QVariantMap))));
         // A round trip: the match rule is in place before the cycle sends.
         QVERIFY(listener.interface()->isServiceRegistered("org.freedesktop.DBus"));
 
@@ -88,6 +88,8 @@ private slots:
         // The window goes into the directory it tests, which then goes.
         const auto back = qScopeGuard([] { QDir::setCurrent(QDir::tempPath()); });
         main_window::TTestDiskForm form{system};
+        // As the window program shows the window's progress.
+        const app::TaskBarProgress taskBar(form);
         const ErrorBoxRecorder boxes(&form);
         form.show();
         form.findChild<controls::DirectoryList*>("TestDirectory")

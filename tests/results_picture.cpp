@@ -8,8 +8,8 @@
 #include "controls/directory_list.h"
 #include "main_window/main_window.h"
 #include "platform/files/system.h"
-#include "results/history_table.h"
-#include "results/results_window.h"
+#include "results_window/history_table.h"
+#include "results_window/results_window.h"
 #include "support/run_test.h"
 
 #include <QDir>
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         form.findChild<QSlider*>("MemorySize")->setValue(position);
         ClickRunTestAndWait(form);
     }
-    results::ResultsWindow& window = form.ShowResults();
+    results_window::ResultsWindow& window = form.ShowResults();
     QTest::qWait(200);
     window.Table()->selectAll();
     QTest::qWait(500);

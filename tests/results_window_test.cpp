@@ -1,19 +1,20 @@
+#include "chart/rate_chart.h"
 #include "controls/directory_list.h"
 #include "cycle_record/record_json.h"
+#include "history/history.h"
+#include "history/history_model.h"
+#include "history/history_store.h"
+#include "history/record_text.h"
 #include "main_window/main_window.h"
-#include "results/history.h"
-#include "results/history_model.h"
-#include "results/history_table.h"
-#include "results/rate_chart.h"
-#include "results/record_text.h"
-#include "results/results_window.h"
-#include "results/store/history_store.h"
+#include "results_window/history_table.h"
+#include "results_window/results_window.h"
 #include "support/application_test_main.h"
 #include "support/error_box_recorder.h"
 #include "support/faulty_system.h"
 #include "support/history_lock.h"
 #include "support/on_window_thread.h"
 #include "support/run_test.h"
+#include "support/state_folder.h"
 
 #include <QAccessible>
 #include <QAreaSeries>
@@ -46,42 +47,6 @@ Q_DECLARE_METATYPE(std::vector<test_cycle::FileRange>)
 namespace {
 
 constexpr int kBuffer = 4096; // slider position 2
-
-// A state folder of the test's own for the history, in place of the user's for as long as it
-// lives.
-struct StateFolder {
-    StateFolder() : before(qgetenv("XDG_STATE_HOME")) {
-        qputenv("XDG_STATE_HOME", QFile::encodeName(dir.path()));
-    }
-    ~StateFolder() {
-        ::chmod(QFile::encodeName(Folder()).constData(), 0700);
-        qputenv("XDG_STATE_HOME", before);
-    }
-    QString Folder() const { return dir.filePath("testdiskspeed"); }
-    QString File() const { return dir.filePath("testdiskspeed/history.sqlite"); }
-    QString JsonLines() const { return dir.filePath("testdiskspeed/results.jsonl"); }
-    // The history's cycles, newest first, as another program reads them; none when there is
-    // no history of ours.
-    std::vector<cycle_record::CycleRecord> Cycles() const {
-        if (!QFileInfo(File()).isFile())
-            return {};
-        results::HistoryStore store(File());
-        return store.Opening().kept ? store.Newest(0, 1000, true)
-                                    : std::vector<cycle_record::CycleRecord>();
-    }
-    std::size_t CycleCount() const { return Cycles().size(); }
-    // An earlier version's history.
-    void WriteJsonLines(const QByteArray& contents) const { Put(JsonLines(), contents); }
-    void Put(const QString& path, const QByteArray& contents) const {
-        QVERIFY(QDir().mkpath(Folder()));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(contents);
-    }
-
-    QTemporaryDir dir;
-    QByteArray before;
-};
 
 // A connection of the test's own, as another program has it.
 QSqlDatabase RawConnection(const QString& path) {
@@ -123,14 +88,14 @@ struct Rig {
     }
     void ClickCancel() { QTest::mouseClick(cancel, Qt::LeftButton); }
     // The results window that Ctrl+R on the main window shows; nullptr for none.
-    results::ResultsWindow* PressCtrlR() {
+    results_window::ResultsWindow* PressCtrlR() {
         QApplication::setActiveWindow(&form);
         QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);
         return ShownResults();
     }
-    static results::ResultsWindow* ShownResults() {
+    static results_window::ResultsWindow* ShownResults() {
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* results = qobject_cast<results::ResultsWindow*>(window))
+            if (auto* results = qobject_cast<results_window::ResultsWindow*>(window))
                 if (results->isVisible())
                     return results;
         return nullptr;
@@ -167,7 +132,7 @@ bool AllFinite(const QLineSeries& series) {
     return true;
 }
 
-QStringList LegendNames(const results::RateChart& chart) {
+QStringList LegendNames(const chart::RateChart& chart) {
     QStringList names;
     for (QLegendMarker* marker : chart.chart()->legend()->markers())
         if (marker->isVisible())
@@ -176,7 +141,7 @@ QStringList LegendNames(const results::RateChart& chart) {
 }
 
 // The labels the rate axis draws, from the bottom up: what a person reads beside the graph.
-QStringList RateLabels(const results::RateChart& chart) {
+QStringList RateLabels(const chart::RateChart& chart) {
     const QRectF plot = chart.chart()->plotArea();
     std::vector<std::pair<double, QString>> found;
     for (QGraphicsItem* item : chart.scene()->items())
@@ -197,7 +162,7 @@ QStringList RateLabels(const results::RateChart& chart) {
 }
 
 // The labels a linear rate axis holds: each tick's value at the decimals its scale gives.
-QStringList HeldLabels(const results::RateChart& chart) {
+QStringList HeldLabels(const chart::RateChart& chart) {
     const auto* axis = qobject_cast<const QValueAxis*>(chart.RateAxis());
     if (!axis) {
         // Rates that spread more than ten times, as a loaded machine's may: a label at each
@@ -219,7 +184,7 @@ QStringList HeldLabels(const results::RateChart& chart) {
     return labels;
 }
 
-QString Cell(const results::ResultsWindow& window, int row, int column) {
+QString Cell(const results_window::ResultsWindow& window, int row, int column) {
     return window.Table()->Text(row, column);
 }
 
@@ -263,12 +228,12 @@ void FourMebibytes(Rig& rig) {
 
 using Ranges = std::vector<test_cycle::FileRange>;
 
-using results::kCancelledColumn;
-using results::kDirectoryColumn;
-using results::kErrorColumn;
-using results::kLostColumn;
-using results::kWriteRateColumn;
-using results::kWrittenColumn;
+using history::kCancelledColumn;
+using history::kDirectoryColumn;
+using history::kErrorColumn;
+using history::kLostColumn;
+using history::kWriteRateColumn;
+using history::kWrittenColumn;
 
 // How long a box, menu or dialog held up during a cycle stays up unless taken down when the
 // cycle has ended: longer than a loaded machine takes for the cycle under it.
@@ -342,7 +307,7 @@ private slots:
         if (folder == "history link" || folder == "newer" || folder == "locked") {
             const QString made = folder == "history link" ? elsewhere : state.File();
             QVERIFY(QDir().mkpath(state.Folder()));
-            results::HistoryStore store(made);
+            history::HistoryStore store(made);
             QVERIFY(store.Opening().kept);
         }
         if (folder == "history link")
@@ -380,7 +345,7 @@ private slots:
 
         auto rig = std::make_unique<Rig>();
         ErrorBoxRecorder boxes(&rig->form);
-        results::ResultsWindow* window = rig->PressCtrlR();
+        results_window::ResultsWindow* window = rig->PressCtrlR();
         QVERIFY(window);
         auto* problem = window->findChild<QLabel*>("HistoryProblem");
         QTRY_VERIFY(!problem->text().startsWith("Reading earlier results"));
@@ -438,42 +403,6 @@ private slots:
         }
     }
 
-    // The table of a history longer than the rows it keeps at once reads each row where it is,
-    // however far down, and again after the view has been elsewhere.
-    void rowsFarDown_data() {
-        QTest::addColumn<QList<int>>("rows"); // looked at in turn
-        QTest::newRow("the first page") << QList<int>{0, 255};
-        QTest::newRow("the second page") << QList<int>{256, 511};
-        QTest::newRow("past the rows kept at once") << QList<int>{4096, 4500, 4999};
-        QTest::newRow("down and back up") << QList<int>{4999, 0, 4600, 300};
-    }
-    void rowsFarDown() {
-        QFETCH(QList<int>, rows);
-        constexpr int kCycles = 5000;
-        StateFolder state;
-        {
-            std::vector<cycle_record::CycleRecord> cycles(kCycles);
-            const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
-            for (int cycle = 0; cycle < kCycles; ++cycle) {
-                cycles[std::size_t(cycle)].cycle = cycle + 1;
-                cycles[std::size_t(cycle)].timestamp = start.addSecs(cycle);
-            }
-            results::HistoryStore store(state.File());
-            QVERIFY(store.Opening().kept);
-            store.AppendAll(cycles);
-        }
-        results::History history(state.File());
-        results::HistoryModel model(history);
-        history.Load();
-        QTRY_COMPARE(model.rowCount(), kCycles);
-        for (const int row : rows) {
-            // Asking for a row's text reads its page.
-            model.data(model.index(row, kWrittenColumn), Qt::DisplayRole);
-            QTRY_VERIFY2(model.RecordAt(row) != nullptr, qPrintable(QString::number(row)));
-            QCOMPARE(model.RecordAt(row)->cycle, kCycles - row);
-        }
-    }
-
     // A cycle run before the window first opens is in the file by the time the window reads
     // it, and in the session's records too: it is listed once.
     void cycleBeforeTheWindowOpensIsListedOnce_data() {
@@ -506,7 +435,7 @@ private slots:
         QTRY_COMPARE(state.CycleCount(), std::size_t(earlier ? 2 : 1));
         QCOMPARE(state.Cycles().front().directory, directory);
 
-        results::ResultsWindow* window = rig.PressCtrlR();
+        results_window::ResultsWindow* window = rig.PressCtrlR();
         QVERIFY(window);
         QTRY_VERIFY(!window->findChild<QLabel*>("HistoryProblem")->isVisible()); // read
         QTRY_COMPARE(window->Table()->rowCount(), earlier ? 2 : 1);
@@ -524,9 +453,9 @@ private slots:
             QVERIFY(existing.open(QIODevice::WriteOnly));
         }
         ErrorBoxRecorder boxes(&rig.form);
-        results::ResultsWindow* shown = rig.PressCtrlR();
+        results_window::ResultsWindow* shown = rig.PressCtrlR();
         QVERIFY(shown);
-        results::ResultsWindow& window = *shown;
+        results_window::ResultsWindow& window = *shown;
         rig.ClickRunTest();
         QCOMPARE(boxes.seen.size(), size_t(1));
         const QString message = "Could not create file: " + rig.FilePath() + ": File exists.";
@@ -545,7 +474,7 @@ private slots:
         const QAbstractItemModel& model = *window.Table()->Model();
         QTRY_COMPARE(Cell(window, 1, kErrorColumn), message);
         QCOMPARE(Cell(window, 1, kWriteRateColumn), "Failed");
-        QCOMPARE(Cell(window, 1, results::kReadRateColumn), "Failed");
+        QCOMPARE(Cell(window, 1, history::kReadRateColumn), "Failed");
         QVERIFY(!model.index(1, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
         for (int column = 0; column < model.columnCount(); ++column)
             QCOMPARE(model.index(1, column).data(Qt::ToolTipRole).toString(), message);
@@ -584,20 +513,20 @@ private slots:
                 menu->close();
         };
         auto windows = [] {
-            QList<results::ResultsWindow*> found;
+            QList<results_window::ResultsWindow*> found;
             for (QWidget* window : QApplication::topLevelWidgets())
-                if (auto* results = qobject_cast<results::ResultsWindow*>(window))
+                if (auto* results = qobject_cast<results_window::ResultsWindow*>(window))
                     found << results;
             return found;
         };
         QVERIFY(windows().isEmpty());
         open();
         QCOMPARE(windows().size(), 1);
-        results::ResultsWindow* window = windows().front();
+        results_window::ResultsWindow* window = windows().front();
         QVERIFY(window->isVisible());
         window->close();
         open();
-        QCOMPARE(windows(), QList<results::ResultsWindow*>{window});
+        QCOMPARE(windows(), QList<results_window::ResultsWindow*>{window});
         QVERIFY(window->isVisible());
         QVERIFY(!AccessibleName(window).isEmpty());
         QVERIFY(!AccessibleName(window->Chart()).isEmpty());
@@ -611,13 +540,13 @@ private slots:
         StateFolder state;
         Rig rig(-1, FastStorage());
         FourMebibytes(rig);
-        results::ResultsWindow* shown = rig.PressCtrlR();
+        results_window::ResultsWindow* shown = rig.PressCtrlR();
         QVERIFY(shown);
-        results::ResultsWindow& window = *shown;
+        results_window::ResultsWindow& window = *shown;
         rig.ClickRunTest();
         const test_cycle::TestState& test = rig.form.TestState();
         QCOMPARE(test.Figures.BytesWritten, 4 << 20);
-        results::RateChart& chart = *window.Chart();
+        chart::RateChart& chart = *window.Chart();
         QVERIFY(!chart.WriteSeries()->points().isEmpty());
         QVERIFY(!chart.ReadSeries()->points().isEmpty());
         QCOMPARE(LegendNames(chart), QStringList({"Write", "Read"}));
@@ -652,15 +581,15 @@ private slots:
                     data[i] ^= 0xff;
         };
         ErrorBoxRecorder boxes(&rig.form);
-        results::ResultsWindow* shown = rig.PressCtrlR();
+        results_window::ResultsWindow* shown = rig.PressCtrlR();
         QVERIFY(shown);
-        results::ResultsWindow& window = *shown;
+        results_window::ResultsWindow& window = *shown;
         rig.ClickRunTest();
         QCOMPARE(boxes.seen.size(), size_t(1));
         QTRY_COMPARE(Cell(window, 0, kLostColumn), "10");
         QVERIFY(Cell(window, 0, kErrorColumn)
                     .endsWith("the first at byte " + QString::number(bad + 100) + "."));
-        const results::RateChart& chart = *window.Chart();
+        const chart::RateChart& chart = *window.Chart();
         QTRY_COMPARE(LegendNames(chart), QStringList({"Write", "Read", "Not as written"}));
         const QList<QPointF> band = chart.WrongData()->upperSeries()->points();
         QCOMPARE(band.size(), 4);
@@ -721,14 +650,14 @@ private slots:
         back.checked = record.bytesRead - back.unreadable;
         if (back.Lost() > 0)
             record.error = "Could not read file: /earlier/Disk Speed Test File: not as written.";
-        results::HistoryStore(state.File()).Append(record);
+        history::HistoryStore(state.File()).Append(record);
 
         Rig rig;
-        results::ResultsWindow* shown = rig.PressCtrlR();
+        results_window::ResultsWindow* shown = rig.PressCtrlR();
         QVERIFY(shown);
         QTRY_COMPARE(shown->Table()->rowCount(), 1);
         QTRY_COMPARE(Cell(*shown, 0, kLostColumn), Grouped(back.Lost()));
-        const results::RateChart& chart = *shown->Chart();
+        const chart::RateChart& chart = *shown->Chart();
         QTRY_COMPARE(LegendNames(chart), legend);
         QCOMPARE(chart.WrongData()->upperSeries()->points().size(), 4 * qsizetype(wrong.size()));
         const QList<QPointF> band = chart.UnreadableData()->upperSeries()->points();
@@ -753,10 +682,10 @@ private slots:
         Rig rig(-1, FastStorage());
         rig.system.capacity = -1;
         rig.form.TestState().WriteLimit = 256 << 10;
-        results::ResultsWindow* shown = rig.PressCtrlR();
+        results_window::ResultsWindow* shown = rig.PressCtrlR();
         QVERIFY(shown);
-        results::ResultsWindow& window = *shown;
-        results::HistoryTable& table = *window.Table();
+        results_window::ResultsWindow& window = *shown;
+        results_window::HistoryTable& table = *window.Table();
         constexpr int kCycles = 9;
         for (int cycle = 0; cycle < kCycles; ++cycle) {
             rig.form.findChild<QSlider*>("MemorySize")->setValue(2 + cycle % 3); // 4 to 16 KB
@@ -768,17 +697,17 @@ private slots:
             QTest::mouseClick(table.viewport(), Qt::LeftButton, keys,
                               table.visualRect(table.Model()->index(row, 0)).center());
         };
-        const results::RateChart& chart = *window.Chart();
+        const chart::RateChart& chart = *window.Chart();
         click(0, Qt::NoModifier);
         QTRY_COMPARE(chart.RunsDrawn(), 1);
         QTRY_COMPARE(LegendNames(chart), QStringList({"Write", "Read"}));
         click(2, Qt::ControlModifier);
         QTRY_COMPARE(chart.RunsDrawn(), 2);
-        const QString mountPoint = Cell(window, 0, results::kMountPointColumn);
+        const QString mountPoint = Cell(window, 0, history::kMountPointColumn);
         QTRY_COMPARE(LegendNames(chart),
-                     QStringList({Cell(window, 0, results::kBufferColumn) + ", " + mountPoint +
+                     QStringList({Cell(window, 0, history::kBufferColumn) + ", " + mountPoint +
                                       ", " + Cell(window, 0, 0),
-                                  Cell(window, 2, results::kBufferColumn) + ", " + mountPoint +
+                                  Cell(window, 2, history::kBufferColumn) + ", " + mountPoint +
                                       ", " + Cell(window, 2, 0)}));
         for (int run = 0; run < 2; ++run) {
             QVERIFY(!chart.WriteSeries(run)->points().isEmpty());
@@ -791,8 +720,8 @@ private slots:
         // Each run its own profile: 4 KB and 16 KB buffers move the same 256 KiB.
         QCOMPARE(chart.WriteSeries(1)->points().back().x(), 0.25);
         click(kCycles - 1, Qt::ShiftModifier);
-        QTRY_COMPARE(chart.RunsDrawn(), results::RateChart::kMostRuns);
-        QCOMPARE(LegendNames(chart).size(), results::RateChart::kMostRuns);
+        QTRY_COMPARE(chart.RunsDrawn(), chart::RateChart::kMostRuns);
+        QCOMPARE(LegendNames(chart).size(), chart::RateChart::kMostRuns);
         click(1, Qt::NoModifier);
         QTRY_COMPARE(chart.RunsDrawn(), 1);
         QTRY_COMPARE(LegendNames(chart), QStringList({"Write", "Read"}));
@@ -814,10 +743,10 @@ private slots:
             rig.system.onTransfer = [&] {
                 rig.system.transferDelay = rig.system.writeSizes.size() < 128 ? 0ms : 20ms;
             };
-        results::ResultsWindow* shown = rig.PressCtrlR();
+        results_window::ResultsWindow* shown = rig.PressCtrlR();
         QVERIFY(shown);
         rig.ClickRunTest();
-        const results::RateChart& chart = *shown->Chart();
+        const chart::RateChart& chart = *shown->Chart();
         QTRY_VERIFY(!chart.WriteSeries()->points().isEmpty());
         QCOMPARE(chart.Logarithmic(), slows);
         double slowest = 0;
@@ -834,9 +763,9 @@ private slots:
     void rateAxisLabelsFollowItsScale() {
         StateFolder state;
         Rig rig(256, FastStorage());
-        results::ResultsWindow* window = rig.PressCtrlR();
+        results_window::ResultsWindow* window = rig.PressCtrlR();
         QVERIFY(window);
-        const results::RateChart& chart = *window->Chart();
+        const chart::RateChart& chart = *window->Chart();
         const auto drawnAsHeld = [&](const QString& when) {
             const QStringList labels = RateLabels(chart);
             QCOMPARE(labels.join(", "), HeldLabels(chart).join(", "));
@@ -865,9 +794,9 @@ private slots:
     void continuousCyclesStayDrawn() {
         StateFolder state;
         Rig rig(64, FastStorage());
-        results::ResultsWindow* window = rig.PressCtrlR();
+        results_window::ResultsWindow* window = rig.PressCtrlR();
         QVERIFY(window);
-        const results::RateChart& chart = *window->Chart();
+        const chart::RateChart& chart = *window->Chart();
         auto* continuous = rig.form.findChild<QCheckBox*>("RunContinuous");
         continuous->setChecked(true);
         constexpr int kCycles = 4;
@@ -902,7 +831,7 @@ private slots:
         QFETCH(QKeySequence, keys);
         StateFolder state;
         Rig rig;
-        results::ResultsWindow* window = rig.PressCtrlR();
+        results_window::ResultsWindow* window = rig.PressCtrlR();
         QVERIFY(window);
         QApplication::setActiveWindow(window);
         window->Table()->setFocus();
@@ -925,7 +854,7 @@ private slots:
         constexpr int kBuffers = 20000;
         Rig rig(kBuffers, FastStorage());
         rig.system.transferDelay = 1ms;
-        results::ResultsWindow* window = openedDuring ? nullptr : rig.PressCtrlR();
+        results_window::ResultsWindow* window = openedDuring ? nullptr : rig.PressCtrlR();
         QVERIFY(openedDuring || window);
         if (openedDuring)
             rig.system.onTransfer = [&] {
@@ -978,7 +907,7 @@ private slots:
             rig.form.TestState().WriteLimit = kBuffers * kBuffer;
         // Slow enough for the line to be seen between the start and end of each phase.
         rig.system.transferDelay = 1ms;
-        results::ResultsWindow* window = rig.PressCtrlR();
+        results_window::ResultsWindow* window = rig.PressCtrlR();
         QVERIFY(window);
         auto* line = window->findChild<QLabel*>("PhaseProgress");
         QVERIFY(line);
@@ -1018,12 +947,12 @@ private slots:
             rig.system.onTransfer = nullptr;
             OnWindowThread([&] { rig.cancel->click(); });
         };
-        results::ResultsWindow* shown = rig.PressCtrlR();
+        results_window::ResultsWindow* shown = rig.PressCtrlR();
         QVERIFY(shown);
-        results::ResultsWindow& window = *shown;
+        results_window::ResultsWindow& window = *shown;
         rig.ClickRunTest();
         QCOMPARE(rig.form.TestState().Figures.BytesWritten, kBuffer);
-        const results::RateChart& chart = *window.Chart();
+        const chart::RateChart& chart = *window.Chart();
         for (QLineSeries* series :
              {chart.WriteSeries(), chart.ReadSeries(), chart.WriteAverage(), chart.ReadAverage()})
             QVERIFY2(AllFinite(*series), qPrintable(series->name()));
@@ -1036,9 +965,9 @@ private slots:
     void copyRows() {
         StateFolder state;
         Rig rig;
-        results::ResultsWindow* shown = rig.PressCtrlR();
+        results_window::ResultsWindow* shown = rig.PressCtrlR();
         QVERIFY(shown);
-        results::ResultsWindow& window = *shown;
+        results_window::ResultsWindow& window = *shown;
         rig.ClickRunTest();
         rig.system.capacity = 8 * kBuffer;
         rig.ClickRunTest();
@@ -1071,9 +1000,9 @@ private slots:
         QFETCH(QString, raise);
         StateFolder state;
         Rig rig(4, FastStorage());
-        results::ResultsWindow* shown = rig.PressCtrlR();
+        results_window::ResultsWindow* shown = rig.PressCtrlR();
         QVERIFY(shown);
-        results::ResultsWindow& window = *shown;
+        results_window::ResultsWindow& window = *shown;
         rig.ClickRunTest(); // a first row, for the menu's actions
         QTRY_COMPARE(state.CycleCount(), std::size_t(1));
         QPointer<QWidget> up;
@@ -1105,7 +1034,7 @@ private slots:
                         window.Table()->AskWhereToSaveCsv({{}, std::nullopt, true});
                         hold(newest(window.Table(), static_cast<QFileDialog*>(nullptr)));
                     } else if (raise == "png") {
-                        window.Chart()->AskWhereToSavePicture();
+                        window.AskWhereToSavePicture();
                         hold(newest(window.Chart(), static_cast<QFileDialog*>(nullptr)));
                     } else {
                         window.close();

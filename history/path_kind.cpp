@@ -1,0 +1,106 @@
+#include "path_kind.h"
+
+#include "platform/files/error.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace history {
+namespace {
+
+std::string Failure(const char* what, const QString& path, int error) {
+    return QString("%1: %2: %3")
+        .arg(what, path, QString::fromLocal8Bit(std::strerror(error)))
+        .toStdString();
+}
+
+PathKind KindOf(mode_t mode) {
+    if (S_ISREG(mode))
+        return PathKind::RegularFile;
+    if (S_ISDIR(mode))
+        return PathKind::Directory;
+    if (S_ISFIFO(mode))
+        return PathKind::Fifo;
+    if (S_ISSOCK(mode))
+        return PathKind::Socket;
+    if (S_ISLNK(mode))
+        return PathKind::Link;
+    return PathKind::Device;
+}
+
+} // namespace
+
+PathKind KindAt(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) == 0)
+        return KindOf(status.st_mode);
+    // Below a file that is no folder, nothing can be either.
+    if (errno != ENOENT && errno != ENOTDIR)
+        throw platform::Error(Failure("Could not look at", path, errno));
+    return PathKind::Missing;
+}
+
+QString KindText(PathKind kind) {
+    switch (kind) {
+    case PathKind::Directory:
+        return QStringLiteral("a folder");
+    case PathKind::Fifo:
+        return QStringLiteral("a FIFO");
+    case PathKind::Device:
+        return QStringLiteral("a device");
+    case PathKind::Socket:
+        return QStringLiteral("a socket");
+    case PathKind::Link:
+        return QStringLiteral("a link");
+    case PathKind::RegularFile:
+        return QStringLiteral("a file");
+    case PathKind::Missing:
+        break;
+    }
+    return QStringLiteral("nothing");
+}
+
+RegularFile::RegularFile(const QString& path) : path_(path) {
+    const PathKind kind = KindAt(path);
+    if (kind != PathKind::RegularFile)
+        throw platform::Error(QString("%1 is %2, not a file: it was not read")
+                                  .arg(path, KindText(kind))
+                                  .toStdString());
+    // Non-blocking, in case a FIFO takes the file's place after the look: its open returns
+    // at once, and the check below refuses it. A link put there meanwhile fails the open.
+    handle_ = ::open(QFile::encodeName(path).constData(),
+                     O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    if (handle_ < 0 && errno == ELOOP)
+        throw platform::Error(
+            QString("%1 is a link, not a file: it was not read").arg(path).toStdString());
+    if (handle_ < 0)
+        throw platform::Error(Failure("Could not open file", path, errno));
+    struct stat status {};
+    if (::fstat(handle_, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(handle_);
+        throw platform::Error(QString("%1 is not a file: it was not read").arg(path).toStdString());
+    }
+    ::fcntl(handle_, F_SETFL, ::fcntl(handle_, F_GETFL) & ~O_NONBLOCK);
+}
+
+RegularFile::~RegularFile() {
+    ::close(handle_);
+}
+
+std::size_t RegularFile::Read(char* data, std::size_t size) {
+    for (;;) {
+        const ssize_t count = ::read(handle_, data, size);
+        if (count >= 0)
+            return static_cast<std::size_t>(count);
+        if (errno != EINTR)
+            throw platform::Error(Failure("Could not read file", path_, errno));
+    }
+}
+
+} // namespace history
