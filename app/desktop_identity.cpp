@@ -8,7 +8,7 @@ namespace app {
 
 void UseDesktopIdentity() {
     // An icon theme may draw its own for the menu; the window then shows the same.
-    QGuiApplication::setWindowIcon(QIcon::fromTheme("testdiskspeed", ApplicationIcon()));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme("testdiskspeed", data::ApplicationIcon()));
     QGuiApplication::setDesktopFileName("testdiskspeed");
 }
 

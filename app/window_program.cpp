@@ -22,7 +22,7 @@ int RunWindowProgram(int argc, char** argv,
     platform::StayInFront();
     // Before any thread, Qt's own included: they all leave these signals to this one.
     platform::EndingSignals taken;
-    SilenceQtMessages("testdiskspeed");
+    qt_messages::SilenceQtMessages("testdiskspeed");
     Application application(argc, argv);
     UseDesktopIdentity();
     const EndingSignalNotifier ending(taken);

@@ -60,17 +60,17 @@ void ReportFailure(std::FILE* out, std::FILE* err, const std::string& message) {
     std::fflush(err);
 }
 
-// The cycle's thread telling this one that news has come: never waits, from any thread.
-class NewsFlag {
+// The cycle's thread notifying this one that an update is pending: never waits, from any thread.
+class NotifyFlag {
 public:
-    NewsFlag() : descriptor_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    NotifyFlag() : descriptor_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
         if (descriptor_ < 0)
             throw platform::Error(std::string("Could not wait for the cycle: ") +
                                   std::strerror(errno));
     }
-    NewsFlag(const NewsFlag&) = delete;
-    NewsFlag& operator=(const NewsFlag&) = delete;
-    ~NewsFlag() { ::close(descriptor_); }
+    NotifyFlag(const NotifyFlag&) = delete;
+    NotifyFlag& operator=(const NotifyFlag&) = delete;
+    ~NotifyFlag() { ::close(descriptor_); }
 
     int Descriptor() const { return descriptor_; }
     void Raise() {
@@ -100,15 +100,15 @@ std::string CyclesText(std::size_t count) {
 
 // Says once that the history's lock holds cycles back. Returns what else went wrong in
 // keeping them, which ends the run.
-std::optional<std::string> TellHistoryNews(HistoryKeeper* history, std::FILE* out, std::FILE* err) {
+std::optional<std::string> ReportHistoryEvents(HistoryKeeper* history, std::FILE* out, std::FILE* err) {
     if (!history)
         return std::nullopt;
-    const HistoryKeeper::News news = history->TakeNews();
-    if (news.firstLocked)
+    const HistoryKeeper::Events events = history->TakeEvents();
+    if (events.firstLocked)
         ReportFailure(out, err,
                       "The history is locked by another program: " + history->Path().toStdString() +
                           ": its cycles wait, and go in when the lock goes");
-    return news.fault;
+    return events.fault;
 }
 
 // Where the report goes.
@@ -151,7 +151,7 @@ struct CycleRun {
     const std::string& directory;
     const std::string& path;
     Interrupts& interrupts;
-    NewsFlag& news;
+    NotifyFlag& notified;
     test_cycle::CycleThread& cycles;
     test_cycle::MessageList& messages;
     PrintedMessageList* printed;
@@ -210,23 +210,23 @@ bool CycleRun::RunCycle(int cycle) {
         }
     }
     ReportRecord(started, ended, nullptr);
-    if (const auto fault = TellHistoryNews(history, report.out, report.err))
+    if (const auto fault = ReportHistoryEvents(history, report.out, report.err))
         throw platform::Error(*fault);
     return true;
 }
 
-// Waits for the cycle's end, taking its news, the history's and the signals as they come.
+// Waits for the cycle's end, taking its updates, the history's events and the signals as they come.
 test_cycle::CycleThread::Ended CycleRun::WaitForEnd(const cycle_record::CycleUnderWay& started) {
     const auto cancel = [this] {
         cycles.Cancel();
     };
-    const int historyNews = history ? history->Descriptor() : -1;
+    const int historyPending = history ? history->Descriptor() : -1;
     std::optional<test_cycle::CycleThread::Ended> ended;
     while (!ended) {
-        WaitForAny(news.Descriptor(), interrupts.Descriptor(), historyNews);
+        WaitForAny(notified.Descriptor(), interrupts.Descriptor(), historyPending);
         // A fault of the history waits for the cycle to end.
-        TellHistoryNews(history, report.out, report.err);
-        if (news.Lower())
+        ReportHistoryEvents(history, report.out, report.err);
+        if (notified.Lower())
             ended = cycles.Take(messages, test);
         if (ended)
             break;
@@ -271,7 +271,7 @@ void CycleRun::WaitForTheHistory() {
             EndBySignal(signal, nullptr, test, false, report);
         if (interrupts.Interrupted() && !interruptedBefore)
             break;
-        TellHistoryNews(history, report.out, report.err);
+        ReportHistoryEvents(history, report.out, report.err);
     }
 }
 
@@ -285,7 +285,7 @@ int CycleRun::Conclude(std::exception_ptr endedRun) {
     }
     WaitForTheHistory();
     const std::size_t unkept = history->Unkept();
-    if (const auto fault = TellHistoryNews(history, report.out, report.err); fault && !endedRun)
+    if (const auto fault = ReportHistoryEvents(history, report.out, report.err); fault && !endedRun)
         endedRun = std::make_exception_ptr(platform::Error(*fault));
     if (unkept == 0) {
         if (endedRun)
@@ -316,10 +316,10 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
         const std::string path = platform::AddTrailingSlash(directory) + test_cycle::kTestFileName;
 
         // Made before the cycle's thread, which then never takes a signal: this thread waits
-        // for them, and for the cycle's news, so that it is free to act on one at once.
+        // for them, and for the cycle's updates, so that it is free to act on one at once.
         Interrupts interrupts;
-        NewsFlag news;
-        test_cycle::CycleThread cycles(system, [&news] { news.Raise(); });
+        NotifyFlag notified;
+        test_cycle::CycleThread cycles(system, [&notified] { notified.Raise(); });
         // The lines the cycle reports: printed, or with --json only counted.
         std::optional<PrintedMessageList> printed;
         SilentMessageList silent;
@@ -329,7 +329,7 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
         test_cycle::MessageList& messages =
             printed ? static_cast<test_cycle::MessageList&>(*printed) : silent;
         const Report report{printed ? &*printed : nullptr, options.json, out, err};
-        // Each cycle's settings, and its figures as the news brings them.
+        // Each cycle's settings, and its figures as its updates bring them.
         test_cycle::TestState test;
         test.BufferSize = options.bufferKilobytes * 1024;
         test.WriteLimit = options.sizeLimit;
@@ -345,7 +345,7 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
                      directory,
                      path,
                      interrupts,
-                     news,
+                     notified,
                      cycles,
                      messages,
                      report.printed,

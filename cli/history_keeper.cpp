@@ -21,8 +21,8 @@ constexpr std::chrono::milliseconds kTryForLock{200};
 } // namespace
 
 HistoryKeeper::HistoryKeeper(const QString& path)
-    : path_(path), news_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
-    if (news_ < 0)
+    : path_(path), pending_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    if (pending_ < 0)
         throw platform::Error(std::string("Could not keep the history: ") + std::strerror(errno));
     thread_ = std::thread([this] { Keep(); });
     platform::MutexLock lock(mutex_);
@@ -31,7 +31,7 @@ HistoryKeeper::HistoryKeeper(const QString& path)
         const std::string problem = *openProblem_;
         lock.Unlock();
         thread_.join();
-        ::close(news_);
+        ::close(pending_);
         throw platform::Error("Results cannot be kept: " + problem);
     }
 }
@@ -43,12 +43,12 @@ HistoryKeeper::~HistoryKeeper() {
     }
     changed_.notify_all();
     thread_.join();
-    ::close(news_);
+    ::close(pending_);
 }
 
 void HistoryKeeper::Raise() {
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(news_, &one, sizeof one);
+    [[maybe_unused]] const ssize_t written = ::write(pending_, &one, sizeof one);
 }
 
 void HistoryKeeper::Keep() {
@@ -94,21 +94,21 @@ void HistoryKeeper::Keep() {
         } catch (const platform::Error& error) {
             fault = error.what();
         }
-        bool news = false;
+        bool changed = false;
         {
             const platform::MutexLock lock(mutex_);
-            news = locked_ && waiting.Waiting() == 0;
+            changed = locked_ && waiting.Waiting() == 0;
             waiting_ = waiting.Waiting();
             locked_ = waiting_ > 0;
             if (locked_ && !lockTold_)
-                news = true;
+                changed = true;
             if (fault && !fault_) {
                 fault_ = fault;
-                news = true;
+                changed = true;
             }
         }
         changed_.notify_all();
-        if (news)
+        if (changed)
             Raise();
     }
 }
@@ -121,17 +121,17 @@ void HistoryKeeper::Add(cycle_record::CycleRecord record) {
     changed_.notify_all();
 }
 
-HistoryKeeper::News HistoryKeeper::TakeNews() {
+HistoryKeeper::Events HistoryKeeper::TakeEvents() {
     std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t read = ::read(news_, &count, sizeof count);
+    [[maybe_unused]] const ssize_t read = ::read(pending_, &count, sizeof count);
     const platform::MutexLock lock(mutex_);
-    News news;
+    Events events;
     if (locked_ && !lockTold_) {
         lockTold_ = true;
-        news.firstLocked = true;
+        events.firstLocked = true;
     }
-    news.fault = fault_;
-    return news;
+    events.fault = fault_;
+    return events;
 }
 
 std::size_t HistoryKeeper::Unkept() {

@@ -29,16 +29,16 @@ public:
     ~HistoryKeeper();
 
     const QString& Path() const { return path_; }
-    // Readable when there is news for TakeNews, or the last cycle that waited went in.
-    int Descriptor() const { return news_; }
+    // Readable when an event waits for TakeEvents, or the last cycle that waited went in.
+    int Descriptor() const { return pending_; }
 
     void Add(cycle_record::CycleRecord record) EXCLUDES(mutex_);
 
-    struct News {
+    struct Events {
         bool firstLocked = false;         // the lock was met, for the first time in this run
         std::optional<std::string> fault; // a fault other than the lock: the cycle is not kept
     };
-    News TakeNews() EXCLUDES(mutex_);
+    Events TakeEvents() EXCLUDES(mutex_);
 
     // The cycles given that are not in the history yet.
     std::size_t Unkept() EXCLUDES(mutex_);
@@ -48,7 +48,7 @@ private:
     void Raise();
 
     QString path_;
-    int news_ = -1;
+    int pending_ = -1;
     platform::Mutex mutex_;
     std::condition_variable changed_;
     std::deque<cycle_record::CycleRecord> given_ GUARDED_BY(mutex_); // not yet handed to the store

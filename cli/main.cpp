@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
     // Before any thread: a signal then ends the program for whoever waits on it at once, even
     // while a thread waits in the kernel for a volume that does not answer.
     platform::StayInFront(platform::FirstInterrupt::Cancels);
-    SilenceQtMessages("testdiskspeed-cli");
+    qt_messages::SilenceQtMessages("testdiskspeed-cli");
     return cli::RunProgram({argv + 1, argv + argc}, stdout, stderr);
 }

@@ -2,6 +2,8 @@
 
 #include <QDirIterator>
 
+namespace data {
+
 QIcon ApplicationIcon() {
     QIcon icon;
     QDirIterator pictures(":/testdiskspeed/icons", {"*.png"});
@@ -9,3 +11,5 @@ QIcon ApplicationIcon() {
         icon.addFile(pictures.next());
     return icon;
 }
+
+} // namespace data

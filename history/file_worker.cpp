@@ -1,23 +1,24 @@
 #include "file_worker.h"
 
+#include "platform/process/thread_safety.h"
+
 #include <QMetaObject>
 
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <thread>
 
 namespace history {
 
 struct FileWorker::State {
-    std::mutex mutex;
+    platform::Mutex mutex;
     std::condition_variable changed;
-    std::deque<Job> jobs;
-    bool busy = false;
-    bool started = false;
-    bool stopping = false;
-    QObject* receiver; // null once the worker has gone
+    std::deque<Job> jobs GUARDED_BY(mutex);
+    bool busy GUARDED_BY(mutex) = false;
+    bool started GUARDED_BY(mutex) = false;
+    bool stopping GUARDED_BY(mutex) = false;
+    QObject* receiver GUARDED_BY(mutex); // null once the worker has gone
 
     explicit State(QObject* to) : receiver(to) {}
 };
@@ -31,16 +32,17 @@ constexpr std::chrono::seconds kLastJobsWait{3};
 FileWorker::FileWorker(QObject* receiver) : state_(std::make_shared<State>(receiver)) {}
 
 FileWorker::~FileWorker() {
-    std::unique_lock<std::mutex> lock(state_->mutex);
+    platform::MutexLock lock(state_->mutex);
     state_->stopping = true;
     state_->changed.notify_all();
-    state_->changed.wait_for(lock, kLastJobsWait,
-                             [this] { return state_->jobs.empty() && !state_->busy; });
+    lock.WaitFor(state_->changed, kLastJobsWait, [this]() REQUIRES(state_->mutex) {
+        return state_->jobs.empty() && !state_->busy;
+    });
     state_->receiver = nullptr;
 }
 
 void FileWorker::Post(Job job) {
-    const std::lock_guard<std::mutex> lock(state_->mutex);
+    const platform::MutexLock lock(state_->mutex);
     state_->jobs.push_back(std::move(job));
     state_->changed.notify_all();
     if (state_->started)
@@ -49,17 +51,19 @@ void FileWorker::Post(Job job) {
     // Detached: a job held by a file system that does not answer must not hold the program's
     // end. The thread ends once the worker has gone and nothing is left to do.
     std::thread([state = state_] {
-        std::unique_lock<std::mutex> lock(state->mutex);
+        platform::MutexLock lock(state->mutex);
         for (;;) {
-            state->changed.wait(lock, [&] { return !state->jobs.empty() || state->stopping; });
+            lock.Wait(state->changed, [&]() REQUIRES(state->mutex) {
+                return !state->jobs.empty() || state->stopping;
+            });
             if (state->jobs.empty())
                 return;
             Job job = std::move(state->jobs.front());
             state->jobs.pop_front();
             state->busy = true;
-            lock.unlock();
+            lock.Unlock();
             std::function<void()> done = job();
-            lock.lock();
+            lock.Lock();
             state->busy = false;
             // Posted under the lock, so that the receiver cannot go meanwhile.
             if (state->receiver != nullptr && done)

@@ -24,8 +24,8 @@ TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
       escape_(QKeySequence(Qt::Key_Escape), this),
       showResults_(QKeySequence(Qt::CTRL | Qt::Key_R), this),
       history_(history::DefaultHistoryPath()), cycles_(system, [this] {
-          // From the cycle's thread: the news is taken on the window's, when its turn comes.
-          QMetaObject::invokeMethod(this, app::Guarded(this, &TTestDiskForm::TakeCycleNews),
+          // From the cycle's thread: the update is taken on the window's thread, when its turn comes.
+          QMetaObject::invokeMethod(this, app::Guarded(this, &TTestDiskForm::TakeCycleUpdates),
                                     Qt::QueuedConnection);
       }) {
     move(210, 108);
@@ -96,7 +96,7 @@ void TTestDiskForm::StartCycle() {
     watch_.start();
 }
 
-void TTestDiskForm::TakeCycleNews() {
+void TTestDiskForm::TakeCycleUpdates() {
     const auto ended = cycles_.Take(messages_, test_);
     const results_window::WriteTarget target{
         test_.WriteLimit > 0 ? test_.WriteLimit : test_.Figures.FreeAtStart, test_.WriteLimit > 0};

@@ -77,7 +77,7 @@ private:
     void MemorySizeChange();
     void RunTestButtonClick();
     void StartCycle();
-    void TakeCycleNews();
+    void TakeCycleUpdates();
     void CycleEnded(const test_cycle::CycleThread::Ended& ended);
     void Idle();
     void WatchTheVolume();

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+namespace qt_messages {
 namespace {
 
 // Qt calls the handler from any thread, and takes nothing but a function.
@@ -50,3 +51,5 @@ void SilenceQtMessages(const char* program) {
     HeldMessages().program = program;
     qInstallMessageHandler(Handle);
 }
+
+} // namespace qt_messages

@@ -25,7 +25,7 @@ namespace {
 
 // About four frames: the graph keeps up with the eye. A graph that takes long to draw (a
 // slow machine, a long profile) is drawn less often, so that drawing takes at most about a
-// fiftieth of the window's thread, which takes the cycle's news; at least once a second.
+// fiftieth of the window's thread, which takes the cycle's updates; at least once a second.
 constexpr qint64 kRedrawMilliseconds = 60;
 constexpr qint64 kCostShare = 50;
 constexpr qint64 kLongestRedrawMilliseconds = 1000;
@@ -99,7 +99,7 @@ void ResultsWindow::ConnectHandlers() {
             app::Guarded(this, &ResultsWindow::ShowSelected));
     connect(chart_, &chart::RateChart::savePictureRequested, this,
             app::Guarded(this, &ResultsWindow::AskWhereToSavePicture));
-    // After the table's model, which takes the history's news first.
+    // After the table's model, which takes the history's events first.
     connect(&history_, &history::History::loaded, this,
             app::Guarded(this, &ResultsWindow::HistoryLoaded));
     connect(&history_, &history::History::added, this,

@@ -48,8 +48,15 @@ public:
     template <typename Ready> void Wait(std::condition_variable& changed, Ready ready) {
         changed.wait(lock_, ready);
     }
-    // Lets the mutex go before the scope ends; nothing guarded is to be touched after.
+    // The same, for at most timeout; whether ready() held.
+    template <typename Duration, typename Ready>
+    bool WaitFor(std::condition_variable& changed, Duration timeout, Ready ready) {
+        return changed.wait_for(lock_, timeout, ready);
+    }
+    // Lets the mutex go before the scope ends, or until Lock; nothing guarded is to be touched
+    // meanwhile.
     void Unlock() RELEASE() { lock_.unlock(); }
+    void Lock() ACQUIRE() { lock_.lock(); }
 
 private:
     std::unique_lock<std::mutex> lock_;
