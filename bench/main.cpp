@@ -16,8 +16,11 @@
 //                       [--no-window] [--volumes KIND,...] [--read-check] [--history]
 //   testdiskspeed_bench --event-gaps [--runs N] [--buffer KB]...
 //   testdiskspeed_bench --unreadable [--runs N] [--buffer KB]...
+//   testdiskspeed_bench --startup [--runs N]
 //
 // --read-check: only the compare's cost, on the tmpfs. --history: only the history.
+// --startup: only the window program's start-up to its window drawn, beside a bare Qt
+// window's, on the X display (xvfb-run -a gives one).
 
 #include "dd_run.h"
 #include "fio_run.h"
@@ -25,6 +28,7 @@
 #include "loop_run.h"
 #include "measurement.h"
 #include "read_check_run.h"
+#include "startup_run.h"
 #include "tool_run.h"
 #include "unreadable_run.h"
 #include "volumes/ext4_image.h"
@@ -383,6 +387,7 @@ int PrintUsage(std::FILE* out, int status) {
                  "                           [--read-check] [--history]\n"
                  "       testdiskspeed_bench --event-gaps [--runs N] [--buffer KB]...\n"
                  "       testdiskspeed_bench --unreadable [--runs N] [--buffer KB]...\n"
+                 "       testdiskspeed_bench --startup [--runs N]\n"
                  "KIND: directory, tmpfs, loop, slow\n");
     return status;
 }
@@ -401,6 +406,7 @@ int main(int argc, char** argv) {
     std::string kinds = "directory,tmpfs,loop,slow";
     bool eventGaps = false;
     bool unreadable = false;
+    bool startup = false;
     const auto wanted = [&kinds](const std::string& kind) {
         return ("," + kinds + ",").find("," + kind + ",") != std::string::npos;
     };
@@ -425,6 +431,8 @@ int main(int argc, char** argv) {
             eventGaps = true;
         else if (!std::strcmp(argv[i], "--unreadable"))
             unreadable = true;
+        else if (!std::strcmp(argv[i], "--startup"))
+            startup = true;
         else if (!std::strcmp(argv[i], "--help"))
             return PrintUsage(stdout, 0);
         else if (argv[i][0] == '-')
@@ -446,6 +454,12 @@ int main(int argc, char** argv) {
     if (ownRuntime)
         ::setenv("XDG_RUNTIME_DIR", runtime, 1);
 
+    if (startup) {
+        PrintStartupTimes(runs, TESTDISKSPEED_WINDOW_PROGRAM, TESTDISKSPEED_BARE_WINDOW);
+        if (ownRuntime)
+            ::rmdir(runtime);
+        return 0;
+    }
     if (historyOnly) {
         PrintHistoryBenchmark(directory);
         if (ownRuntime)

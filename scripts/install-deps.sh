@@ -23,6 +23,8 @@ if $tests; then
     # Ext4 images, what checks what is installed and packaged, the screenshot.
     packages+=(e2fsprogs desktop-file-utils appstream man-db groff-base dpkg-dev file)
     packages+=(lintian xvfb xauth xdotool imagemagick squashfs-tools)
+    # The benchmark watches the window program's start-up on the display.
+    packages+=(libxcb1-dev libxcb-damage0-dev)
     # The slow volume of the tests and the benchmark.
     packages+=(nbdkit libnbd-bin fuse3)
     # A volume of files whose server can be stopped.
