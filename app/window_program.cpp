@@ -24,10 +24,10 @@ int RunWindowProgram(int argc, char** argv,
     platform::EndingSignals taken;
     qt_messages::SilenceQtMessages("testdiskspeed");
     Application application(argc, argv);
-    UseDesktopIdentity();
     const EndingSignalNotifier ending(taken);
     platform::System system;
     main_window::TTestDiskForm form(system);
+    UseDesktopIdentity(form);
     const TaskBarProgress taskBar(form);
     ClosedWhenDestroyed closedWhenDestroyed(form);
     // A signal to end, or leaving while the volume does not answer, ends the process now:

@@ -143,13 +143,23 @@ private slots:
             QVERIFY(DrawnAtFullSize(normal.toImage()));
     }
 
+    // Drawn or not (a window started minimised is never drawn), the window gets its icon.
+    void windowHasTheApplicationIcon_data() {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("drawn") << true;
+        QTest::newRow("never drawn") << false;
+    }
+
     void windowHasTheApplicationIcon() {
-        app::UseDesktopIdentity();
-        QCOMPARE(QGuiApplication::desktopFileName(), "testdiskspeed");
+        QFETCH(bool, shown);
+        QGuiApplication::setWindowIcon(QIcon());
         main_window::TTestDiskForm form(system_);
-        form.show();
+        app::UseDesktopIdentity(form);
+        QCOMPARE(QGuiApplication::desktopFileName(), "testdiskspeed");
+        if (shown)
+            form.show();
+        QTRY_VERIFY(!form.windowIcon().isNull());
         const QIcon icon = form.windowIcon();
-        QVERIFY(!icon.isNull());
         for (int side : {16, 32, 48, 256}) {
             QVERIFY2(icon.availableSizes().contains(QSize(side, side)),
                      qPrintable(QString::number(side)));
