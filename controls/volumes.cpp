@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <string>
+#include <tuple>
 
 namespace controls {
 
@@ -37,13 +39,21 @@ QStyle::StandardPixmap PictureOf(const SelectorMount& mount) {
 
 std::vector<SelectorMount> SelectorMounts() {
     std::vector<SelectorMount> mounts;
+    // A file system mounted in several places (bind mounts, containers' views) has one drive:
+    // its device tree and udev's database are read once.
+    std::map<std::tuple<std::uint64_t, std::string, std::string>, QString> drives;
     for (const platform::MountEntry& mount : platform::MountTable()) {
-        const platform::Drive drive = platform::DriveOf(mount);
+        const auto [known, added] =
+            drives.try_emplace({mount.deviceNumber, mount.fileSystem, mount.device});
+        if (added) {
+            const platform::Drive drive = platform::DriveOf(mount);
+            known->second = DriveText(QByteArray::fromStdString(drive.name), drive.bytes);
+        }
         mounts.push_back({QFile::decodeName(QByteArray::fromStdString(mount.mountPoint)),
                           QByteArray::fromStdString(mount.fileSystem),
                           QByteArray::fromStdString(mount.device), mount.readOnly,
                           QByteArray::fromStdString(mount.root), mount.deviceNumber,
-                          DriveText(QByteArray::fromStdString(drive.name), drive.bytes)});
+                          known->second});
     }
     return mounts;
 }
@@ -94,10 +104,18 @@ std::vector<Volume> MountedVolumes(const QStyle& style, const QString& alsoRoot)
         if (chosen == nullptr || (chosen->fileSystemRoot != "/" && mount.fileSystemRoot == "/"))
             chosen = &mount;
     }
+    // The style looks each picture up in the icon theme: once for each kind, not each volume.
+    std::map<QStyle::StandardPixmap, QIcon> pictures;
     std::vector<Volume> volumes;
-    for (const SelectorMount& mount : listed)
-        if (standsFor[mount.deviceNumber] == &mount || mount.root == alsoRoot)
-            volumes.push_back(VolumeOf(mount, style));
+    for (const SelectorMount& mount : listed) {
+        if (standsFor[mount.deviceNumber] != &mount && mount.root != alsoRoot)
+            continue;
+        const QStyle::StandardPixmap kind = PictureOf(mount);
+        auto picture = pictures.find(kind);
+        if (picture == pictures.end())
+            picture = pictures.emplace(kind, style.standardIcon(kind)).first;
+        volumes.push_back({mount.root, mount.drive, picture->second});
+    }
     std::sort(volumes.begin(), volumes.end(),
               [](const Volume& a, const Volume& b) { return a.root < b.root; });
     return volumes;
