@@ -16,11 +16,11 @@
 //                       [--no-window] [--volumes KIND,...] [--read-check] [--history]
 //   testdiskspeed_bench --event-gaps [--runs N] [--buffer KB]...
 //   testdiskspeed_bench --unreadable [--runs N] [--buffer KB]...
-//   testdiskspeed_bench --startup [--runs N]
+//   testdiskspeed_bench --startup [--runs N] [--program PATH]
 //
 // --read-check: only the compare's cost, on the tmpfs. --history: only the history.
 // --startup: only the window program's start-up to its window drawn, beside a bare Qt
-// window's, on the X display (xvfb-run -a gives one).
+// window's, on the X display (xvfb-run -a gives one); --program times another build's.
 
 #include "dd_run.h"
 #include "fio_run.h"
@@ -387,7 +387,7 @@ int PrintUsage(std::FILE* out, int status) {
                  "                           [--read-check] [--history]\n"
                  "       testdiskspeed_bench --event-gaps [--runs N] [--buffer KB]...\n"
                  "       testdiskspeed_bench --unreadable [--runs N] [--buffer KB]...\n"
-                 "       testdiskspeed_bench --startup [--runs N]\n"
+                 "       testdiskspeed_bench --startup [--runs N] [--program PATH]\n"
                  "KIND: directory, tmpfs, loop, slow\n");
     return status;
 }
@@ -407,6 +407,7 @@ int main(int argc, char** argv) {
     bool eventGaps = false;
     bool unreadable = false;
     bool startup = false;
+    std::string program = TESTDISKSPEED_WINDOW_PROGRAM;
     const auto wanted = [&kinds](const std::string& kind) {
         return ("," + kinds + ",").find("," + kind + ",") != std::string::npos;
     };
@@ -433,6 +434,8 @@ int main(int argc, char** argv) {
             unreadable = true;
         else if (!std::strcmp(argv[i], "--startup"))
             startup = true;
+        else if (!std::strcmp(argv[i], "--program") && i + 1 < argc)
+            program = argv[++i];
         else if (!std::strcmp(argv[i], "--help"))
             return PrintUsage(stdout, 0);
         else if (argv[i][0] == '-')
@@ -455,7 +458,7 @@ int main(int argc, char** argv) {
         ::setenv("XDG_RUNTIME_DIR", runtime, 1);
 
     if (startup) {
-        PrintStartupTimes(runs, TESTDISKSPEED_WINDOW_PROGRAM, TESTDISKSPEED_BARE_WINDOW);
+        PrintStartupTimes(runs, program, TESTDISKSPEED_BARE_WINDOW);
         if (ownRuntime)
             ::rmdir(runtime);
         return 0;
