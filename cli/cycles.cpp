@@ -100,7 +100,8 @@ std::string CyclesText(std::size_t count) {
 
 // Says once that the history's lock holds cycles back. Returns what else went wrong in
 // keeping them, which ends the run.
-std::optional<std::string> ReportHistoryEvents(HistoryKeeper* history, std::FILE* out, std::FILE* err) {
+std::optional<std::string> ReportHistoryEvents(HistoryKeeper* history, std::FILE* out,
+                                               std::FILE* err) {
     if (!history)
         return std::nullopt;
     const HistoryKeeper::Events events = history->TakeEvents();

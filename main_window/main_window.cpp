@@ -24,7 +24,8 @@ TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
       escape_(QKeySequence(Qt::Key_Escape), this),
       showResults_(QKeySequence(Qt::CTRL | Qt::Key_R), this),
       history_(history::DefaultHistoryPath()), cycles_(system, [this] {
-          // From the cycle's thread: the update is taken on the window's thread, when its turn comes.
+          // From the cycle's thread: the update is taken on the window's thread, when its turn
+          // comes.
           QMetaObject::invokeMethod(this, app::Guarded(this, &TTestDiskForm::TakeCycleUpdates),
                                     Qt::QueuedConnection);
       }) {
