@@ -6,6 +6,7 @@
 #include "desktop_identity.h"
 #include "end_process_now.h"
 #include "ending_signal_notifier.h"
+#include "fonts_ahead.h"
 #include "main_window/main_window.h"
 #include "platform/files/system.h"
 #include "platform/process/front_process.h"
@@ -22,6 +23,7 @@ int RunWindowProgram(int argc, char** argv,
     platform::StayInFront();
     // Before any thread, Qt's own included: they all leave these signals to this one.
     platform::EndingSignals taken;
+    ReadFontConfigurationAhead();
     qt_messages::SilenceQtMessages("testdiskspeed");
     Application application(argc, argv);
     const EndingSignalNotifier ending(taken);

@@ -1,8 +1,8 @@
 # `cpack -G DEB` in a build tree makes a Debian package of what `cmake --install` installs,
-# under /usr, with its library dependencies (Qt's, libmount1 for the mount table) worked out by
-# dpkg-shlibdeps. In place of the LICENSE, which Debian keeps in /usr/share/common-licenses, the
-# package carries Debian's copyright file and changelog; `cmake --install` installs the LICENSE
-# and not those.
+# under /usr, with its library dependencies (Qt's, libmount1 for the mount table,
+# libfontconfig1) worked out by dpkg-shlibdeps. In place of the LICENSE, which Debian keeps in
+# /usr/share/common-licenses, the package carries Debian's copyright file and changelog;
+# `cmake --install` installs the LICENSE and not those.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
 
 find_program(GZIP gzip REQUIRED)

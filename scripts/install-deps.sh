@@ -14,9 +14,10 @@ fi
 # The icon is rendered at build time; a font for the window's text. Qt Charts' CMake package
 # needs Qt OpenGL's, which its Debian package does not pull in. The history is kept through Qt
 # SQL's SQLite driver, a plugin that nothing links to. The mount table is read with util-linux's
-# libmount, found through pkg-config.
+# libmount, found through pkg-config; so is fontconfig, which the window has read its
+# configuration ahead.
 packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev
-    libqt6sql6-sqlite librsvg2-bin fonts-dejavu-core libmount-dev pkg-config)
+    libqt6sql6-sqlite librsvg2-bin fonts-dejavu-core libmount-dev libfontconfig-dev pkg-config)
 if $tests; then
     # Formatting, and the build whose thread-safety analysis checks what a mutex guards.
     packages+=(clang-format clang)
@@ -62,10 +63,11 @@ if ! command -v apt-get >/dev/null; then
     cat >&2 <<'EOF_'
 To build and run, install these, then run this again:
   Fedora:    sudo dnf install cmake gcc-c++ qt6-qtbase-devel qt6-qtcharts-devel mesa-libGL-devel
-                 librsvg2-tools libmount-devel pkgconf
-  Arch:      sudo pacman -S --needed cmake gcc qt6-base qt6-charts librsvg util-linux-libs pkgconf
+                 librsvg2-tools libmount-devel fontconfig-devel pkgconf
+  Arch:      sudo pacman -S --needed cmake gcc qt6-base qt6-charts librsvg util-linux-libs
+                 fontconfig pkgconf
   openSUSE:  sudo zypper install cmake gcc-c++ qt6-base-devel qt6-charts-devel Mesa-libGL-devel
-                 rsvg-convert libmount-devel pkgconf
+                 rsvg-convert libmount-devel fontconfig-devel pkgconf
 EOF_
     ! $tests || echo "The tests need the other commands named above too." >&2
     exit 1

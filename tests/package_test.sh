@@ -60,7 +60,7 @@ contents)
     depends=$(dpkg-deb -f "$deb" Depends)
     names=$(sed 's/ ([^)]*)//g; s/, */\n/g' <<<"$depends")
     for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6sql6 \
-        libqt6sql6-sqlite libstdc++6 libmount1; do
+        libqt6sql6-sqlite libstdc++6 libmount1 libfontconfig1; do
         grep -qxF "$library" <<<"$names" || fail "Depends lacks $library: $depends"
     done
     ! grep -q 'libasan\|libubsan' <<<"$depends" || fail "a sanitizer build was packaged"
