@@ -76,9 +76,14 @@ history::History::Rows HistoryTable::SelectedRows() const {
     return ranges;
 }
 
-// Long paths would push the figures out of sight: a path column is kept to a width of its
-// own, cut off in its middle, where the tool tip has all of it.
+// The figures and the other short columns follow their contents (the rows read and those in
+// view), so that no number is ever cut short; only a long text is, in its middle, where the
+// tool tip has all of it. A path column is kept to a width of its own, so that long paths do
+// not push the rest out of sight.
 void HistoryTable::FitColumns() {
+    QHeaderView* header = horizontalHeader();
+    for (int column = history::kStartColumn; column <= history::kCancelledColumn; ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     resizeColumnsToContents();
     const int widest = fontMetrics().averageCharWidth() * 24;
     for (const int column : {history::kMountPointColumn, history::kDirectoryColumn})
