@@ -30,10 +30,12 @@ std::string LostDataReason(const ReadBackFigures& figures, std::int64_t fileSize
         reason += (reason.empty() ? "" : ". ") + SizeWithBytesText(figures.Wrong()) + " of " +
                   SizeText(figures.checked) + " did not come back as written, the first at " +
                   OffsetText(figures.firstWrong);
+    // Ends on a word or a digit, so that the message takes its period.
     if (figures.keptEstimate > 0)
         reason += "; the drive seems to keep only about " +
-                  SizeWithBytesText(figures.keptEstimate) +
-                  (driveBytes > 0 ? " of the " + DriveSizeText(driveBytes) + " it shows" : "");
+                  SizeWithBytesText(figures.keptEstimate) + " of " +
+                  (driveBytes > 0 ? "the " + DriveSizeText(driveBytes) + " it shows"
+                                  : std::string("what it shows"));
     return reason;
 }
 

@@ -48,7 +48,7 @@ std::string SizeWithBytesText(std::int64_t bytes) {
 
 std::string OffsetText(std::int64_t offset) {
     const std::string byte = "byte " + std::to_string(offset);
-    return offset < 1024 ? byte : SizeText(offset) + " (" + byte + ")";
+    return offset < 1024 ? byte : SizeText(offset) + ", " + byte;
 }
 
 std::string DriveSizeText(std::int64_t bytes) {

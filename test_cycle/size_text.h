@@ -13,8 +13,9 @@ std::string SizeText(std::int64_t bytes);
 // bytes)", "512 B". For a count the user may have to look up or compare.
 std::string SizeWithBytesText(std::int64_t bytes);
 
-// A place in a file: "256 KiB (byte 262144)", "byte 512". The byte's number is what a tool
-// that reads the drive there is given.
+// A place in a file: "256 KiB, byte 262144", "byte 512". The byte's number is what a tool
+// that reads the drive there is given; it comes last, so that a message that ends on it takes
+// its period.
 std::string OffsetText(std::int64_t offset);
 
 // A drive's size as it is sold, in decimal units: "64 GB", "67.1 MB", "2 TB".

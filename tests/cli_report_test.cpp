@@ -386,15 +386,15 @@ private slots:
         QTest::newRow("a read fails")
             << "read"
             << QByteArray(": 768 KiB (786432 bytes) of 1 MiB could not be read (Input/output "
-                          "error), the first at 256 KiB (byte 262144).")
+                          "error), the first at 256 KiB, byte 262144.")
             << true << true << "read" << EIO;
         QTest::newRow("the read-back ends early")
             << "short" << QByteArray(": 512 KiB (524288 bytes) of 1 MiB came back.") << true << true
             << "read" << 0;
         QTest::newRow("a block comes back wrong")
             << "wrong"
-            << QByteArray(": 1 B of 1 MiB did not come back as written, the first at 384 KiB "
-                          "(byte 393216).")
+            << QByteArray(": 1 B of 1 MiB did not come back as written, the first at 384 KiB"
+                          ", byte 393216.")
             << true << true << "verify" << 0;
     }
     void jsonFailedCycle() {
@@ -532,8 +532,8 @@ private slots:
         figures.bufferBytes = 65536;
         if (failed)
             figures.error = reached ? "Could not read file: /media/stick/x: 8 KiB (8195 bytes) of "
-                                      "1 MiB did not come back as written, the first at 4 KiB "
-                                      "(byte 4096)."
+                                      "1 MiB did not come back as written, the first at 4 KiB"
+                                      ", byte 4096."
                                     : "Could not create file: /media/stick/x: Permission denied.";
         if (reached) {
             figures.bytesWritten = 1048576;

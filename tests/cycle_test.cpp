@@ -227,7 +227,7 @@ QString ReadFailure(const std::string& path, qint64 wrong, qint64 checked, qint6
                               QString::fromStdString(SizeText(checked)),
                               QString::fromStdString(OffsetText(first)));
     if (kept > 0)
-        reason += QString("; the drive seems to keep only about %1")
+        reason += QString("; the drive seems to keep only about %1 of what it shows")
                       .arg(QString::fromStdString(SizeWithBytesText(kept)));
     return QString("Could not read file: %1: %2").arg(QString::fromStdString(path), reason);
 }
@@ -676,7 +676,7 @@ private slots:
         QTest::newRow("read: I/O error")
             << "read" << EIO
             << "Could not read file: %1: 12 KiB (12288 bytes) of 20 KiB could not be read "
-               "(Input/output error), the first at 8 KiB (byte 8192)"
+               "(Input/output error), the first at 8 KiB, byte 8192"
             << five << two;
         QTest::newRow("read: the descriptor gone")
             << "read" << EBADF << "Could not read file: %1: Bad file descriptor" << five << two;
@@ -1362,7 +1362,7 @@ private slots:
         QVERIFY(found.unreadable >= 4 * kBlock && found.unreadable < 2 * mib);
         QVERIFY2(
             failure.endsWith(QString(": %1 of 4 MiB could not be read (Input/output "
-                                     "error), the first at 1 MiB (byte %2)")
+                                     "error), the first at 1 MiB, byte %2")
                                  .arg(QString::fromStdString(SizeWithBytesText(found.unreadable)))
                                  .arg(mib)),
             qPrintable(failure));

@@ -67,7 +67,7 @@ private slots:
             << "exact" << qint64(40630288) << "38.7 MiB (40630288 bytes)";
         QTest::newRow("place: at the start") << "place" << qint64(0) << "byte 0";
         QTest::newRow("place: in the first KiB") << "place" << qint64(1023) << "byte 1023";
-        QTest::newRow("place: further") << "place" << qint64(262244) << "256 KiB (byte 262244)";
+        QTest::newRow("place: further") << "place" << qint64(262244) << "256 KiB, byte 262244";
         QTest::newRow("drive: bytes") << "drive" << qint64(999) << "999 B";
         QTest::newRow("drive: a card sold as 64 GB") << "drive" << qint64(64000000000) << "64 GB";
         QTest::newRow("drive: 64 MiB") << "drive" << qint64(64) * 1024 * 1024 << "67.1 MB";
@@ -97,24 +97,25 @@ private slots:
         QTest::newRow("could not be read")
             << qint64(786432) << qint64(0) << qint64(0) << qint64(0)
             << "768 KiB (786432 bytes) of 64 MiB could not be read (Input/output error), the "
-               "first at 1 MiB (byte 1048576)";
+               "first at 1 MiB, byte 1048576";
         QTest::newRow("not as written")
             << qint64(0) << qint64(3) << qint64(0) << qint64(0)
-            << "3 B of 60 MiB did not come back as written, the first at 2 MiB (byte 2097252)";
+            << "3 B of 60 MiB did not come back as written, the first at 2 MiB, byte 2097252";
         QTest::newRow("both")
             << qint64(4096) << qint64(3) << qint64(0) << qint64(0)
             << "4 KiB (4096 bytes) of 64 MiB could not be read (Input/output error), the first "
-               "at 1 MiB (byte 1048576). 3 B of 60 MiB did not come back as written, the first "
-               "at 2 MiB (byte 2097252)";
+               "at 1 MiB, byte 1048576. 3 B of 60 MiB did not come back as written, the first "
+               "at 2 MiB, byte 2097252";
         QTest::newRow("a counterfeit")
             << qint64(0) << qint64(3) << qint64(40630288) << qint64(64) * 1000 * 1000 * 1000
-            << "3 B of 60 MiB did not come back as written, the first at 2 MiB (byte 2097252); "
+            << "3 B of 60 MiB did not come back as written, the first at 2 MiB, byte 2097252; "
                "the drive seems to keep only about 38.7 MiB (40630288 bytes) of the 64 GB it "
                "shows";
         QTest::newRow("a counterfeit, the drive not known")
             << qint64(0) << qint64(3) << qint64(40630288) << qint64(0)
-            << "3 B of 60 MiB did not come back as written, the first at 2 MiB (byte 2097252); "
-               "the drive seems to keep only about 38.7 MiB (40630288 bytes)";
+            << "3 B of 60 MiB did not come back as written, the first at 2 MiB, byte 2097252; "
+               "the drive seems to keep only about 38.7 MiB (40630288 bytes) of what it "
+               "shows";
     }
     void lostDataReason() {
         QFETCH(qint64, unreadable);

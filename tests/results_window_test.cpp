@@ -615,6 +615,56 @@ private slots:
     // What could not be read is marked apart from what came back wrong: a band of a colour of
     // its own where it lies, under a name of its own in the legend, which names each kind only
     // while the run drawn has some; the row counts both as lost.
+    // No figure is ever cut short, in a narrow table too: its columns follow what they hold,
+    // also when a row far wider comes after they were fitted. Only text is elided.
+    void figuresAreNeverCut() {
+        StateFolder state;
+        cycle_record::CycleRecord small = Yesterdays();
+        small.bufferBytes = 1024;
+        small.bytesWritten = small.bytesRead = 1024;
+        small.writeSeconds = small.readSeconds = 1;
+        small.readBack.checked = 1024;
+        {
+            history::HistoryStore store(state.File());
+            QVERIFY(store.Opening().kept);
+            store.Append(small);
+        }
+        history::History history(state.File());
+        results_window::HistoryTable table(history);
+        table.resize(240, 160);
+        table.show();
+        history.Load();
+        QTRY_COMPARE(table.rowCount(), 1);
+        QTRY_VERIFY(!table.Text(0, kWrittenColumn).isEmpty());
+
+        cycle_record::CycleRecord wide = small;
+        wide.timestamp = small.timestamp.addSecs(60);
+        wide.bufferBytes = 1 << 20;
+        wide.bytesWritten = wide.bytesRead = qint64(1023) << 20;
+        wide.writeSeconds = wide.readSeconds = 1e-4;
+        wide.readBack.checked = wide.bytesRead;
+        wide.readBack.damaged = 1000 * 1024;
+        wide.directory = QByteArray(300, 'd').prepend('/');
+        history.Add(wide);
+        QTRY_COMPARE(table.rowCount(), 2);
+        QTRY_COMPARE(table.Text(0, kWrittenColumn), "1023 MiB");
+        QLocale grouping;
+        grouping.setNumberOptions(grouping.numberOptions() & ~QLocale::OmitGroupSeparator);
+        QCOMPARE(table.Text(0, kWriteRateColumn), grouping.toString(10230000.0, 'f', 1));
+        QCOMPARE(table.Text(0, kLostColumn), "1000 KiB");
+        for (int column = history::kStartColumn; column <= kCancelledColumn; ++column)
+            for (int row = 0; row < 2; ++row) {
+                const QModelIndex index = table.Model()->index(row, column);
+                QTRY_VERIFY2(table.sizeHintForIndex(index).width() <= table.columnWidth(column),
+                             qPrintable(QString("%1 in %2 pixels")
+                                            .arg(index.data().toString())
+                                            .arg(table.columnWidth(column))));
+            }
+        // The long directory is what gives way.
+        QVERIFY(table.sizeHintForIndex(table.Model()->index(0, kDirectoryColumn)).width() >
+                table.columnWidth(kDirectoryColumn));
+    }
+
     void unreadableIsMarkedApart_data() {
         QTest::addColumn<Ranges>("wrong");
         QTest::addColumn<Ranges>("unreadable");

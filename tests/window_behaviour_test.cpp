@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(boxes.seen[0].text,
                  "Could not read file: " + rig.FilePath() +
                      ": 4 KiB (4096 bytes) of 256 KiB could not be read (Input/output error), "
-                     "the first at 40 KiB (byte 40960).");
+                     "the first at 40 KiB, byte 40960.");
         QCOMPARE(rig.Lines().size(), 9);
         QCOMPARE(rig.Lines().at(6), Line(test_cycle::ReadProgressLine(63 * kBuffer)));
         QVERIFY(rig.run->isEnabled());
