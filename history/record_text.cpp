@@ -38,16 +38,24 @@ QString LostText(const cycle_record::CycleRecord& record) {
     return record.ReadBackCompared() ? Size(record.readBack.Lost()) : QString();
 }
 
-// Which phase a failed cycle failed in: its step says, and a record without one failed in the
-// last phase it reported.
+// Which phase a failed cycle failed in. Its step says; the history keeps none, but the
+// cycle's messages start with a fixed text of their step; a message of neither kind, after
+// the phase that moved something last.
 bool FailedWriting(const cycle_record::CycleRecord& record) {
     if (record.error.isEmpty())
         return false;
     const QString& step = record.errorStep;
-    if (step.isEmpty())
-        return !record.ReadReported();
-    return step == QLatin1String("create") || step == QLatin1String("write") ||
-           step == QLatin1String("flush");
+    if (!step.isEmpty())
+        return step == QLatin1String("create") || step == QLatin1String("write") ||
+               step == QLatin1String("flush");
+    for (const char* reading : {"Could not open file: ", "Could not read file: "})
+        if (record.error.startsWith(QLatin1String(reading)))
+            return false;
+    for (const char* writing :
+         {"Could not create file: ", "Could not remove file: ", "Could not write file: "})
+        if (record.error.startsWith(QLatin1String(writing)))
+            return true;
+    return !(record.ReadReported() || record.readSeconds > 0 || record.bytesRead > 0);
 }
 
 QString WriteRateText(const cycle_record::CycleRecord& record) {

@@ -204,8 +204,16 @@ private slots:
         QTest::newRow("reopening") << "open" << false << false << true;
         QTest::newRow("read") << "read" << true << false << true;
         QTest::newRow("compare") << "verify" << true << false << true;
-        QTest::newRow("an earlier record, read reported") << "" << true << false << true;
-        QTest::newRow("an earlier record, write alone") << "" << false << true << false;
+        // The history keeps no step: its message's fixed text says, else the phase reached.
+        QTest::newRow("kept: reopening") << "kept: Could not open file: " << false << false << true;
+        QTest::newRow("kept: read") << "kept: Could not read file: " << false << false << true;
+        QTest::newRow("kept: create") << "kept: Could not create file: " << true << true << false;
+        QTest::newRow("kept: remove") << "kept: Could not remove file: " << false << true << false;
+        QTest::newRow("kept: write") << "kept: Could not write file: " << true << true << false;
+        QTest::newRow("kept: another message, the read reached")
+            << "kept: Out of memory" << true << false << true;
+        QTest::newRow("kept: another message, the write alone")
+            << "kept: Out of memory" << false << true << false;
     }
     void failedPhase() {
         using namespace history;
@@ -215,16 +223,22 @@ private slots:
         QFETCH(bool, readFailed);
         cycle_record::CycleRecord record = SampleRecord();
         record.errorStep = step;
+        if (step.startsWith("kept: ")) {
+            record.errorStep.clear();
+            record.error = step.mid(6) + "/mnt/usb/x: Input/output error";
+        }
         if (!writeFailed && !readFailed)
             record.error.clear();
-        record.readSeconds = 0.5;
-        if (!readReported)
-            record.readProfile.clear();
+        // The history's rows come without their profiles.
+        record.readProfile.clear();
+        record.readSeconds = readReported ? 0.5 : 0;
+        record.bytesRead = readReported ? 4096 : 0;
         const QStringList texts = TableTexts(record);
         const QString write = QLocale().toString(381.5, 'f', 1);
-        const QString read = writeFailed  ? QString()
-                             : readFailed ? QStringLiteral("Failed")
-                                          : QLocale().toString(0.008, 'f', 3);
+        const QString read = writeFailed    ? QString()
+                             : readFailed   ? QStringLiteral("Failed")
+                             : readReported ? QLocale().toString(0.008, 'f', 3)
+                                            : QString();
         QCOMPARE(texts[kWriteRateColumn], writeFailed ? QStringLiteral("Failed") : write);
         QCOMPARE(texts[kReadRateColumn], read);
         for (const int column : {kWriteRateColumn, kReadRateColumn})

@@ -590,6 +590,10 @@ private slots:
         rig.ClickRunTest();
         QCOMPARE(boxes.seen.size(), size_t(1));
         QTRY_COMPARE(Cell(window, 0, kLostColumn), "10 B");
+        // The write finished before the read-back failed.
+        QVERIFY(!Cell(window, 0, kWriteRateColumn).isEmpty());
+        QVERIFY(Cell(window, 0, kWriteRateColumn) != "Failed");
+        QCOMPARE(Cell(window, 0, history::kReadRateColumn), "Failed");
         QVERIFY(Cell(window, 0, kErrorColumn)
                     .endsWith("the first at " +
                               QString::fromStdString(test_cycle::OffsetText(bad + 100)) + "."));
@@ -711,6 +715,10 @@ private slots:
         QVERIFY(shown);
         QTRY_COMPARE(shown->Table()->rowCount(), 1);
         QTRY_COMPARE(Cell(*shown, 0, kLostColumn), Size(back.Lost()));
+        // Read back from the history, which keeps no step: the write finished, the read failed.
+        QCOMPARE(Cell(*shown, 0, kWriteRateColumn), QLocale().toString(4.0, 'f', 2));
+        QCOMPARE(Cell(*shown, 0, history::kReadRateColumn),
+                 back.Lost() > 0 ? QString("Failed") : QLocale().toString(8.0, 'f', 2));
         const chart::RateChart& chart = *shown->Chart();
         QTRY_COMPARE(LegendNames(chart), legend);
         QCOMPARE(chart.WrongData()->upperSeries()->points().size(), 4 * qsizetype(wrong.size()));
