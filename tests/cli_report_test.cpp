@@ -385,16 +385,16 @@ private slots:
             << "open" << QByteArray(": Bad file descriptor.") << true << false << "open" << EBADF;
         QTest::newRow("a read fails")
             << "read"
-            << QByteArray(": 786432 of 1048576 bytes could not be read (Input/output error), the "
-                          "first at byte 262144.")
+            << QByteArray(": 768 KiB (786432 bytes) of 1 MiB could not be read (Input/output "
+                          "error), the first at 256 KiB, byte 262144.")
             << true << true << "read" << EIO;
         QTest::newRow("the read-back ends early")
-            << "short" << QByteArray(": 524288 of 1048576 bytes came back.") << true << true
+            << "short" << QByteArray(": 512 KiB (524288 bytes) of 1 MiB came back.") << true << true
             << "read" << 0;
         QTest::newRow("a block comes back wrong")
             << "wrong"
-            << QByteArray(": 1 of 1048576 bytes did not come back as written, the first at byte "
-                          "393216.")
+            << QByteArray(": 1 B of 1 MiB did not come back as written, the first at 384 KiB"
+                          ", byte 393216.")
             << true << true << "verify" << 0;
     }
     void jsonFailedCycle() {
@@ -539,8 +539,9 @@ private slots:
         figures.volume = {mountPoint, "vfat", "/dev/sdb1", "SanDisk \"Ultra\"", 32010928128};
         figures.bufferBytes = 65536;
         if (failed)
-            figures.error = reached ? "Could not read file: /media/stick/x: 8195 of 1048576 bytes "
-                                      "did not come back as written, the first at byte 4096."
+            figures.error = reached ? "Could not read file: /media/stick/x: 8 KiB (8195 bytes) of "
+                                      "1 MiB did not come back as written, the first at 4 KiB"
+                                      ", byte 4096."
                                     : "Could not create file: /media/stick/x: Permission denied.";
         figures.errorStep = step;
         figures.errorNumber = errorNumber;
