@@ -10,11 +10,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QFutureWatcher>
-#include <QScrollBar>
 #include <QStylePainter>
 #include <QTimer>
-
-#include <algorithm>
 
 namespace controls {
 
@@ -46,10 +43,6 @@ void VolumeSelector::showPopup() {
         setCurrentIndex(findData(shown));
         reloading_ = false;
         tellSpace();
-        // Wide enough for every entry whole, however narrow the box.
-        const int frame =
-            2 * view()->frameWidth() + view()->verticalScrollBar()->sizeHint().width();
-        view()->setMinimumWidth(std::max(width(), view()->sizeHintForColumn(0) + frame));
         QComboBox::showPopup();
     });
 }

@@ -16,8 +16,8 @@ struct VolumeFacts;
 // directory last visited there, else to its root. It follows the directory list onto whatever
 // volume that enters, and lists that volume even where it would leave it out otherwise. Each
 // entry's tool tip shows its whole text and the volume's free and total space. The closed box
-// cuts the mount point short rather than the drive; the open list is as wide as its widest
-// entry.
+// cuts the mount point short rather than the drive; the open list, as Qt sizes it, shows every
+// entry whole.
 //
 // The list comes from the mount table and the drives from the kernel's device tree and udev's
 // database; what only the volume itself can tell (its space) is asked of it off the window's
