@@ -113,35 +113,37 @@ private slots:
         rig.Choose(choice);
         QCOMPARE(rig.form.TestState().WriteLimit, choice == "64 MiB" ? 64 * kMiB : 0);
         rig.system.capacity = capacity;
-        rig.system.transferDelay = 1ms; // a phase of several frames
+        rig.system.transferDelay = 1ms; // the window has had news of the cycle by the 40th
 
-        // What the results window's progress line says while the write phase runs.
+        // What the results window's progress line and the task bar say in the midst of the
+        // write phase: the cycle waits at its 40th transfer, 20 MiB in, until both have caught
+        // up with it. The bar's write half is the line's share, of the same target.
         auto& results = rig.form.ShowResults();
         auto* progress = results.findChild<QLabel*>("PhaseProgress");
-        QStringList said;
-        rig.system.onTransfer = [&] {
-            OnWindowThread([&] {
-                if (progress->isVisible() && progress->text().startsWith("Writing: "))
-                    said << progress->text();
-            });
-        };
         QSignalSpy shares(&rig.form, &main_window::TTestDiskForm::progressChanged);
+        const auto percentSaid = [&] {
+            return progress->text().section(' ', 1, 1).chopped(1).toInt(); // "Writing: 42% of"
+        };
+        const auto caughtUp = [&] {
+            return progress->isVisible() && progress->text().startsWith("Writing: ") &&
+                   percentSaid() > 0 && !shares.isEmpty() &&
+                   static_cast<int>(shares.last()[0].toDouble() * 200) == percentSaid();
+        };
+        QString said;
+        int transfers = 0;
+        rig.system.onTransfer = [&] {
+            if (++transfers == 40)
+                OnWindowThread([&] {
+                    QTRY_VERIFY2_WITH_TIMEOUT(caughtUp(), qPrintable(progress->text()), 30000);
+                    said = progress->text();
+                });
+        };
         const ErrorBoxRecorder boxes(&rig.form);
         ClickRunTestAndWait(rig.form);
         QCOMPARE(boxes.seen.size(), std::size_t(0));
         QCOMPARE(rig.form.TestState().Figures.BytesWritten, written);
         QCOMPARE(rig.form.TestState().Figures.BytesRead, written);
-
-        QVERIFY(!said.isEmpty());
-        for (const QString& text : said)
-            QVERIFY2(text.contains(progressOf), qPrintable(text));
-        // The write's half of the task bar's one fill is measured against the same target:
-        // it ends near its middle, not at a sliver of a large volume's space.
-        double writeHalf = 0;
-        for (const QList<QVariant>& share : shares)
-            if (share[0].toDouble() <= 0.5)
-                writeHalf = std::max(writeHalf, share[0].toDouble());
-        QVERIFY2(writeHalf > 0.3, qPrintable(QString::number(writeHalf)));
+        QVERIFY2(said.contains(progressOf), qPrintable(said));
     }
 
     void choiceSurvivesANewWindow() {
