@@ -34,7 +34,7 @@ private slots:
             QVERIFY2(!AccessibleText(control, QAccessible::Name).isEmpty(),
                      qPrintable(control->objectName()));
         }
-        QCOMPARE(controls, 11); // the specified nine, and the test size with its label
+        QCOMPARE(controls, 11); // the nine of the original window, and the test size with its label
     }
 
     void namesSayWhatControlsHold_data() {
