@@ -63,8 +63,11 @@ QString DriveText(const QByteArray& name, std::int64_t bytes) {
         size /= 1000;
         ++unit;
     }
-    // Whole units from 10 up, as drives are labelled; one decimal below.
-    const QString figure = QLocale().toString(size, 'f', unit > 0 && size < 9.95 ? 1 : 0);
+    // Whole units from 10 up, as drives are labelled; one decimal below, unless it is a zero.
+    const QLocale locale;
+    QString figure = locale.toString(size, 'f', unit > 0 && size < 9.95 ? 1 : 0);
+    if (figure.endsWith(locale.decimalPoint() + locale.zeroDigit()))
+        figure.chop(locale.decimalPoint().size() + locale.zeroDigit().size());
     return (text.isEmpty() ? QString() : text + ", ") + figure + " " + kUnits[unit];
 }
 

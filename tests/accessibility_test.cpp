@@ -59,7 +59,7 @@ private slots:
             QVERIFY2(!AccessibleText(control, QAccessible::Name).isEmpty(),
                      qPrintable(control->objectName()));
         }
-        QCOMPARE(controls, 9);
+        QCOMPARE(controls, 11); // the nine of the original window, and the test size with its label
     }
 
     void namesSayWhatControlsHold_data() {
@@ -81,6 +81,8 @@ private slots:
                                     << "Run Continuous";
         QTest::newRow("label") << "BufferSizeTag"
                                << "Buffer Size: 512 KB";
+        QTest::newRow("test size label") << "TestSizeTag"
+                                         << "Test size:";
     }
     void namesSayWhatControlsHold() {
         QFETCH(QString, control);
@@ -97,6 +99,20 @@ private slots:
         QVERIFY(!volumes->currentText().isEmpty());
         QCOMPARE(AccessibleText(volumes, QAccessible::Name), volumes->currentText());
         QCOMPARE(AccessibleText(volumes, QAccessible::Description), "Volume to test");
+    }
+
+    // Named as the volume box is, with the label it is known by beside it.
+    void testSizeSaysWhatItIsFor() {
+        main_window::TTestDiskForm form(system_);
+        auto* size = form.findChild<QComboBox*>("TestSize");
+        QCOMPARE(size->accessibleName(), "Test size");
+        QCOMPARE(AccessibleText(size, QAccessible::Name), "Fill the volume");
+        QCOMPARE(AccessibleText(size, QAccessible::Description),
+                 "How much a test writes and reads back");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(size);
+        const auto labels = accessible->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels[0].first->object(), form.findChild<QLabel*>("TestSizeTag"));
     }
 
     void sliderTellsTheBufferSize_data() {
