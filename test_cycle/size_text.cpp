@@ -53,7 +53,20 @@ std::string OffsetText(std::int64_t offset) {
 
 std::string DriveSizeText(std::int64_t bytes) {
     static const char* const kUnits[] = {"B", "kB", "MB", "GB", "TB", "PB", "EB"};
-    return Scaled(bytes, 1000, kUnits);
+    double size = static_cast<double>(bytes);
+    int unit = 0;
+    while (size >= 999.5 && unit < 6) {
+        size /= 1000;
+        ++unit;
+    }
+    // Whole units from 10 up, as drives are labelled (a card of 31.9 GB is sold as 32 GB);
+    // one decimal below, unless it is a zero.
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", unit > 0 && size < 9.95 ? 1 : 0, size);
+    std::string number = text;
+    if (number.size() > 2 && number.compare(number.size() - 2, 2, ".0") == 0)
+        number.erase(number.size() - 2);
+    return number + " " + kUnits[unit];
 }
 
 } // namespace test_cycle

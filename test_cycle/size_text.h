@@ -18,7 +18,7 @@ std::string SizeWithBytesText(std::int64_t bytes);
 // its period.
 std::string OffsetText(std::int64_t offset);
 
-// A drive's size as it is sold, in decimal units: "64 GB", "67.1 MB", "2 TB".
+// A drive's size as it is sold, in decimal units: "32 GB", "67 MB", "1.5 TB".
 std::string DriveSizeText(std::int64_t bytes);
 
 } // namespace test_cycle

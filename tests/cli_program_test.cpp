@@ -830,9 +830,9 @@ private slots:
                  qPrintable(message));
         // Read on to the end, where it tells what the drive seems to keep.
         if (volume == "counterfeit") {
-            // The drive's size as it would be sold: 64 MiB is 67.1 MB.
+            // The drive's size as it would be sold: 64 MiB is 67 MB.
             QVERIFY2(message.contains(" did not come back as written, the first at ") &&
-                         message.endsWith(" of the 67.1 MB it shows."),
+                         message.endsWith(" of the 67 MB it shows."),
                      qPrintable(message));
             QCOMPARE(object["bytes_read"].toInteger(), object["bytes_written"].toInteger());
             QVERIFY(object["bytes_misplaced"].toInteger() > 0);

@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(
             QString::fromStdString(failure),
             QString("Could not read file: %1: %2 of %3 did not come back as written, the first at "
-                    "%4; the drive seems to keep only about %5 of the 67.1 MB it shows")
+                    "%4; the drive seems to keep only about %5 of the 67 MB it shows")
                 .arg(QString::fromStdString(path),
                      QString::fromStdString(SizeWithBytesText(found.Wrong())),
                      QString::fromStdString(SizeText(test.Figures.BytesRead)),

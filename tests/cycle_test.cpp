@@ -1324,9 +1324,9 @@ private slots:
                              .arg(QString::fromStdString(SizeWithBytesText(unreadable)),
                                   QString::fromStdString(SizeText(length)),
                                   QString::fromStdString(OffsetText(expected.front().start)));
-        // The drive's size as sold: 16 MiB is 16.8 MB.
+        // The drive's size as sold: 16 MiB is 17 MB.
         if (keepsLess)
-            reason += QString("; the drive seems to keep only about %1 of the 16.8 MB it shows")
+            reason += QString("; the drive seems to keep only about %1 of the 17 MB it shows")
                           .arg(QString::fromStdString(SizeWithBytesText(kept)));
         QCOMPARE(
             failure,

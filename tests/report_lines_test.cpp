@@ -70,7 +70,7 @@ private slots:
         QTest::newRow("place: further") << "place" << qint64(262244) << "256 KiB, byte 262244";
         QTest::newRow("drive: bytes") << "drive" << qint64(999) << "999 B";
         QTest::newRow("drive: a card sold as 64 GB") << "drive" << qint64(64000000000) << "64 GB";
-        QTest::newRow("drive: 64 MiB") << "drive" << qint64(64) * 1024 * 1024 << "67.1 MB";
+        QTest::newRow("drive: 64 MiB") << "drive" << qint64(64) * 1024 * 1024 << "67 MB";
         QTest::newRow("drive: rounds up into the next unit")
             << "drive" << qint64(999600000) << "1 GB";
         QTest::newRow("drive: 2 TB sold, as its sectors count")
