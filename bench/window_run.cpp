@@ -23,9 +23,12 @@ namespace {
 // the click.
 Measurement RunFromWindow(const std::string& directory, int bufferSize, bool resultsOpen,
                           const std::function<void(main_window::TTestDiskForm&)>& ready) {
-    // The history of these cycles is the benchmark's own, gone with it.
+    // The history of these cycles is the benchmark's own, gone with it; the user's test size
+    // is not read.
     const QTemporaryDir state;
+    const QTemporaryDir config;
     qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     const OffscreenApplication application;
     platform::System system;
     main_window::TTestDiskForm form(system);

@@ -18,15 +18,15 @@ AxisScale RoundScale(double maxUnits, QString unit, double divisor) {
     return {std::move(unit), divisor, steps * step, static_cast<int>(steps) + 1, decimals};
 }
 
-constexpr double kMegabyte = 1024.0 * 1024;
+constexpr double kMebibyte = 1024.0 * 1024;
 
 AxisScale RateScale(double bytesPerSecond) {
-    return RoundScale(bytesPerSecond / kMegabyte, "MB/sec", kMegabyte);
+    return RoundScale(bytesPerSecond / kMebibyte, "MiB/s", kMebibyte);
 }
 
 LogScale LogRateScale(double slowestBytesPerSecond, double fastestBytesPerSecond) {
-    const double slowest = slowestBytesPerSecond / kMegabyte;
-    const double fastest = fastestBytesPerSecond / kMegabyte;
+    const double slowest = slowestBytesPerSecond / kMebibyte;
+    const double fastest = fastestBytesPerSecond / kMebibyte;
     if (!(slowest > 0) || !(fastest >= slowest) || !std::isfinite(fastest))
         return {0.1, 1000};
     // A rate a rounding error past a power of ten still has it as its bound.

@@ -7,7 +7,7 @@ namespace chart {
 // An axis from 0 to a round value past the largest figure, in steps of 1, 2 or 5 times a
 // power of ten of its unit.
 struct AxisScale {
-    QString unit;   // "MB/sec", "MiB" or "GiB"
+    QString unit;   // "MiB/s", "MiB" or "GiB"
     double divisor; // bytes (per second) in one unit
     double top;     // in units
     int ticks;      // lines from 0 to top, both included
@@ -17,11 +17,11 @@ struct AxisScale {
 // Round values for at most maxUnits units, ticks about every fifth of the way.
 AxisScale RoundScale(double maxUnits, QString unit, double divisor);
 
-// The rate axis for rates up to bytesPerSecond, in MB/sec (1024 KB a second), the unit of the
+// The rate axis for rates up to bytesPerSecond, in MiB/s, the unit of the
 // graph and the table alike.
 AxisScale RateScale(double bytesPerSecond);
 
-// A logarithmic rate axis, in MB/sec: from the power of ten at or below the slowest rate to the
+// A logarithmic rate axis, in MiB/s: from the power of ten at or below the slowest rate to the
 // one at or above the fastest.
 struct LogScale {
     double low;

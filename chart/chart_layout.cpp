@@ -106,8 +106,10 @@ ChartLayout LayOut(const std::vector<DrawnRun>& runs) {
     const std::size_t count = std::min<std::size_t>(runs.size(), kMostRunsDrawn);
     ChartLayout layout;
     for (std::size_t at = 0; at < count; ++at)
-        layout.stretches.push_back(
-            {runs[at].name, {RateSegments(runs[at].write), RateSegments(runs[at].read)}});
+        layout.stretches.push_back({runs[at].name,
+                                    {RateSegments(runs[at].write), RateSegments(runs[at].read)},
+                                    {FiguresOf(runs[at].write), FiguresOf(runs[at].read)},
+                                    runs[at].lostBytes});
     Scale(layout, ExtremesOf(runs, layout.stretches));
     const RatePlace place = layout.logarithmic
                                 ? RatePlace{layout.rate.divisor, layout.log.low, layout.log.high}

@@ -24,9 +24,10 @@ struct DrawnRun {
     std::vector<test_cycle::ProfilePoint> read;
     std::vector<test_cycle::FileRange> wrong;
     std::vector<test_cycle::FileRange> unreadable;
+    std::int64_t lostBytes = -1; // that did not come back as written; -1: nothing compared
 };
 
-// What the graph shows of its runs, in its axes' units (the file's unit along, MB/sec up),
+// What the graph shows of its runs, in its axes' units (the file's unit along, MiB/s up),
 // worked out before anything is drawn.
 struct ChartLayout {
     // The lines of one run: each stretch's rate flat over the bytes it moved, and each phase's
@@ -39,7 +40,7 @@ struct ChartLayout {
     };
 
     std::vector<Lines> runs; // those drawn, the first kMostRunsDrawn
-    // Each run's name and its phases' stretches, for the table a screen reader reads.
+    // Each run's name, its phases' figures and stretches, for the tables a screen reader reads.
     std::vector<GraphTable::Run> stretches;
     // The rate axis is logarithmic where the rates most of the bytes moved at span more than
     // ten times: log holds its bounds, otherwise rate does.

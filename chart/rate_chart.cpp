@@ -91,7 +91,7 @@ RateChart::RateChart(QWidget* parent) : QChartView(parent) {
     logAxis_->setBase(10);
     logAxis_->setLabelFormat("%g");
     logAxis_->setMinorTickCount(8);
-    logAxis_->setTitleText(tr("Rate (MB/sec, logarithmic)"));
+    logAxis_->setTitleText(tr("Rate (MiB/s, logarithmic)"));
     chart->addAxis(fileAxis_, Qt::AlignBottom);
     chart->addAxis(linearAxis_, Qt::AlignLeft);
     chart->addAxis(logAxis_, Qt::AlignLeft);
@@ -267,14 +267,21 @@ void RateChart::ShowScales(const ChartLayout& layout) {
     }
 }
 
-// A reader that walks the table is told that it is another.
+// A reader that walks either table, the runs' or, its last child, the stretches', is told that
+// it is another.
 void RateChart::TellScreenReader() {
     if (!QAccessible::isActive())
         return;
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(this);
-    if (accessible && accessible->tableInterface()) {
-        QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
-        QAccessible::updateAccessibility(&reset);
+    if (!accessible || !accessible->tableInterface())
+        return;
+    QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&reset);
+    QAccessibleInterface* stretches = accessible->child(accessible->childCount() - 1);
+    if (stretches && stretches->tableInterface()) {
+        QAccessibleTableModelChangeEvent again(stretches,
+                                               QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&again);
     }
 }
 

@@ -22,13 +22,13 @@ namespace chart {
 // The rate of cycles' write and read phases against the position in the file. One run: each
 // phase a line of its own colour, its average dashed. Several (up to kMostRuns): each run a
 // colour of its own, named in the legend, its write solid and its read dashed. The rate axis
-// is in MB/sec, linear from 0, or logarithmic where the rates drawn span more than ten times.
+// is in MiB/s, linear from 0, or logarithmic where the rates drawn span more than ten times.
 // Text and axes take the palette's colours; the lines read on a light and on a dark base
 // alike. Where data read back was not what was written, a band of a colour of its own marks
 // the stretch of the file, at least a few pixels wide; where it could not be read at all, a
 // hatched band of another. Each is in the legend while there is one. Its context menu copies
 // the picture, or asks for it to be saved as PNG. A screen reader reaches what it draws as a
-// table.
+// table of its runs' phases, and after it a table of their stretches.
 class RateChart : public QChartView {
     Q_OBJECT
 
@@ -59,7 +59,7 @@ public:
     double RateAxisMax() const;
     QString RateAxisTitle() const;
 
-    // What is drawn, for a screen reader: AccessibleRateChart shows it as a table.
+    // What is drawn, for a screen reader: AccessibleRateChart shows it as tables.
     const GraphTable& Table() const { return table_; }
 
     // How long the last Show() and the paint after it took, in nanoseconds.

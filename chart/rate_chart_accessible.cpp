@@ -3,6 +3,7 @@
 #include "rate_chart.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <map>
@@ -10,36 +11,38 @@
 namespace chart {
 namespace {
 
-class ChartCell;
+using Level = GraphTable::Level;
 
-// The graph's rows are not drawn as rows: a cell's place on screen is the graph's.
-class AccessibleChart : public QAccessibleWidget, public QAccessibleTableInterface {
+// One level of the graph's table, read only, its cells made as they are asked for. The graph's
+// rows are not drawn as rows: a cell's place on screen is the graph's.
+class LevelTable : public QAccessibleTableInterface {
 public:
-    explicit AccessibleChart(RateChart* chart) : QAccessibleWidget(chart, QAccessible::Table) {}
-    ~AccessibleChart() override { Forget(); }
+    LevelTable(RateChart* chart, Level level) : chart_(chart), level_(level) {}
+    ~LevelTable() override { Forget(); }
 
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::TableInterface ? static_cast<QAccessibleTableInterface*>(this)
-                                                   : QAccessibleWidget::interface_cast(type);
-    }
+    // The interface the cells belong to.
+    virtual QAccessibleInterface* Self() const = 0;
 
-    const GraphTable& Table() const { return static_cast<RateChart*>(widget())->Table(); }
-
-    int childCount() const override { return rowCount() * columnCount(); }
-    QAccessibleInterface* child(int index) const override {
-        return index < 0 || index >= childCount()
+    const GraphTable* Table() const { return chart_ ? &chart_->Table() : nullptr; }
+    RateChart* Chart() const { return chart_.data(); }
+    Level TableLevel() const { return level_; }
+    int CellCount() const { return rowCount() * columnCount(); }
+    QAccessibleInterface* CellOfChild(int index) const {
+        return index < 0 || index >= CellCount()
                    ? nullptr
                    : cellAt(index / columnCount(), index % columnCount());
     }
-    int indexOfChild(const QAccessibleInterface* child) const override;
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    // Its index as a child; -1 for what is not one of these cells.
+    int IndexOfCell(const QAccessibleInterface* child) const;
 
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override;
-    int rowCount() const override { return Table().Rows(); }
+    int rowCount() const override { return Table() ? Table()->Rows(level_) : 0; }
     int columnCount() const override { return GraphTable::kColumns; }
-    QString columnDescription(int column) const override { return Table().Header(column); }
+    QString columnDescription(int column) const override {
+        return Table() ? Table()->Header(level_, column) : QString();
+    }
     QString rowDescription(int) const override { return {}; }
     // Nothing in the graph is picked.
     int selectedCellCount() const override { return 0; }
@@ -64,14 +67,16 @@ private:
         cells_.clear();
     }
 
+    QPointer<RateChart> chart_;
+    Level level_;
     mutable std::map<int, QAccessible::Id> cells_;
     mutable int generation_ = -1;
 };
 
 class ChartCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
-    ChartCell(const AccessibleChart* table, RateChart* chart, int row, int column)
-        : table_(table), chart_(chart), row_(row), column_(column) {}
+    ChartCell(const LevelTable* table, int row, int column)
+        : table_(table), row_(row), column_(column) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         return type == QAccessible::TableCellInterface
@@ -79,22 +84,20 @@ public:
                    : nullptr;
     }
 
-    bool isValid() const override { return chart_ && row_ < chart_->Table().Rows(); }
+    bool isValid() const override { return table_->Table() && row_ < table_->rowCount(); }
     QObject* object() const override { return nullptr; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(chart_.data());
-    }
+    QAccessibleInterface* parent() const override { return table_->Self(); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text kind) const override {
         return isValid() && (kind == QAccessible::Name || kind == QAccessible::Value)
-                   ? chart_->Table().Cell(row_, column_)
+                   ? table_->Table()->Cell(table_->TableLevel(), row_, column_)
                    : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override { return table_->rect(); }
+    QRect rect() const override { return table_->Self()->rect(); }
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override {
         QAccessible::State state;
@@ -111,35 +114,118 @@ public:
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return parent(); }
 
+    const LevelTable* Table() const { return table_; }
+
 private:
-    const AccessibleChart* table_;
-    QPointer<RateChart> chart_;
+    const LevelTable* table_;
     int row_;
     int column_;
 };
 
-QAccessibleInterface* AccessibleChart::cellAt(int row, int column) const {
-    if (generation_ != Table().Generation()) {
+QAccessibleInterface* LevelTable::cellAt(int row, int column) const {
+    const GraphTable* table = Table();
+    if (!table)
+        return nullptr;
+    if (generation_ != table->Generation()) {
         Forget();
-        generation_ = Table().Generation();
+        generation_ = table->Generation();
     }
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return nullptr;
     const int index = row * columnCount() + column;
     auto found = cells_.find(index);
-    if (found == cells_.end()) {
-        auto* cell = new ChartCell(this, static_cast<RateChart*>(widget()), row, column);
-        found = cells_.emplace(index, QAccessible::registerAccessibleInterface(cell)).first;
-    }
+    if (found == cells_.end())
+        found =
+            cells_
+                .emplace(index,
+                         QAccessible::registerAccessibleInterface(new ChartCell(this, row, column)))
+                .first;
     return QAccessible::accessibleInterface(found->second);
 }
 
-int AccessibleChart::indexOfChild(const QAccessibleInterface* child) const {
-    const QAccessibleTableCellInterface* cell =
-        child ? const_cast<QAccessibleInterface*>(child)->tableCellInterface() : nullptr;
-    return cell && child->parent() == this ? cell->rowIndex() * columnCount() + cell->columnIndex()
-                                           : -1;
+int LevelTable::IndexOfCell(const QAccessibleInterface* child) const {
+    const auto* cell = dynamic_cast<const ChartCell*>(child);
+    return cell && cell->Table() == this ? cell->rowIndex() * columnCount() + cell->columnIndex()
+                                         : -1;
 }
+
+// The second level: every stretch of every phase, reached after the runs' cells.
+class StretchTable : public QAccessibleInterface, public LevelTable {
+public:
+    explicit StretchTable(RateChart* chart) : LevelTable(chart, Level::Stretches) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TableInterface ? static_cast<QAccessibleTableInterface*>(this)
+                                                   : nullptr;
+    }
+    QAccessibleInterface* Self() const override { return const_cast<StretchTable*>(this); }
+
+    bool isValid() const override { return Chart() != nullptr; }
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(Chart());
+    }
+    QAccessibleInterface* child(int index) const override { return CellOfChild(index); }
+    int childCount() const override { return CellCount(); }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return IndexOfCell(child);
+    }
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name)
+            return QCoreApplication::translate("RateChart", "Stretches of the graph");
+        if (kind == QAccessible::Description)
+            return QCoreApplication::translate("RateChart",
+                                               "Each stretch of the file that moved at one rate");
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        QAccessibleInterface* chart = parent();
+        return chart ? chart->rect() : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::Table; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.readOnly = true;
+        return state;
+    }
+};
+
+// The graph itself is the table of its runs; its last child is the table of the stretches.
+class AccessibleChart : public QAccessibleWidget, public LevelTable {
+public:
+    explicit AccessibleChart(RateChart* chart)
+        : QAccessibleWidget(chart, QAccessible::Table), LevelTable(chart, Level::Runs) {}
+    ~AccessibleChart() override {
+        if (stretches_ != 0)
+            QAccessible::deleteAccessibleInterface(stretches_);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TableInterface ? static_cast<QAccessibleTableInterface*>(this)
+                                                   : QAccessibleWidget::interface_cast(type);
+    }
+    QAccessibleInterface* Self() const override { return const_cast<AccessibleChart*>(this); }
+
+    int childCount() const override { return CellCount() + 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == CellCount() ? Stretches() : CellOfChild(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && child == Stretches() ? CellCount() : IndexOfCell(child);
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+private:
+    QAccessibleInterface* Stretches() const {
+        if (stretches_ == 0)
+            stretches_ = QAccessible::registerAccessibleInterface(new StretchTable(Chart()));
+        return QAccessible::accessibleInterface(stretches_);
+    }
+
+    mutable QAccessible::Id stretches_ = 0;
+};
 
 } // namespace
 

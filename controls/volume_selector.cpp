@@ -2,12 +2,15 @@
 
 #include "app/guard/handler_guard.h"
 #include "directory_list.h"
+#include "volume_elision.h"
 #include "volume_probe.h"
 #include "volumes.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QFile>
 #include <QFutureWatcher>
+#include <QStylePainter>
 #include <QTimer>
 
 namespace controls {
@@ -16,6 +19,8 @@ VolumeSelector::VolumeSelector(QWidget* parent) : QComboBox(parent) {
     setIconSize(QSize(16, 16)); // not the style's, which a theme may make taller than the box
     reload();
     connect(this, &QComboBox::activated, this, app::Guarded(this, &VolumeSelector::choose));
+    connect(this, &QComboBox::currentIndexChanged, this,
+            app::Guarded(this, &VolumeSelector::tellSpace));
 }
 
 void VolumeSelector::setDirectoryList(DirectoryList* directories) {
@@ -33,9 +38,58 @@ void VolumeSelector::setDirectoryList(DirectoryList* directories) {
 void VolumeSelector::showPopup() {
     app::Guard([this] {
         const QString shown = currentRoot();
+        reloading_ = true;
         reload();
         setCurrentIndex(findData(shown));
+        reloading_ = false;
+        tellSpace();
         QComboBox::showPopup();
+    });
+}
+
+qint64 VolumeSelector::currentFree() const {
+    const auto known = known_.find(currentRoot());
+    return currentIndex() < 0 || known == known_.end() ? -1 : known->second.free;
+}
+
+void VolumeSelector::askSpace() {
+    if (currentIndex() >= 0)
+        probe(currentRoot());
+}
+
+void VolumeSelector::tellSpace() {
+    if (reloading_)
+        return;
+    const std::pair<QString, qint64> space{currentRoot(), currentFree()};
+    if (space == told_)
+        return;
+    told_ = space;
+    emit spaceChanged(space.second);
+}
+
+QString VolumeSelector::closedText(int width) const {
+    if (currentIndex() < 0)
+        return {};
+    const auto known = known_.find(currentRoot());
+    if (known == known_.end())
+        return currentText();
+    return ElidedVolumeText(fontMetrics(), currentRoot(), known->second.name,
+                            known->second.notAnswering ? kNotAnswering : QString(), width);
+}
+
+// As QComboBox paints itself, with the text made to fit the room beside the picture.
+void VolumeSelector::paintEvent(QPaintEvent*) {
+    app::Guard([this] {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, this);
+        const int picture = option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4;
+        option.currentText = closedText(field.width() - picture - 2);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
     });
 }
 
@@ -91,11 +145,14 @@ void VolumeSelector::answered(const QString& root, const VolumeFacts& facts) {
         return;
     }
     known.notAnswering = false;
+    known.free = facts.storage.isValid() ? facts.storage.bytesAvailable() : -1;
     known.toolTip = VolumeToolTip(VolumeText({root, known.name, {}}), facts.storage);
     if (index >= 0)
         showEntry(index);
-    if (root == currentRoot())
+    if (root == currentRoot()) {
         setToolTip(known.toolTip);
+        tellSpace();
+    }
 }
 
 void VolumeSelector::deadlinePassed(const QString& root) {

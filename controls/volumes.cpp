@@ -2,6 +2,7 @@
 
 #include "platform/devices/drive.h"
 #include "platform/devices/mount_table.h"
+#include "test_cycle/size_text.h"
 
 #include <QFile>
 #include <QLocale>
@@ -66,16 +67,8 @@ QString DriveText(const QByteArray& name, std::int64_t bytes) {
     const QString text = QFile::decodeName(name);
     if (bytes <= 0)
         return text;
-    static const char* const kUnits[] = {"B", "kB", "MB", "GB", "TB", "PB", "EB"};
-    double size = static_cast<double>(bytes);
-    int unit = 0;
-    while (size >= 999.5 && unit + 1 < int(std::size(kUnits))) {
-        size /= 1000;
-        ++unit;
-    }
-    // Whole units from 10 up, as drives are labelled; one decimal below.
-    const QString figure = QLocale().toString(size, 'f', unit > 0 && size < 9.95 ? 1 : 0);
-    return (text.isEmpty() ? QString() : text + ", ") + figure + " " + kUnits[unit];
+    return (text.isEmpty() ? QString() : text + ", ") +
+           QString::fromStdString(test_cycle::DriveSizeText(bytes));
 }
 
 bool IsListed(const SelectorMount& mount) {

@@ -49,6 +49,8 @@ struct CycleRecord {
 
     bool WriteReported() const { return !writeProfile.empty(); }
     bool ReadReported() const { return !readProfile.empty(); }
+    // Whether anything was compared, so that readBack.Lost() says something.
+    bool ReadBackCompared() const { return readBack.checked > 0 || readBack.unreadable > 0; }
 };
 
 } // namespace cycle_record

@@ -100,6 +100,16 @@ QByteArray MetricsText(const CycleRecord& record, const QDateTime& ended) {
                  IfReported(volume.driveBytes > 0, QByteArray::number(volume.driveBytes)));
     writer.Gauge("cycle_success", "1 when the last cycle ran to its end, 0 when it failed.",
                  QByteArray(record.error.isEmpty() ? "1" : "0"));
+    // The failure's kind as labels of an info gauge, so that a fleet sorts its failures by
+    // step and errno without the message; absent after a cycle that ran to its end.
+    writer.Gauge(
+        "cycle_failure_info",
+        "The step of the last cycle that failed and the system's error number behind "
+        "it, empty where none; always 1, present only after a failure.",
+        IfReported(!record.error.isEmpty(), "1"),
+        "phase=\"" + LabelValue(record.errorStep.toUtf8()) + "\",errno=\"" +
+            (record.errorNumber != 0 ? QByteArray::number(record.errorNumber) : QByteArray()) +
+            "\"");
     writer.Gauge("cycle_number", "The last cycle's number in its run, from 1.",
                  QByteArray::number(record.cycle));
     writer.Gauge("cycle_end_timestamp_seconds", "When the last cycle ended, as a Unix time.",

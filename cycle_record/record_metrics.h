@@ -11,7 +11,8 @@ namespace cycle_record {
 // reads it: gauges of the cycle's rates in bytes per second, the bytes each phase moved and
 // its seconds, the bytes read back wrong and those that could not be read at all, the drive
 // under the volume (its name as a label of an info gauge, its size), whether the cycle
-// succeeded, its number in the run and its end as a Unix time, each labelled with the volume's
+// succeeded (and after a failure an info gauge labelled with the step that failed and the
+// errno), its number in the run and its end as a Unix time, each labelled with the volume's
 // mount point, device and file system and the buffer size. A figure of a phase the cycle did
 // not reach, a rate over no time, or a drive not known, is left out.
 QByteArray MetricsText(const CycleRecord& record, const QDateTime& ended);

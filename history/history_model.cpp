@@ -152,11 +152,11 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
         if (index.column() == kStartColumn && !error.isEmpty())
             return failureMark_;
         return {};
-    case Qt::ToolTipRole:
-        // A failure's message whole, anywhere on its row; a long path cut off in its column.
-        if (!error.isEmpty())
-            return error;
-        return IsFigureColumn(index.column()) || text.isEmpty() ? QVariant() : QVariant(text);
+    case Qt::ToolTipRole: {
+        // A long path or message cut off in its column is read whole here.
+        const QString tip = TableToolTip(row->record, index.column(), text);
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     case Qt::TextAlignmentRole:
         return IsFigureColumn(index.column()) ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                               : QVariant(Qt::AlignLeft | Qt::AlignVCenter);

@@ -1,5 +1,8 @@
 #include "record_text.h"
 
+#include "test_cycle/size_text.h"
+
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
@@ -23,12 +26,52 @@ QString CancelledText(const cycle_record::CycleRecord& record) {
     return QStringLiteral("No");
 }
 
+// A size in the locale's decimal point.
+QString Size(qint64 bytes) {
+    return QString::fromStdString(test_cycle::SizeText(bytes))
+        .replace('.', QLocale().decimalPoint());
+}
+
 // The bytes that did not come back as written, wrong or not read at all; nothing where nothing
 // was compared.
 QString LostText(const cycle_record::CycleRecord& record) {
-    if (record.readBack.checked <= 0 && record.readBack.unreadable <= 0)
+    return record.ReadBackCompared() ? Size(record.readBack.Lost()) : QString();
+}
+
+// Which phase a failed cycle failed in. Its step says; the history keeps none, but the
+// cycle's messages start with a fixed text of their step; a message of neither kind, after
+// the phase that moved something last.
+bool FailedWriting(const cycle_record::CycleRecord& record) {
+    if (record.error.isEmpty())
+        return false;
+    const QString& step = record.errorStep;
+    if (!step.isEmpty())
+        return step == QLatin1String("create") || step == QLatin1String("write") ||
+               step == QLatin1String("flush");
+    for (const char* reading : {"Could not open file: ", "Could not read file: "})
+        if (record.error.startsWith(QLatin1String(reading)))
+            return false;
+    for (const char* writing :
+         {"Could not create file: ", "Could not remove file: ", "Could not write file: "})
+        if (record.error.startsWith(QLatin1String(writing)))
+            return true;
+    return !(record.ReadReported() || record.readSeconds > 0 || record.bytesRead > 0);
+}
+
+QString WriteRateText(const cycle_record::CycleRecord& record) {
+    return FailedWriting(record) ? QStringLiteral("Failed")
+                                 : MebibytesPerSecondText(record.bytesWritten, record.writeSeconds);
+}
+
+QString ReadRateText(const cycle_record::CycleRecord& record) {
+    if (FailedWriting(record))
         return {};
-    return Grouping().toString(static_cast<qint64>(record.readBack.Lost()));
+    return record.error.isEmpty() ? MebibytesPerSecondText(record.bytesRead, record.readSeconds)
+                                  : QStringLiteral("Failed");
+}
+
+QString BytesText(qint64 bytes) {
+    return QCoreApplication::translate("RecordText", "%1 bytes").arg(Grouping().toString(bytes));
 }
 
 // An offset or an estimate, empty where there is none.
@@ -40,8 +83,9 @@ QString Figure(double value) {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-QString CsvRate(qint64 bytes, double seconds) {
-    return seconds > 0 ? Figure(static_cast<double>(bytes) / 1024 / seconds) : QString();
+// Per second in units of divisor bytes; empty when no time passed.
+QString CsvRate(qint64 bytes, double seconds, double divisor) {
+    return seconds > 0 ? Figure(static_cast<double>(bytes) / divisor / seconds) : QString();
 }
 
 QString CsvField(const QString& text) {
@@ -60,6 +104,20 @@ QString CsvText(const QString& text) {
     return text;
 }
 
+// The table's figures in the units their column names say, after the JSON lines' fields, so
+// that what reads those by their place reads them as before.
+QStringList ReadableFields(const cycle_record::CycleRecord& record) {
+    const auto size = [](qint64 bytes) {
+        return QString::fromStdString(test_cycle::SizeText(bytes));
+    };
+    return {CsvRate(record.bytesWritten, record.writeSeconds, 1024 * 1024),
+            CsvRate(record.bytesRead, record.readSeconds, 1024 * 1024),
+            size(record.bufferBytes),
+            size(record.bytesWritten),
+            size(record.bytesRead),
+            record.ReadBackCompared() ? size(record.readBack.Lost()) : QString()};
+}
+
 QString Boolean(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
@@ -67,8 +125,8 @@ QString Boolean(bool value) {
 } // namespace
 
 QStringList TableTitles() {
-    return {"Date and time", "Buffer", "Write MB/sec", "Read MB/sec", "Written",
-            "Read",          "Lost",   "Cancelled",    "Mount point", "Directory",
+    return {"Date and time", "Buffer", "Write (MiB/s)", "Read (MiB/s)", "Written",
+            "Read",          "Lost",   "Cancelled",     "Mount point",  "Directory",
             "File system",   "Device", "Error"};
 }
 
@@ -76,7 +134,7 @@ bool IsFigureColumn(int column) {
     return column >= kBufferColumn && column <= kLostColumn;
 }
 
-QString MegabytesPerSecondText(qint64 bytes, double seconds) {
+QString MebibytesPerSecondText(qint64 bytes, double seconds) {
     if (!(seconds > 0))
         return {};
     const double rate = static_cast<double>(bytes) / (1024 * 1024) / seconds;
@@ -85,17 +143,12 @@ QString MegabytesPerSecondText(qint64 bytes, double seconds) {
 }
 
 QStringList TableTexts(const cycle_record::CycleRecord& record) {
-    const QLocale locale = Grouping();
-    // A failed cycle's rates are no result.
-    const bool failed = !record.error.isEmpty();
     return {record.timestamp.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-            locale.toString(record.bufferBytes / 1024) + " KB",
-            failed ? QStringLiteral("Failed")
-                   : MegabytesPerSecondText(record.bytesWritten, record.writeSeconds),
-            failed ? QStringLiteral("Failed")
-                   : MegabytesPerSecondText(record.bytesRead, record.readSeconds),
-            locale.toString(record.bytesWritten),
-            locale.toString(record.bytesRead),
+            Size(record.bufferBytes),
+            WriteRateText(record),
+            ReadRateText(record),
+            Size(record.bytesWritten),
+            Size(record.bytesRead),
             LostText(record),
             CancelledText(record),
             QFile::decodeName(record.volume.mountPoint),
@@ -103,6 +156,28 @@ QStringList TableTexts(const cycle_record::CycleRecord& record) {
             record.volume.fileSystem,
             record.volume.device,
             record.error};
+}
+
+QString TableToolTip(const cycle_record::CycleRecord& record, int column, const QString& text) {
+    const bool failed = !record.error.isEmpty();
+    if (failed &&
+        (column == kStartColumn || column == kErrorColumn || text == QLatin1String("Failed")))
+        return record.error;
+    switch (column) {
+    case kBufferColumn:
+        return BytesText(record.bufferBytes);
+    case kWrittenColumn:
+        return BytesText(record.bytesWritten);
+    case kReadColumn:
+        return BytesText(record.bytesRead);
+    case kLostColumn:
+        return record.ReadBackCompared() ? BytesText(record.readBack.Lost()) : QString();
+    case kWriteRateColumn:
+    case kReadRateColumn:
+        return {};
+    default:
+        return text;
+    }
 }
 
 QByteArray CsvHeader() {
@@ -130,36 +205,43 @@ QByteArray CsvHeader() {
                              "kept_bytes_estimate",
                              "bytes_unreadable",
                              "first_unreadable_byte",
-                             "error"};
+                             "error",
+                             "write_mib_per_sec",
+                             "read_mib_per_sec",
+                             "buffer_size",
+                             "written_size",
+                             "read_size",
+                             "lost_size"};
     return (header.join(',') + "\r\n").toUtf8();
 }
 
 QByteArray CsvLine(const cycle_record::CycleRecord& record) {
-    const QStringList fields{record.timestamp.toUTC().toString(Qt::ISODateWithMs),
-                             QString::number(record.cycle),
-                             CsvText(QFile::decodeName(record.directory)),
-                             CsvText(QFile::decodeName(record.volume.mountPoint)),
-                             CsvText(record.volume.fileSystem),
-                             CsvText(record.volume.device),
-                             QString::number(record.bufferBytes),
-                             QString::number(record.bytesWritten),
-                             Figure(record.writeSeconds),
-                             CsvRate(record.bytesWritten, record.writeSeconds),
-                             Boolean(record.writeCancelled),
-                             QString::number(record.bytesRead),
-                             Figure(record.readSeconds),
-                             CsvRate(record.bytesRead, record.readSeconds),
-                             Boolean(record.readCancelled),
-                             QString::number(record.readBack.checked),
-                             QString::number(record.readBack.Wrong()),
-                             QString::number(record.readBack.misplaced),
-                             QString::number(record.readBack.damaged),
-                             Optional(record.readBack.firstWrong, -1),
-                             Optional(record.readBack.lastWrong, -1),
-                             Optional(record.readBack.keptEstimate, 0),
-                             QString::number(record.readBack.unreadable),
-                             Optional(record.readBack.firstUnreadable, -1),
-                             CsvText(record.error)};
+    QStringList fields{record.timestamp.toUTC().toString(Qt::ISODateWithMs),
+                       QString::number(record.cycle),
+                       CsvText(QFile::decodeName(record.directory)),
+                       CsvText(QFile::decodeName(record.volume.mountPoint)),
+                       CsvText(record.volume.fileSystem),
+                       CsvText(record.volume.device),
+                       QString::number(record.bufferBytes),
+                       QString::number(record.bytesWritten),
+                       Figure(record.writeSeconds),
+                       CsvRate(record.bytesWritten, record.writeSeconds, 1024),
+                       Boolean(record.writeCancelled),
+                       QString::number(record.bytesRead),
+                       Figure(record.readSeconds),
+                       CsvRate(record.bytesRead, record.readSeconds, 1024),
+                       Boolean(record.readCancelled),
+                       QString::number(record.readBack.checked),
+                       QString::number(record.readBack.Wrong()),
+                       QString::number(record.readBack.misplaced),
+                       QString::number(record.readBack.damaged),
+                       Optional(record.readBack.firstWrong, -1),
+                       Optional(record.readBack.lastWrong, -1),
+                       Optional(record.readBack.keptEstimate, 0),
+                       QString::number(record.readBack.unreadable),
+                       Optional(record.readBack.firstUnreadable, -1),
+                       CsvText(record.error)};
+    fields << ReadableFields(record);
     QStringList quoted;
     for (const QString& field : fields)
         quoted << CsvField(field);

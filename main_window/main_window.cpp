@@ -7,6 +7,7 @@
 #include "history/history_path.h"
 #include "platform/files/error.h"
 #include "platform/files/paths.h"
+#include "remembered_test_size.h"
 #include "results_window/results_window.h"
 #include "test_cycle/cycle.h"
 #include "test_cycle/report_lines.h"
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 
 #include <cmath>
+#include <utility>
 
 namespace main_window {
 
@@ -39,6 +41,15 @@ TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
     FormCreate();
     connect(MemorySize, &QSlider::valueChanged, this,
             app::Guarded(this, &TTestDiskForm::MemorySizeChange));
+    TestSize->setWanted(RememberedTestSize());
+    TestSize->offerBelow(TestDrive->currentFree());
+    test_.WriteLimit = TestSize->chosen();
+    connect(TestSize, &controls::TestSizeBox::chosenChanged, this,
+            app::Guarded(this, &TTestDiskForm::TestSizeChange));
+    connect(TestSize, &controls::TestSizeBox::picked, this,
+            app::Guarded(this, &TTestDiskForm::TestSizePicked));
+    connect(TestDrive, &controls::VolumeSelector::spaceChanged, this,
+            app::Guarded(this, &TTestDiskForm::TestDriveSpaceChange));
     connect(RunTestButton, &QPushButton::clicked, this,
             app::Guarded(this, &TTestDiskForm::RunTestButtonClick));
     // A test goes to the directory shown, so none starts while one is still being read.
@@ -71,6 +82,24 @@ void TTestDiskForm::MemorySizeChange() {
     BufferSizeTag->setText(QString("Buffer Size: %1 KB").arg(test_.BufferSize / 1024));
 }
 
+void TTestDiskForm::TestSizeChange(qint64 bytes) {
+    if (running_)
+        nextWriteLimit_ = bytes;
+    else
+        test_.WriteLimit = bytes;
+}
+
+void TTestDiskForm::TestSizePicked(qint64 bytes) {
+    RememberTestSize(bytes);
+}
+
+// The sizes offered follow the volume shown, but not the space a running test takes: they are
+// brought up to date once it has given the space back.
+void TTestDiskForm::TestDriveSpaceChange(qint64 freeBytes) {
+    if (!running_)
+        TestSize->offerBelow(freeBytes);
+}
+
 void TTestDiskForm::RunTestButtonClick() {
     test_.Figures.Cancelled = false;
     cycles_.ForgetCancel();
@@ -84,6 +113,8 @@ void TTestDiskForm::RunTestButtonClick() {
 void TTestDiskForm::StartCycle() {
     test_.Figures.BytesWritten = 0;
     test_.Figures.BytesRead = 0;
+    if (nextWriteLimit_)
+        test_.WriteLimit = *std::exchange(nextWriteLimit_, std::nullopt);
     messages_.Clear();
     messages_.Add(test_cycle::kStartLine);
     const QByteArray directory = TestDirectory->DirectoryBytes();
@@ -103,11 +134,12 @@ void TTestDiskForm::TakeCycleUpdates() {
         test_.WriteLimit > 0 ? test_.WriteLimit : test_.Figures.FreeAtStart, test_.WriteLimit > 0};
     if (results_)
         results_->SetWriteTarget(target);
-    // The task bar shows what the results window says.
-    if (const auto progress = results_window::ProgressOf(
-            test_.Figures.WriteProfile.Points(), test_.Figures.ReadProfile.Points(), target);
+    // The task bar shows what the results window says, in one fill for the whole cycle.
+    const auto& read = test_.Figures.ReadProfile.Points();
+    if (const auto progress =
+            results_window::ProgressOf(test_.Figures.WriteProfile.Points(), read, target);
         progress && !ended)
-        emit progressChanged(progress->share);
+        emit progressChanged(((read.empty() ? 0 : 1) + progress->share) / 2);
     if (ended)
         CycleEnded(*ended);
 }
@@ -141,6 +173,10 @@ void TTestDiskForm::Idle() {
     RunTestButton->setEnabled(!TestDirectory->reading());
     CancelButton->setEnabled(false);
     running_ = false;
+    if (nextWriteLimit_)
+        test_.WriteLimit = *std::exchange(nextWriteLimit_, std::nullopt);
+    TestSize->offerBelow(TestDrive->currentFree());
+    TestDrive->askSpace();
     emit progressEnded();
     if (results_)
         results_->StopFollowing();

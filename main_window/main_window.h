@@ -44,7 +44,8 @@ public:
     // The test state as the window shows it: the cycles run on a thread of their own, and
     // their figures come here with the lines they report.
     const test_cycle::TestState& TestState() const { return test_; }
-    // For a caller that bounds the cycles: the write limit, for one.
+    // For a caller that bounds the cycles: the write limit, for one. The test size box sets it
+    // when its size changes, and no more.
     test_cycle::TestState& TestState() { return test_; }
 
     // Whether cycles started by Run Test are under way, their last end not yet taken.
@@ -63,8 +64,9 @@ signals:
     // The window was closed while a cycle waited for its volume: the process is to end without
     // waiting for it.
     void leftWithoutWaiting();
-    // How far the phase under way is, 0 to 1, as the results window's progress line says it:
-    // for the desktop's task bar.
+    // How far the cycle under way is, 0 to 1, for the desktop's task bar: its write phase the
+    // first half and its read phase the second, each as the results window's progress line
+    // says it.
     void progressChanged(double share);
     // No cycle is under way: nothing is to show progress.
     void progressEnded();
@@ -75,6 +77,9 @@ protected:
 private:
     void FormCreate();
     void MemorySizeChange();
+    void TestSizeChange(qint64 bytes);
+    void TestSizePicked(qint64 bytes);
+    void TestDriveSpaceChange(qint64 freeBytes);
     void RunTestButtonClick();
     void StartCycle();
     void TakeCycleUpdates();
@@ -97,6 +102,8 @@ private:
     bool cancelAsked_ = false; // in the cycle under way
     bool leaving_ = false;
     int cycle_ = 0; // of the run of cycles under way
+    // A test size chosen while a cycle runs: it counts from the next cycle, as a buffer size does.
+    std::optional<std::int64_t> nextWriteLimit_;
     std::optional<cycle_record::CycleUnderWay> underWay_;
     QTimer watch_; // looks whether the volume answers while a cycle runs
     QPointer<QMessageBox> leaveQuestion_;

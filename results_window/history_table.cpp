@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -47,6 +48,10 @@ HistoryTable::HistoryTable(history::History& history, QWidget* parent)
     horizontalHeader()->setResizeContentsPrecision(kRowsMeasured);
     connect(model_, &history::HistoryModel::firstRowsRead, this,
             app::Guarded(this, &HistoryTable::FitColumns));
+    const auto keepWhole = app::Guarded([this] { KeepFiguresWhole(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, keepWhole);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, keepWhole);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, keepWhole);
 }
 
 int HistoryTable::rowCount() const {
@@ -76,13 +81,40 @@ history::History::Rows HistoryTable::SelectedRows() const {
     return ranges;
 }
 
-// Long paths would push the figures out of sight: a path column is kept to a width of its
-// own, cut off in its middle, where the tool tip has all of it.
+// Long texts are cut off in their middle, where the tool tip has all of them; a path column
+// is kept to a width of its own, so that long paths do not push the rest out of sight. The
+// figures and the other short columns are as wide as they need.
 void HistoryTable::FitColumns() {
     resizeColumnsToContents();
     const int widest = fontMetrics().averageCharWidth() * 24;
     for (const int column : {history::kMountPointColumn, history::kDirectoryColumn})
         setColumnWidth(column, std::min(columnWidth(column), widest));
+    for (int column = history::kStartColumn; column <= history::kCancelledColumn; ++column)
+        horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+    KeepFiguresWhole();
+}
+
+// A figure in view is never cut short: its column widens to it as rows come, are read or are
+// scrolled to. It never narrows, so that columns do not jump back and forth on a scroll.
+void HistoryTable::KeepFiguresWhole() {
+    if (model_->rowCount() == 0)
+        return;
+    const int top = std::max(0, rowAt(0));
+    int bottom = rowAt(viewport()->height() - 1);
+    if (bottom < 0)
+        bottom = model_->rowCount() - 1;
+    for (int column = history::kStartColumn; column <= history::kCancelledColumn; ++column) {
+        int widest = columnWidth(column);
+        for (int row = top; row <= bottom; ++row)
+            widest = std::max(widest, sizeHintForIndex(model_->index(row, column)).width());
+        if (widest > columnWidth(column))
+            setColumnWidth(column, widest);
+    }
+}
+
+void HistoryTable::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    KeepFiguresWhole();
 }
 
 // Rows not yet read are read for it, so the clipboard gets them when they have come.

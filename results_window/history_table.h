@@ -43,9 +43,11 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FitColumns();
+    void KeepFiguresWhole();
 
     history::History& history_;
     history::HistoryModel* model_;

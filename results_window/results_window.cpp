@@ -7,6 +7,7 @@
 #include "history/history_path.h"
 #include "history_table.h"
 #include "save_dialog.h"
+#include "test_cycle/size_text.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -33,8 +34,8 @@ constexpr qint64 kLongestRedrawMilliseconds = 1000;
 // A run as the legend names it: with what buffer, where, when it started; a name the legend
 // cuts short loses the time first, which tells runs of a comparison apart least often.
 QString RunName(const cycle_record::CycleRecord& record) {
-    return QString("%1 KB, %2, %3")
-        .arg(QLocale().toString(record.bufferBytes / 1024),
+    return QString("%1, %2, %3")
+        .arg(QString::fromStdString(test_cycle::SizeText(record.bufferBytes)),
              QFile::decodeName(record.volume.mountPoint),
              record.timestamp.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
@@ -224,8 +225,8 @@ void ResultsWindow::ShowRecords(history::History::Records records) {
             failed << (records.size() == 1 ? tr("This test failed: %1").arg(record.error)
                                            : tr("%1 failed: %2").arg(name, record.error));
         runs.push_back({name, std::move(record.writeProfile), std::move(record.readProfile),
-                        record.readBack.ranges.Ranges(),
-                        record.readBack.unreadableRanges.Ranges()});
+                        record.readBack.ranges.Ranges(), record.readBack.unreadableRanges.Ranges(),
+                        record.ReadBackCompared() ? record.readBack.Lost() : -1});
     }
     drawsLastCycle_ = false;
     chart_->Show(runs);

@@ -21,8 +21,9 @@ packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6op
 if $tests; then
     # Formatting, and the build whose thread-safety analysis checks what a mutex guards.
     packages+=(clang-format clang)
-    # Ext4 images, what checks what is installed and packaged, the screenshot.
-    packages+=(e2fsprogs desktop-file-utils appstream man-db groff-base dpkg-dev file)
+    # Ext4 images, what checks what is installed and packaged (systemd-analyze the units), the
+    # screenshot.
+    packages+=(e2fsprogs desktop-file-utils appstream man-db groff-base dpkg-dev file systemd)
     packages+=(lintian xvfb xauth xdotool imagemagick squashfs-tools)
     # The benchmark watches the window program's start-up on the display.
     packages+=(libxcb1-dev libxcb-damage0-dev)
@@ -32,8 +33,8 @@ if $tests; then
     packages+=(bindfs)
     # The drives that misbehave on purpose are nbdkit plugins of our own; the faulty one holds btrfs too.
     packages+=(nbdkit-plugin-dev btrfs-progs)
-    # The metrics file is checked by the format's own checker and read by a real exporter,
-    # which the tests start themselves.
+    # The metrics file is checked by the format's own checker and read by a real exporter, the
+    # alert rules by promtool and a real server, which the tests start themselves.
     packages+=(prometheus prometheus-node-exporter)
     # A session bus of the test's own, for the task bar's progress.
     packages+=(dbus)
@@ -54,7 +55,7 @@ if ! command -v apt-get >/dev/null; then
     if $tests; then
         for tool in clang-format clang++ mkfs.ext4 desktop-file-validate appstreamcli man dpkg-deb \
             dpkg-shlibdeps file xvfb-run xdotool import mksquashfs nbdkit nbdfuse fusermount3 bindfs \
-            mkfs.btrfs promtool prometheus-node-exporter; do
+            mkfs.btrfs promtool prometheus prometheus-node-exporter systemd-analyze; do
             command -v "$tool" >/dev/null || missing+=("$tool")
         done
     fi

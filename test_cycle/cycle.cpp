@@ -8,6 +8,7 @@
 #include "platform/process/termination_held.h"
 #include "read_ahead.h"
 #include "report_lines.h"
+#include "size_text.h"
 #include "write_behind.h"
 
 #include <algorithm>
@@ -309,8 +310,7 @@ void DiskTest::FailForReadBack(std::int64_t position, const std::string& fileNam
     }
     if (!Figures.Cancelled && position < Figures.BytesWritten)
         Fail(FailedStep::Read, "Could not read file: ", fileName,
-             std::to_string(position) + " of " + std::to_string(Figures.BytesWritten) +
-                 " bytes came back");
+             SizeWithBytesText(position) + " of " + SizeText(Figures.BytesWritten) + " came back");
 }
 
 template <typename Ended, typename Transfer>

@@ -23,19 +23,19 @@ std::string LostDataReason(const ReadBackFigures& figures, std::int64_t fileSize
                            std::int64_t driveBytes) {
     std::string reason;
     if (figures.unreadable > 0)
-        reason = std::to_string(figures.unreadable) + " of " + std::to_string(fileSize) +
-                 " bytes could not be read (" + std::strerror(figures.unreadableError) +
-                 "), the first at byte " + std::to_string(figures.firstUnreadable);
+        reason = SizeWithBytesText(figures.unreadable) + " of " + SizeText(fileSize) +
+                 " could not be read (" + std::strerror(figures.unreadableError) +
+                 "), the first at " + OffsetText(figures.firstUnreadable);
     if (figures.Wrong() > 0)
-        reason += (reason.empty() ? "" : ". ") + std::to_string(figures.Wrong()) + " of " +
-                  std::to_string(figures.checked) +
-                  " bytes did not come back as written, the first at byte " +
-                  std::to_string(figures.firstWrong);
+        reason += (reason.empty() ? "" : ". ") + SizeWithBytesText(figures.Wrong()) + " of " +
+                  SizeText(figures.checked) + " did not come back as written, the first at " +
+                  OffsetText(figures.firstWrong);
+    // Ends on a word or a digit, so that the message takes its period.
     if (figures.keptEstimate > 0)
-        // The exact figure first: the message's last word takes the sentence's period.
-        reason += "; the drive seems to keep only " + std::to_string(figures.keptEstimate) +
-                  " bytes, about " + SizeText(figures.keptEstimate) +
-                  (driveBytes > 0 ? " of the " + SizeText(driveBytes) + " it shows" : "");
+        reason += "; the drive seems to keep only about " +
+                  SizeWithBytesText(figures.keptEstimate) + " of " +
+                  (driveBytes > 0 ? "the " + DriveSizeText(driveBytes) + " it shows"
+                                  : std::string("what it shows"));
     return reason;
 }
 

@@ -4,23 +4,25 @@
 #include <cstdlib>
 
 namespace test_cycle {
+namespace {
 
-std::string SizeText(std::int64_t bytes) {
-    static const char* const kUnits[] = {"B", "KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
-    if (bytes < 1024)
+// bytes in the largest unit of base it makes at least one of, three significant digits at
+// most, trailing zeros dropped.
+std::string Scaled(std::int64_t bytes, double base, const char* const (&units)[7]) {
+    if (bytes < base)
         return std::to_string(bytes) + " B";
     double value = static_cast<double>(bytes);
     int unit = 0;
-    while (value >= 1024 && unit < 6) {
-        value /= 1024;
+    while (value >= base && unit < 6) {
+        value /= base;
         ++unit;
     }
     // Rounded first, so that 1023.9 KiB is "1 MiB" and not "1.02e+03 KiB".
     const int decimals = value < 10 ? 2 : value < 100 ? 1 : 0;
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    if (std::strtod(text, nullptr) >= 1024 && unit < 6) {
-        value /= 1024;
+    if (std::strtod(text, nullptr) >= base && unit < 6) {
+        value /= base;
         ++unit;
         std::snprintf(text, sizeof text, "%.2f", value);
     }
@@ -30,6 +32,40 @@ std::string SizeText(std::int64_t bytes) {
         if (number.back() == '.')
             number.pop_back();
     }
+    return number + " " + units[unit];
+}
+
+} // namespace
+
+std::string SizeText(std::int64_t bytes) {
+    static const char* const kUnits[] = {"B", "KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+    return Scaled(bytes, 1024, kUnits);
+}
+
+std::string SizeWithBytesText(std::int64_t bytes) {
+    return SizeText(bytes) + (bytes < 1024 ? "" : " (" + std::to_string(bytes) + " bytes)");
+}
+
+std::string OffsetText(std::int64_t offset) {
+    const std::string byte = "byte " + std::to_string(offset);
+    return offset < 1024 ? byte : SizeText(offset) + ", " + byte;
+}
+
+std::string DriveSizeText(std::int64_t bytes) {
+    static const char* const kUnits[] = {"B", "kB", "MB", "GB", "TB", "PB", "EB"};
+    double size = static_cast<double>(bytes);
+    int unit = 0;
+    while (size >= 999.5 && unit < 6) {
+        size /= 1000;
+        ++unit;
+    }
+    // Whole units from 10 up, as drives are labelled (a card of 31.9 GB is sold as 32 GB);
+    // one decimal below, unless it is a zero.
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", unit > 0 && size < 9.95 ? 1 : 0, size);
+    std::string number = text;
+    if (number.size() > 2 && number.compare(number.size() - 2, 2, ".0") == 0)
+        number.erase(number.size() - 2);
     return number + " " + kUnits[unit];
 }
 

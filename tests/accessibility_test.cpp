@@ -16,6 +16,31 @@ QString AccessibleText(QWidget* widget, QAccessible::Text text) {
     return accessible ? accessible->text(text) : QString();
 }
 
+// A table's headers and cells as a screen reader walks them, each cell a child of the table
+// at its place.
+void VerifyTable(QAccessibleInterface* accessible, const QStringList& headers,
+                 const QList<QStringList>& rows) {
+    QAccessibleTableInterface* table = accessible->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->columnCount(), headers.size());
+    for (int column = 0; column < headers.size(); ++column)
+        QCOMPARE(table->columnDescription(column), headers[column]);
+    QCOMPARE(table->rowCount(), rows.size());
+    for (int row = 0; row < rows.size(); ++row)
+        for (int column = 0; column < headers.size(); ++column) {
+            QAccessibleInterface* cell = table->cellAt(row, column);
+            QVERIFY(cell);
+            QCOMPARE(cell->text(QAccessible::Name), rows[row][column]);
+            QCOMPARE(cell->tableCellInterface()->rowIndex(), row);
+            QCOMPARE(cell->tableCellInterface()->columnIndex(), column);
+            const int index = row * int(headers.size()) + column;
+            QCOMPARE(accessible->indexOfChild(cell), index);
+            QCOMPARE(accessible->child(index), cell);
+            QCOMPARE(cell->parent(), accessible);
+        }
+    QVERIFY(!table->cellAt(rows.size(), 0));
+}
+
 } // namespace
 
 // What a screen reader is told about the window's controls.
@@ -34,7 +59,7 @@ private slots:
             QVERIFY2(!AccessibleText(control, QAccessible::Name).isEmpty(),
                      qPrintable(control->objectName()));
         }
-        QCOMPARE(controls, 9);
+        QCOMPARE(controls, 11); // the nine of the original window, and the test size with its label
     }
 
     void namesSayWhatControlsHold_data() {
@@ -56,6 +81,8 @@ private slots:
                                     << "Run Continuous";
         QTest::newRow("label") << "BufferSizeTag"
                                << "Buffer Size: 512 KB";
+        QTest::newRow("test size label") << "TestSizeTag"
+                                         << "Test size:";
     }
     void namesSayWhatControlsHold() {
         QFETCH(QString, control);
@@ -72,6 +99,20 @@ private slots:
         QVERIFY(!volumes->currentText().isEmpty());
         QCOMPARE(AccessibleText(volumes, QAccessible::Name), volumes->currentText());
         QCOMPARE(AccessibleText(volumes, QAccessible::Description), "Volume to test");
+    }
+
+    // Named as the volume box is, with the label it is known by beside it.
+    void testSizeSaysWhatItIsFor() {
+        main_window::TTestDiskForm form(system_);
+        auto* size = form.findChild<QComboBox*>("TestSize");
+        QCOMPARE(size->accessibleName(), "Test size");
+        QCOMPARE(AccessibleText(size, QAccessible::Name), "Fill the volume");
+        QCOMPARE(AccessibleText(size, QAccessible::Description),
+                 "How much a test writes and reads back");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(size);
+        const auto labels = accessible->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels[0].first->object(), form.findChild<QLabel*>("TestSizeTag"));
     }
 
     void sliderTellsTheBufferSize_data() {
@@ -150,50 +191,61 @@ private slots:
         QVERIFY(accessible->childCount() > 0);
     }
 
-    // What the graph draws is a table: a row for each stretch of each phase of each run, in
-    // the graph's units, and a new one each time it draws something else.
+    // What the graph draws is a table of a row for each phase of each run, in the graph's
+    // units, whose last child is a second table, of a row for each stretch of each phase; both
+    // are new each time it draws something else.
     void graphIsATableOfWhatItDraws() {
         chart::RateChart chart;
         chart.resize(640, 400);
         chart.show();
         constexpr std::int64_t kMiB = 1 << 20;
-        chart.Show({{"first", {{1, 4 * kMiB}, {3, 8 * kMiB}}, {{0.5, 8 * kMiB}}, {}, {}},
+        chart.Show({{"first", {{1, 4 * kMiB}, {3, 8 * kMiB}}, {{0.5, 8 * kMiB}}, {}, {}, 4096},
                     {"second", {{2, 8 * kMiB}}, {}, {}, {}}});
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&chart);
         QCOMPARE(accessible->role(), QAccessible::Table);
         QCOMPARE(accessible->text(QAccessible::Name), "Rate graph");
-        QAccessibleTableInterface* table = accessible->tableInterface();
-        QVERIFY(table);
-        QCOMPARE(table->columnCount(), 5);
-        QCOMPARE(table->columnDescription(2), "From (MiB)");
-        QCOMPARE(table->columnDescription(4), "Rate (MB/sec)");
-        const QList<QStringList> expected = {
-            {"first", "Write", "0.0", "4.0", "4.0"},
-            {"first", "Write", "4.0", "8.0", "2.0"},
-            {"first", "Read", "0.0", "8.0", "16.0"},
-            {"second", "Write", "0.0", "8.0", "4.0"},
+        const QList<QStringList> runs = {
+            {"first", "Write", "2.7", "8 MiB", ""},
+            {"first", "Read", "16.0", "8 MiB", "4 KiB"},
+            {"second", "Write", "4.0", "8 MiB", ""},
         };
-        QCOMPARE(table->rowCount(), expected.size());
-        QCOMPARE(accessible->childCount(), expected.size() * 5);
-        for (int row = 0; row < expected.size(); ++row)
-            for (int column = 0; column < 5; ++column) {
-                QAccessibleInterface* cell = table->cellAt(row, column);
-                QVERIFY(cell);
-                QCOMPARE(cell->text(QAccessible::Name), expected[row][column]);
-                QCOMPARE(cell->tableCellInterface()->rowIndex(), row);
-                QCOMPARE(cell->tableCellInterface()->columnIndex(), column);
-                QCOMPARE(accessible->indexOfChild(cell), row * 5 + column);
-                QCOMPARE(cell->parent(), accessible);
-            }
-        QVERIFY(!table->cellAt(expected.size(), 0));
+        VerifyTable(accessible, {"Run", "Phase", "Rate (MiB/s)", "Bytes", "Bytes lost"}, runs);
+        if (QTest::currentTestFailed())
+            return;
+        // After the runs' cells.
+        QCOMPARE(accessible->childCount(), runs.size() * 5 + 1);
+        QAccessibleInterface* stretches = accessible->child(runs.size() * 5);
+        QVERIFY(stretches);
+        QCOMPARE(stretches->role(), QAccessible::Table);
+        QCOMPARE(stretches->text(QAccessible::Name), "Stretches of the graph");
+        QCOMPARE(stretches->parent(), accessible);
+        QCOMPARE(accessible->indexOfChild(stretches), runs.size() * 5);
+        VerifyTable(stretches, {"Run", "Phase", "From (MiB)", "To (MiB)", "Rate (MiB/s)"},
+                    {
+                        {"first", "Write", "0.0", "4.0", "4.0"},
+                        {"first", "Write", "4.0", "8.0", "2.0"},
+                        {"first", "Read", "0.0", "8.0", "16.0"},
+                        {"second", "Write", "0.0", "8.0", "4.0"},
+                    });
+        if (QTest::currentTestFailed())
+            return;
+        // A cell of one table is no child of the other.
+        QCOMPARE(accessible->indexOfChild(stretches->tableInterface()->cellAt(0, 0)), -1);
+        QCOMPARE(stretches->indexOfChild(accessible->tableInterface()->cellAt(0, 0)), -1);
 
-        // One run alone: the table is of it, and no cell of the last drawing is left over.
+        // One run alone: the tables are of it, and no cell of the last drawing is left over.
         chart.Show({{2, 8 * kMiB}}, {{1, 8 * kMiB}});
+        QAccessibleTableInterface* table = accessible->tableInterface();
         QCOMPARE(table->rowCount(), 2);
         QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), "Run 1");
         QCOMPARE(table->cellAt(1, 1)->text(QAccessible::Name), "Read");
-        QCOMPARE(table->cellAt(1, 4)->text(QAccessible::Name), "8.0");
+        QCOMPARE(table->cellAt(1, 2)->text(QAccessible::Name), "8.0");
+        QCOMPARE(table->cellAt(1, 4)->text(QAccessible::Name), QString()); // nothing compared
         QVERIFY(!table->cellAt(2, 0));
+        QCOMPARE(accessible->child(accessible->childCount() - 1), stretches);
+        QCOMPARE(stretches->tableInterface()->rowCount(), 2);
+        QCOMPARE(stretches->tableInterface()->cellAt(1, 4)->text(QAccessible::Name), "8.0");
+        QVERIFY(!stretches->tableInterface()->cellAt(2, 0));
     }
 
     void labelIsTheSlidersBuddy() {

@@ -130,15 +130,15 @@ private slots:
         QTest::addColumn<int>("ticks");
         QTest::addColumn<int>("decimals");
         constexpr double KiB = 1024, MiB = KiB * KiB, GiB = MiB * KiB;
-        QTest::newRow("rate: nothing") << "rate" << 0.0 << "MB/sec" << 1.0 << 5 << 2;
-        QTest::newRow("rate: 2.5 MB/s") << "rate" << 2.5 * MiB << "MB/sec" << 2.5 << 6 << 1;
-        QTest::newRow("rate: 370 MB/s") << "rate" << 370 * MiB << "MB/sec" << 400.0 << 5 << 0;
-        QTest::newRow("rate: 1.7 GB/s") << "rate" << 1740 * MiB << "MB/sec" << 2000.0 << 5 << 0;
-        QTest::newRow("rate: 0.3 KB/sec") << "rate" << 0.3 * KiB << "MB/sec" << 0.0003 << 4 << 4;
+        QTest::newRow("rate: nothing") << "rate" << 0.0 << "MiB/s" << 1.0 << 5 << 2;
+        QTest::newRow("rate: 2.5 MiB/s") << "rate" << 2.5 * MiB << "MiB/s" << 2.5 << 6 << 1;
+        QTest::newRow("rate: 370 MiB/s") << "rate" << 370 * MiB << "MiB/s" << 400.0 << 5 << 0;
+        QTest::newRow("rate: 1.7 GiB/s") << "rate" << 1740 * MiB << "MiB/s" << 2000.0 << 5 << 0;
+        QTest::newRow("rate: 0.3 KiB/s") << "rate" << 0.3 * KiB << "MiB/s" << 0.0003 << 4 << 4;
         QTest::newRow("rate: a byte an hour")
-            << "rate" << 1.0 / 3600 << "MB/sec" << 3e-10 << 4 << 10;
-        QTest::newRow("rate: memory, 5.8 GB/s")
-            << "rate" << 5880 * MiB << "MB/sec" << 6000.0 << 4 << 0;
+            << "rate" << 1.0 / 3600 << "MiB/s" << 3e-10 << 4 << 10;
+        QTest::newRow("rate: memory, 5.7 GiB/s")
+            << "rate" << 5880 * MiB << "MiB/s" << 6000.0 << 4 << 0;
         QTest::newRow("file: 64 KiB") << "file" << 64 * KiB << "MiB" << 0.08 << 5 << 2;
         QTest::newRow("file: 4 MiB, a round figure") << "file" << 4 * MiB << "MiB" << 4.0 << 5 << 0;
         QTest::newRow("file: 700 MiB") << "file" << 700 * MiB << "MiB" << 800.0 << 5 << 0;
@@ -168,9 +168,9 @@ private slots:
 
     // The rate axis turns logarithmic where the rates drawn span more than ten times, from a
     // power of ten below the slowest to one above the fastest: a drive that falls from
-    // 370 MB/s to 5 MB/s shows its slow part, not a line on the axis.
+    // 370 MiB/s to 5 MiB/s shows its slow part, not a line on the axis.
     void logScale_data() {
-        QTest::addColumn<double>("slowest"); // MB/sec
+        QTest::addColumn<double>("slowest"); // MiB/s
         QTest::addColumn<double>("fastest");
         QTest::addColumn<bool>("wanted");
         QTest::addColumn<double>("low");
@@ -236,9 +236,9 @@ private slots:
         QTest::addColumn<bool>("logarithmic");
         QTest::addColumn<QString>("fileUnit");
         QTest::addColumn<double>("fileTop");
-        QTest::addColumn<double>("rateLow"); // MB/sec, the rate axis's bounds
+        QTest::addColumn<double>("rateLow"); // MiB/s, the rate axis's bounds
         QTest::addColumn<double>("rateHigh");
-        QTest::addColumn<double>("writeAverage"); // of the first run, MB/sec; -1: none drawn
+        QTest::addColumn<double>("writeAverage"); // of the first run, MiB/s; -1: none drawn
         QTest::addColumn<double>("readAverage");
         QTest::addColumn<QList<QPointF>>("wrong"); // each band's start and end, file units
         QTest::addColumn<QList<QPointF>>("unreadable");

@@ -2,6 +2,7 @@
 #include "support/phase_fields.h"
 #include "support/process_state.h"
 #include "test_cycle/report_lines.h"
+#include "test_cycle/size_text.h"
 #include "volumes/ext4_image.h"
 #include "volumes/node_exporter.h"
 #include "volumes/served_volume.h"
@@ -829,14 +830,16 @@ private slots:
                  qPrintable(message));
         // Read on to the end, where it tells what the drive seems to keep.
         if (volume == "counterfeit") {
-            QVERIFY2(message.contains(" bytes did not come back as written, the first at byte ") &&
-                         message.endsWith(" of the 64 MiB it shows."),
+            // The drive's size as it would be sold: 64 MiB is 67 MB.
+            QVERIFY2(message.contains(" did not come back as written, the first at ") &&
+                         message.endsWith(" of the 67 MB it shows."),
                      qPrintable(message));
             QCOMPARE(object["bytes_read"].toInteger(), object["bytes_written"].toInteger());
             QVERIFY(object["bytes_misplaced"].toInteger() > 0);
-            QVERIFY2(message.contains("; the drive seems to keep only " +
-                                      QString::number(object["kept_bytes_estimate"].toInteger()) +
-                                      " bytes, about "),
+            const qint64 kept = object["kept_bytes_estimate"].toInteger();
+            QVERIFY2(message.contains("; the drive seems to keep only about " +
+                                      QString::fromStdString(test_cycle::SizeText(kept)) + " (" +
+                                      QString::number(kept) + " bytes) of "),
                      qPrintable(message));
         }
         QVERIFY2(steps.contains(object["error_phase"].toString()),

@@ -385,16 +385,16 @@ private slots:
             << "open" << QByteArray(": Bad file descriptor.") << true << false << "open" << EBADF;
         QTest::newRow("a read fails")
             << "read"
-            << QByteArray(": 786432 of 1048576 bytes could not be read (Input/output error), the "
-                          "first at byte 262144.")
+            << QByteArray(": 768 KiB (786432 bytes) of 1 MiB could not be read (Input/output "
+                          "error), the first at 256 KiB, byte 262144.")
             << true << true << "read" << EIO;
         QTest::newRow("the read-back ends early")
-            << "short" << QByteArray(": 524288 of 1048576 bytes came back.") << true << true
+            << "short" << QByteArray(": 512 KiB (524288 bytes) of 1 MiB came back.") << true << true
             << "read" << 0;
         QTest::newRow("a block comes back wrong")
             << "wrong"
-            << QByteArray(": 1 of 1048576 bytes did not come back as written, the first at byte "
-                          "393216.")
+            << QByteArray(": 1 B of 1 MiB did not come back as written, the first at 384 KiB"
+                          ", byte 393216.")
             << true << true << "verify" << 0;
     }
     void jsonFailedCycle() {
@@ -503,22 +503,28 @@ private slots:
         QTest::addColumn<bool>("reached");     // both phases reported
         QTest::addColumn<qint64>("misplaced"); // bytes that came back from elsewhere
         QTest::addColumn<QByteArray>("labels");
+        QTest::addColumn<QString>("step"); // of a failure
+        QTest::addColumn<int>("errorNumber");
         const QByteArray rest = ",device=\"/dev/sdb1\",fstype=\"vfat\",buffer_bytes=\"65536\"}";
         QTest::newRow("ran") << QByteArray("/media/stick") << false << true << qint64(0)
-                             << "{mountpoint=\"/media/stick\"" + rest;
+                             << "{mountpoint=\"/media/stick\"" + rest << QString() << 0;
         QTest::newRow("quote, backslash, newline, not UTF-8")
             << QByteArray("/mnt/a\"b\\c\nd\xff") << false << true << qint64(0)
-            << "{mountpoint=\"/mnt/a\\\"b\\\\c\\nd\xef\xbf\xbd\"" + rest;
+            << "{mountpoint=\"/mnt/a\\\"b\\\\c\\nd\xef\xbf\xbd\"" + rest << QString() << 0;
         QTest::newRow("failed before writing")
             << QByteArray("/media/stick") << true << false << qint64(0)
-            << "{mountpoint=\"/media/stick\"" + rest;
+            << "{mountpoint=\"/media/stick\"" + rest << QString("create") << EACCES;
+        // A failure outside the cycle's steps has neither: both labels are there, empty.
+        QTest::newRow("failed outside the steps")
+            << QByteArray("/media/stick") << true << false << qint64(0)
+            << "{mountpoint=\"/media/stick\"" + rest << QString() << 0;
         QTest::newRow("failed for what came back wrong or not at all")
             << QByteArray("/media/stick") << true << true << qint64(0)
-            << "{mountpoint=\"/media/stick\"" + rest;
+            << "{mountpoint=\"/media/stick\"" + rest << QString("verify") << 0;
         // A counterfeit drive hands back other blocks' data, each intact: wrong all the same.
         QTest::newRow("a counterfeit's blocks from elsewhere")
             << QByteArray("/media/stick") << true << true << qint64(520192)
-            << "{mountpoint=\"/media/stick\"" + rest;
+            << "{mountpoint=\"/media/stick\"" + rest << QString("verify") << 0;
     }
     void metricsText() {
         QFETCH(QByteArray, mountPoint);
@@ -526,14 +532,19 @@ private slots:
         QFETCH(bool, reached);
         QFETCH(qint64, misplaced);
         QFETCH(QByteArray, labels);
+        QFETCH(QString, step);
+        QFETCH(int, errorNumber);
         cycle_record::CycleRecord figures;
         figures.cycle = 4;
         figures.volume = {mountPoint, "vfat", "/dev/sdb1", "SanDisk \"Ultra\"", 32010928128};
         figures.bufferBytes = 65536;
         if (failed)
-            figures.error = reached ? "Could not read file: /media/stick/x: 8195 of 1048576 bytes "
-                                      "did not come back as written, the first at byte 4096."
+            figures.error = reached ? "Could not read file: /media/stick/x: 8 KiB (8195 bytes) of "
+                                      "1 MiB did not come back as written, the first at 4 KiB"
+                                      ", byte 4096."
                                     : "Could not create file: /media/stick/x: Permission denied.";
+        figures.errorStep = step;
+        figures.errorNumber = errorNumber;
         if (reached) {
             figures.bytesWritten = 1048576;
             figures.writeSeconds = 0.5;
@@ -570,6 +581,12 @@ private slots:
                         ",drive=\"SanDisk \\\"Ultra\\\"\"} 1";
         gauge("drive_bytes", "32010928128");
         gauge("cycle_success", failed ? "0" : "1");
+        if (failed)
+            expected << "# TYPE testdiskspeed_cycle_failure_info gauge"
+                     << "testdiskspeed_cycle_failure_info" + labels.chopped(1) + ",phase=\"" +
+                            step.toUtf8() + "\",errno=\"" +
+                            (errorNumber ? QByteArray::number(errorNumber) : QByteArray()) +
+                            "\"} 1";
         gauge("cycle_number", "4");
         gauge("cycle_end_timestamp_seconds", "1798057865.25");
         QByteArrayList lines = text.split('\n');

@@ -89,16 +89,13 @@ private slots:
                  qPrintable(QString::number(found.keptEstimate)));
         QCOMPARE(
             QString::fromStdString(failure),
-            QString("Could not read file: %1: %2 of %3 bytes did not come back as written, the "
-                    "first at byte %4; the drive seems to keep only %5 bytes, about %6 of the 64 "
-                    "MiB it "
-                    "shows")
-                .arg(QString::fromStdString(path))
-                .arg(found.Wrong())
-                .arg(test.Figures.BytesRead)
-                .arg(found.firstWrong)
-                .arg(found.keptEstimate)
-                .arg(QString::fromStdString(SizeText(found.keptEstimate))));
+            QString("Could not read file: %1: %2 of %3 did not come back as written, the first at "
+                    "%4; the drive seems to keep only about %5 of the 67 MB it shows")
+                .arg(QString::fromStdString(path),
+                     QString::fromStdString(SizeWithBytesText(found.Wrong())),
+                     QString::fromStdString(SizeText(test.Figures.BytesRead)),
+                     QString::fromStdString(OffsetText(found.firstWrong)),
+                     QString::fromStdString(SizeWithBytesText(found.keptEstimate))));
 #endif
     }
 };

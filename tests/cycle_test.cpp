@@ -222,14 +222,13 @@ QString FailureOf(Rig& rig) {
 
 QString ReadFailure(const std::string& path, qint64 wrong, qint64 checked, qint64 first,
                     qint64 kept = 0) {
-    QString reason = QString("%1 of %2 bytes did not come back as written, the first at byte %3")
-                         .arg(wrong)
-                         .arg(checked)
-                         .arg(first);
+    QString reason = QString("%1 of %2 did not come back as written, the first at %3")
+                         .arg(QString::fromStdString(SizeWithBytesText(wrong)),
+                              QString::fromStdString(SizeText(checked)),
+                              QString::fromStdString(OffsetText(first)));
     if (kept > 0)
-        reason += QString("; the drive seems to keep only %1 bytes, about %2")
-                      .arg(kept)
-                      .arg(QString::fromStdString(SizeText(kept)));
+        reason += QString("; the drive seems to keep only about %1 of what it shows")
+                      .arg(QString::fromStdString(SizeWithBytesText(kept)));
     return QString("Could not read file: %1: %2").arg(QString::fromStdString(path), reason);
 }
 
@@ -676,14 +675,14 @@ private slots:
         // The medium failing is read on past; anything else ends the read at once.
         QTest::newRow("read: I/O error")
             << "read" << EIO
-            << "Could not read file: %1: 12288 of 20480 bytes could not be read (Input/output "
-               "error), the first at byte 8192"
+            << "Could not read file: %1: 12 KiB (12288 bytes) of 20 KiB could not be read "
+               "(Input/output error), the first at 8 KiB, byte 8192"
             << five << two;
         QTest::newRow("read: the descriptor gone")
             << "read" << EBADF << "Could not read file: %1: Bad file descriptor" << five << two;
         QTest::newRow("read-back ends early")
-            << "short" << 0 << "Could not read file: %1: 8192 of 20480 bytes came back" << five
-            << two;
+            << "short" << 0 << "Could not read file: %1: 8 KiB (8192 bytes) of 20 KiB came back"
+            << five << two;
     }
     void volumeErrors() {
         QFETCH(QString, fault);
@@ -1230,13 +1229,13 @@ private slots:
         QCOMPARE(rig.test.Figures.ReadBack.damaged, qint64(1));
         const QString wrong = ReadFailure(rig.path, 1, end, bad + 100);
         QCOMPARE(failure, cancel ? wrong
-                                 : QString("Could not read file: %1: %2 of %3 bytes could not be "
-                                           "read (Input/output error), the first at byte %4. %5")
-                                       .arg(QString::fromStdString(rig.path))
-                                       .arg(length - end)
-                                       .arg(length)
-                                       .arg(end)
-                                       .arg(wrong.mid(wrong.indexOf(": 1 of ") + 2)));
+                                 : QString("Could not read file: %1: %2 of %3 could not be read "
+                                           "(Input/output error), the first at %4. %5")
+                                       .arg(QString::fromStdString(rig.path),
+                                            QString::fromStdString(SizeWithBytesText(length - end)),
+                                            QString::fromStdString(SizeText(length)),
+                                            QString::fromStdString(OffsetText(end)),
+                                            wrong.mid(wrong.indexOf(": 1 B of ") + 2)));
     }
 
     // What fails on the medium is counted to the 4 KiB block and read on past: what lies around
@@ -1321,16 +1320,14 @@ private slots:
         QCOMPARE(rig.test.Figures.BytesRead, found.checked);
         const qint64 kept = keepsLess ? length - unreadable : 0;
         QCOMPARE(found.keptEstimate, kept);
-        QString reason = QString("%1 of %2 bytes could not be read (Input/output error), the "
-                                 "first at byte %3")
-                             .arg(unreadable)
-                             .arg(length)
-                             .arg(expected.front().start);
+        QString reason = QString("%1 of %2 could not be read (Input/output error), the first at %3")
+                             .arg(QString::fromStdString(SizeWithBytesText(unreadable)),
+                                  QString::fromStdString(SizeText(length)),
+                                  QString::fromStdString(OffsetText(expected.front().start)));
+        // The drive's size as sold: 16 MiB is 17 MB.
         if (keepsLess)
-            reason += QString("; the drive seems to keep only %1 bytes, about %2 of the 16 MiB it "
-                              "shows")
-                          .arg(kept)
-                          .arg(QString::fromStdString(SizeText(kept)));
+            reason += QString("; the drive seems to keep only about %1 of the 17 MB it shows")
+                          .arg(QString::fromStdString(SizeWithBytesText(kept)));
         QCOMPARE(
             failure,
             QString("Could not read file: %1: %2").arg(QString::fromStdString(rig.path), reason));
@@ -1363,12 +1360,12 @@ private slots:
         const ReadBackFigures& found = rig.test.Figures.ReadBack;
         QCOMPARE(found.firstUnreadable, mib);
         QVERIFY(found.unreadable >= 4 * kBlock && found.unreadable < 2 * mib);
-        QVERIFY2(failure.endsWith(QString(": %1 of %2 bytes could not be read (Input/output "
-                                          "error), the first at byte %3")
-                                      .arg(found.unreadable)
-                                      .arg(4 * mib)
-                                      .arg(mib)),
-                 qPrintable(failure));
+        QVERIFY2(
+            failure.endsWith(QString(": %1 of 4 MiB could not be read (Input/output "
+                                     "error), the first at 1 MiB, byte %2")
+                                 .arg(QString::fromStdString(SizeWithBytesText(found.unreadable)))
+                                 .arg(mib)),
+            qPrintable(failure));
     }
 
     void bufferSizeChangeCountsFromNextCycle() {

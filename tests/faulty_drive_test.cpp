@@ -123,27 +123,27 @@ bool Covered(const WrongRanges& ranges, std::int64_t from, std::int64_t to) {
     });
 }
 
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
 // The message of a read phase with these figures, word for word.
 QString Failure(const std::string& path, const ReadBackFigures& found, std::int64_t written,
                 std::int64_t drive) {
     QStringList sentences;
     if (found.unreadable > 0)
-        sentences << QString("%1 of %2 bytes could not be read (%3), the first at byte %4")
-                         .arg(found.unreadable)
-                         .arg(written)
-                         .arg(std::strerror(found.unreadableError))
-                         .arg(found.firstUnreadable);
+        sentences << QString("%1 of %2 could not be read (%3), the first at %4")
+                         .arg(Text(SizeWithBytesText(found.unreadable)), Text(SizeText(written)),
+                              std::strerror(found.unreadableError),
+                              Text(OffsetText(found.firstUnreadable)));
     if (found.Wrong() > 0)
-        sentences << QString("%1 of %2 bytes did not come back as written, the first at byte %3")
-                         .arg(found.Wrong())
-                         .arg(found.checked)
-                         .arg(found.firstWrong);
+        sentences << QString("%1 of %2 did not come back as written, the first at %3")
+                         .arg(Text(SizeWithBytesText(found.Wrong())), Text(SizeText(found.checked)),
+                              Text(OffsetText(found.firstWrong)));
     QString reason = sentences.join(". ");
     if (found.keptEstimate > 0)
-        reason += QString("; the drive seems to keep only %1 bytes, about %2 of the %3 it shows")
-                      .arg(found.keptEstimate)
-                      .arg(QString::fromStdString(SizeText(found.keptEstimate)),
-                           QString::fromStdString(SizeText(drive)));
+        reason += QString("; the drive seems to keep only about %1 of the %2 it shows")
+                      .arg(Text(SizeWithBytesText(found.keptEstimate)), Text(DriveSizeText(drive)));
     return QString("Could not read file: %1: %2").arg(QString::fromStdString(path), reason);
 }
 

@@ -50,7 +50,8 @@ public:
                                       : QRect();
             items.push_back({widget, item->rect, picture});
         }
-        if (element == CE_ComboBoxLabel)
+        // The volume box's; the test size box shows no pictures.
+        if (element == CE_ComboBoxLabel && widget && widget->objectName() == "TestDrive")
             boxIcons.push_back(qstyleoption_cast<const QStyleOptionComboBox*>(option)->iconSize);
         QProxyStyle::drawControl(element, option, painter, widget);
     }

@@ -10,6 +10,7 @@ set -euo pipefail
 build=$1
 prefix=$2
 source "$(dirname "$0")/metadata_checks.sh"
+source "$(dirname "$0")/unit_checks.sh"
 
 failures=0
 fail() {
@@ -48,6 +49,7 @@ expected=(
     share/man/man1/testdiskspeed.1.gz
     share/man/man1/testdiskspeed-cli.1.gz
     share/doc/testdiskspeed/LICENSE
+    share/testdiskspeed/prometheus/testdiskspeed.rules.yml
 )
 sizes=(16 22 24 32 48 64 128 256 512)
 for size in "${sizes[@]}"; do
@@ -71,6 +73,12 @@ grep -q 'GNU GENERAL PUBLIC LICENSE' "$share/doc/testdiskspeed/LICENSE" &&
     fail "LICENSE does not hold the GPL version 3"
 
 check_metadata "$root"
+check_units "$destdir"
+# The alert rules as Prometheus loads them, where promtool is there to check them.
+if command -v promtool >/dev/null; then
+    report=$(promtool check rules "$share/testdiskspeed/prometheus/testdiskspeed.rules.yml" 2>&1) ||
+        fail "promtool check rules: $report"
+fi
 
 # The man pages render without a warning; the window's tells what a user must know.
 for page in "$share"/man/man1/*.1.gz; do
@@ -83,6 +91,11 @@ for phrase in 'Disk Speed Test File' '1024 bytes' 'EXIT STATUS' 'FILES' 'Cancel'
     'fills the chosen volume' 'removed from the directory as soon as the file has been created' \
     'testdiskspeed-cli(1)'; do
     grep -qF -- "$phrase" <<<"$text" || fail "the man page does not say: $phrase"
+done
+text=$(MANWIDTH=1000 man -l "$share/man/man1/testdiskspeed-cli.1.gz" 2>/dev/null)
+for phrase in 'systemctl enable --now testdiskspeed-cli@$(systemd-escape --path /srv/data).timer' \
+    'ConditionPathIsMountPoint=' 'share/testdiskspeed/prometheus/testdiskspeed.rules.yml'; do
+    grep -qF -- "$phrase" <<<"$text" || fail "testdiskspeed-cli(1) does not say: $phrase"
 done
 
 # Uninstalling after a second install over the first removes every installed file and every

@@ -64,7 +64,7 @@ private slots:
         bus_.waitForFinished();
     }
 
-    // While a cycle runs the dock hears each phase's share, of this program's desktop entry,
+    // While a cycle runs the dock hears how far the cycle is, of this program's desktop entry,
     // and once it has ended, however it ended, that the progress is gone.
     void cycleProgress_data() {
         QTest::addColumn<qint64>("writeFailsAfter"); // -1: never
@@ -115,21 +115,27 @@ private slots:
         }
         QCOMPARE(form.TestState().Figures.BytesRead, 400 * 4096);
 
-        int phases = 1;
-        int between = 0;
+        // One fill for the whole cycle: the write phase's half, then the read phase's, which
+        // goes on from where the write left off.
+        int falls = 0;
+        int writing = 0;
+        int reading = 0;
         double last = 0;
         for (std::size_t at = 0; at + 1 < dock.updates.size(); ++at) {
             const Dock::Update& update = dock.updates[at];
             QCOMPARE(update.application, "application://testdiskspeed.desktop");
             QVERIFY(update.visible);
             QVERIFY(update.progress >= 0 && update.progress <= 1);
-            if (update.progress < last)
-                ++phases; // the read phase starts again from nothing
-            between += update.progress > 0 && update.progress < 1 ? 1 : 0;
+            falls += update.progress < last ? 1 : 0;
+            writing += update.progress > 0 && update.progress < 0.5 ? 1 : 0;
+            reading += update.progress > 0.5 && update.progress < 1 ? 1 : 0;
             last = update.progress;
         }
-        QCOMPARE(phases, 2);
-        QVERIFY(between > 1);
+        QCOMPARE(falls, 0);
+        QVERIFY2(writing > 1 && reading > 1,
+                 qPrintable(QString("%1 shares in the write's half, %2 in the read's")
+                                .arg(writing)
+                                .arg(reading)));
     }
 };
 

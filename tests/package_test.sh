@@ -10,6 +10,7 @@
 set -euo pipefail
 mode=$1
 source "$(dirname "$0")/metadata_checks.sh"
+source "$(dirname "$0")/unit_checks.sh"
 
 failures=0
 fail() {
@@ -48,10 +49,13 @@ contents)
         usr/share/icons/hicolor/48x48/apps/testdiskspeed.png \
         usr/share/metainfo/org.testdiskspeed.testdiskspeed.metainfo.xml \
         usr/share/man/man1/testdiskspeed.1.gz usr/share/man/man1/testdiskspeed-cli.1.gz \
+        usr/lib/systemd/system/testdiskspeed-cli@.service \
+        usr/lib/systemd/system/testdiskspeed-cli@.timer \
+        usr/share/testdiskspeed/prometheus/testdiskspeed.rules.yml \
         $doc/copyright $doc/changelog.gz; do
         grep -qx "$file" <<<"$files" || fail "the package lacks /$file"
     done
-    stray=$(grep -vE '^usr/(bin/|share/(applications|icons/hicolor|metainfo|man/man1|doc/testdiskspeed)/)' \
+    stray=$(grep -vE '^usr/(bin/|lib/systemd/system/|share/(applications|icons/hicolor|metainfo|man/man1|doc/testdiskspeed|testdiskspeed)/)' \
         <<<"$files" || true)
     [ -z "$stray" ] || fail "the package holds files outside its places: $stray"
     # Debian has the licence's text in /usr/share/common-licenses; the copyright file names it.
@@ -80,6 +84,7 @@ contents)
         grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
         fail "the copyright file is not in the machine-readable format"
     check_metadata "$scratch/usr"
+    check_units "$scratch"
     echo "Version: $version"
     echo "Depends: $depends"
     ;;

@@ -48,7 +48,7 @@ private slots:
         for (const char* name : {"first_wrong_byte", "last_wrong_byte", "kept_bytes_estimate"})
             QVERIFY2(object[name].isNull(), name);
         QCOMPARE(object["wrong_ranges"].toArray().size(), 0);
-        QCOMPARE(history::TableTexts(record)[history::kLostColumn], "0");
+        QCOMPARE(history::TableTexts(record)[history::kLostColumn], "0 B");
 
         for (const char* name :
              {"bytes_checked", "bytes_wrong", "bytes_misplaced", "bytes_damaged",
@@ -105,17 +105,20 @@ private slots:
     }
 
     // Figures in full and quoted where they hold a comma or a quote, so that a spreadsheet
-    // reads them back as they were.
+    // reads them back as they were; after the JSON lines' fields, the table's figures under
+    // names that say their units.
     void csv() {
         QVERIFY(history::CsvHeader().startsWith(
             "timestamp,cycle,directory,mount_point,filesystem,device,"));
         QVERIFY(history::CsvHeader().endsWith(
             ",bytes_wrong,bytes_misplaced,bytes_damaged,first_wrong_byte,last_wrong_byte,"
-            "kept_bytes_estimate,bytes_unreadable,first_unreadable_byte,error\r\n"));
-        // Each column is named as its JSON field.
+            "kept_bytes_estimate,bytes_unreadable,first_unreadable_byte,error,"
+            "write_mib_per_sec,read_mib_per_sec,buffer_size,written_size,read_size,lost_size\r\n"));
+        // Each column up to the error is named as its JSON field.
         const QJsonObject object =
             QJsonDocument::fromJson(cycle_record::JsonLine(SampleRecord())).object();
-        for (const QByteArray& name : history::CsvHeader().trimmed().split(','))
+        const QList<QByteArray> names = history::CsvHeader().trimmed().split(',');
+        for (const QByteArray& name : names.mid(0, names.indexOf("error") + 1))
             QVERIFY2(object.contains(QString(name)) ||
                          object["volume"].toObject().contains(QString(name)),
                      name.constData());
@@ -123,7 +126,8 @@ private slots:
                  QByteArray("2024-05-06T07:08:09.123Z,3,\"/mnt/usb/a, \"\"quoted\"\" dir\","
                             "/mnt/usb,vfat,/dev/sdb1,524288,5000000000,12.5,390625,true,4096,"
                             "0,,false,4096,3,0,3,100,300,,8192,4096,"
-                            "Could not read file: /mnt/usb/x: Input/output error\r\n"));
+                            "Could not read file: /mnt/usb/x: Input/output error,"
+                            "381.4697265625,,512 KiB,4.66 GiB,4 KiB,8 KiB\r\n"));
     }
 
     // A text that a spreadsheet would take for a formula is written to be read as text: a
@@ -161,25 +165,86 @@ private slots:
         ran.error.clear();
         const QStringList texts = TableTexts(ran);
         QCOMPARE(texts.size(), TableTitles().size());
-        QCOMPARE(texts[kBufferColumn], "512 KB");
-        // Digits grouped, whatever the locale.
-        QString digits = texts[kWrittenColumn];
-        QVERIFY2(digits.remove(QLocale().groupSeparator()) == "5000000000",
-                 qPrintable(texts[kWrittenColumn]));
-        QCOMPARE(texts[kWrittenColumn].size(), 13);
-        // MB/sec, as the graph has it: 5e9 bytes in 12.5 s.
+        QCOMPARE(TableTitles()[kWriteRateColumn], "Write (MiB/s)");
+        QCOMPARE(TableTitles()[kReadRateColumn], "Read (MiB/s)");
+        // Sizes a person reads, with the exact bytes in the tool tip, digits grouped whatever
+        // the locale.
+        QCOMPARE(texts[kBufferColumn], "512 KiB");
+        QCOMPARE(texts[kWrittenColumn], "4" + QLocale().decimalPoint() + "66 GiB");
+        QCOMPARE(texts[kReadColumn], "4 KiB");
+        QString digits = TableToolTip(ran, kWrittenColumn, texts[kWrittenColumn]);
+        QVERIFY2(digits.remove(QLocale().groupSeparator()) == "5000000000 bytes",
+                 qPrintable(TableToolTip(ran, kWrittenColumn, texts[kWrittenColumn])));
+        // MiB/s, as the graph has it: 5e9 bytes in 12.5 s.
         QCOMPARE(texts[kWriteRateColumn], QLocale().toString(381.5, 'f', 1));
         QCOMPARE(texts[kReadRateColumn], QString()); // no time: no rate
         // Wrong, and not read at all.
-        QCOMPARE(texts[kLostColumn], "8" + Grouping().groupSeparator() + "195");
+        QCOMPARE(texts[kLostColumn], "8 KiB");
+        QCOMPARE(TableToolTip(ran, kLostColumn, texts[kLostColumn]),
+                 "8" + Grouping().groupSeparator() + "195 bytes");
         QCOMPARE(texts[kCancelledColumn], "Write");
         QCOMPARE(texts[kMountPointColumn], "/mnt/usb");
+        QCOMPARE(TableToolTip(ran, kDirectoryColumn, texts[kDirectoryColumn]),
+                 texts[kDirectoryColumn]);
         QCOMPARE(texts[kErrorColumn], QString());
-        // A failed cycle's rates are no result.
-        const QStringList failed = TableTexts(SampleRecord());
-        QCOMPARE(failed[kWriteRateColumn], "Failed");
-        QCOMPARE(failed[kReadRateColumn], "Failed");
-        QCOMPARE(failed[kErrorColumn], SampleRecord().error);
+        QCOMPARE(TableToolTip(ran, kStartColumn, texts[kStartColumn]), texts[kStartColumn]);
+    }
+
+    // The phase that failed reads "Failed", and its message is whole in the tool tip; a phase
+    // that finished before it keeps its figure; one never reached is empty.
+    void failedPhase_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("readReported");
+        QTest::addColumn<bool>("writeFailed");
+        QTest::addColumn<bool>("readFailed");
+        QTest::newRow("ran") << "" << true << false << false;
+        QTest::newRow("create") << "create" << false << true << false;
+        QTest::newRow("write") << "write" << false << true << false;
+        QTest::newRow("flush") << "flush" << false << true << false;
+        QTest::newRow("reopening") << "open" << false << false << true;
+        QTest::newRow("read") << "read" << true << false << true;
+        QTest::newRow("compare") << "verify" << true << false << true;
+        // The history keeps no step: its message's fixed text says, else the phase reached.
+        QTest::newRow("kept: reopening") << "kept: Could not open file: " << false << false << true;
+        QTest::newRow("kept: read") << "kept: Could not read file: " << false << false << true;
+        QTest::newRow("kept: create") << "kept: Could not create file: " << true << true << false;
+        QTest::newRow("kept: remove") << "kept: Could not remove file: " << false << true << false;
+        QTest::newRow("kept: write") << "kept: Could not write file: " << true << true << false;
+        QTest::newRow("kept: another message, the read reached")
+            << "kept: Out of memory" << true << false << true;
+        QTest::newRow("kept: another message, the write alone")
+            << "kept: Out of memory" << false << true << false;
+    }
+    void failedPhase() {
+        using namespace history;
+        QFETCH(QString, step);
+        QFETCH(bool, readReported);
+        QFETCH(bool, writeFailed);
+        QFETCH(bool, readFailed);
+        cycle_record::CycleRecord record = SampleRecord();
+        record.errorStep = step;
+        if (step.startsWith("kept: ")) {
+            record.errorStep.clear();
+            record.error = step.mid(6) + "/mnt/usb/x: Input/output error";
+        }
+        if (!writeFailed && !readFailed)
+            record.error.clear();
+        // The history's rows come without their profiles.
+        record.readProfile.clear();
+        record.readSeconds = readReported ? 0.5 : 0;
+        record.bytesRead = readReported ? 4096 : 0;
+        const QStringList texts = TableTexts(record);
+        const QString write = QLocale().toString(381.5, 'f', 1);
+        const QString read = writeFailed    ? QString()
+                             : readFailed   ? QStringLiteral("Failed")
+                             : readReported ? QLocale().toString(0.008, 'f', 3)
+                                            : QString();
+        QCOMPARE(texts[kWriteRateColumn], writeFailed ? QStringLiteral("Failed") : write);
+        QCOMPARE(texts[kReadRateColumn], read);
+        for (const int column : {kWriteRateColumn, kReadRateColumn})
+            QCOMPARE(TableToolTip(record, column, texts[column]),
+                     texts[column] == "Failed" ? record.error : QString());
+        QCOMPARE(TableToolTip(record, kErrorColumn, texts[kErrorColumn]), record.error);
     }
 };
 

@@ -1,7 +1,10 @@
+#include "test_cycle/read_check.h"
 #include "test_cycle/report_lines.h"
 #include "test_cycle/size_text.h"
 
 #include <QtTest>
+
+#include <cerrno>
 
 using namespace test_cycle;
 
@@ -49,6 +52,86 @@ private slots:
         QFETCH(qint64, bytes);
         QFETCH(QString, expected);
         QCOMPARE(QString::fromStdString(SizeText(bytes)), expected);
+    }
+
+    // The other forms a message gives a size in: the exact count beside a rounded one, a place
+    // in the file with its byte's number, and a drive's size as it is sold, in decimal units.
+    void sizeForms_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("exact: bytes alone") << "exact" << qint64(512) << "512 B";
+        QTest::newRow("exact: beside a round figure")
+            << "exact" << qint64(1048576) << "1 MiB (1048576 bytes)";
+        QTest::newRow("exact: beside a rounded one")
+            << "exact" << qint64(40630288) << "38.7 MiB (40630288 bytes)";
+        QTest::newRow("place: at the start") << "place" << qint64(0) << "byte 0";
+        QTest::newRow("place: in the first KiB") << "place" << qint64(1023) << "byte 1023";
+        QTest::newRow("place: further") << "place" << qint64(262244) << "256 KiB, byte 262244";
+        QTest::newRow("drive: bytes") << "drive" << qint64(999) << "999 B";
+        QTest::newRow("drive: a card sold as 64 GB") << "drive" << qint64(64000000000) << "64 GB";
+        QTest::newRow("drive: 64 MiB") << "drive" << qint64(64) * 1024 * 1024 << "67 MB";
+        QTest::newRow("drive: rounds up into the next unit")
+            << "drive" << qint64(999600000) << "1 GB";
+        QTest::newRow("drive: 2 TB sold, as its sectors count")
+            << "drive" << qint64(2000398934016) << "2 TB";
+    }
+    void sizeForms() {
+        QFETCH(QString, form);
+        QFETCH(qint64, bytes);
+        QFETCH(QString, expected);
+        const std::string text = form == "exact"   ? SizeWithBytesText(bytes)
+                                 : form == "place" ? OffsetText(bytes)
+                                                   : DriveSizeText(bytes);
+        QCOMPARE(QString::fromStdString(text), expected);
+    }
+
+    // Why a read-back that lost data fails, as the user reads it: sizes a person reads, the
+    // exact count where it is rounded, the first place lost, and the drive's size as sold.
+    void lostDataReason_data() {
+        QTest::addColumn<qint64>("unreadable");
+        QTest::addColumn<qint64>("damaged");
+        QTest::addColumn<qint64>("kept");
+        QTest::addColumn<qint64>("drive");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("could not be read")
+            << qint64(786432) << qint64(0) << qint64(0) << qint64(0)
+            << "768 KiB (786432 bytes) of 64 MiB could not be read (Input/output error), the "
+               "first at 1 MiB, byte 1048576";
+        QTest::newRow("not as written")
+            << qint64(0) << qint64(3) << qint64(0) << qint64(0)
+            << "3 B of 60 MiB did not come back as written, the first at 2 MiB, byte 2097252";
+        QTest::newRow("both")
+            << qint64(4096) << qint64(3) << qint64(0) << qint64(0)
+            << "4 KiB (4096 bytes) of 64 MiB could not be read (Input/output error), the first "
+               "at 1 MiB, byte 1048576. 3 B of 60 MiB did not come back as written, the first "
+               "at 2 MiB, byte 2097252";
+        QTest::newRow("a counterfeit")
+            << qint64(0) << qint64(3) << qint64(40630288) << qint64(64) * 1000 * 1000 * 1000
+            << "3 B of 60 MiB did not come back as written, the first at 2 MiB, byte 2097252; "
+               "the drive seems to keep only about 38.7 MiB (40630288 bytes) of the 64 GB it "
+               "shows";
+        QTest::newRow("a counterfeit, the drive not known")
+            << qint64(0) << qint64(3) << qint64(40630288) << qint64(0)
+            << "3 B of 60 MiB did not come back as written, the first at 2 MiB, byte 2097252; "
+               "the drive seems to keep only about 38.7 MiB (40630288 bytes) of what it "
+               "shows";
+    }
+    void lostDataReason() {
+        QFETCH(qint64, unreadable);
+        QFETCH(qint64, damaged);
+        QFETCH(qint64, kept);
+        QFETCH(qint64, drive);
+        QFETCH(QString, expected);
+        ReadBackFigures found;
+        found.checked = 60 << 20;
+        found.unreadable = unreadable;
+        found.unreadableError = EIO;
+        found.firstUnreadable = unreadable > 0 ? 1 << 20 : -1;
+        found.damaged = damaged;
+        found.firstWrong = damaged > 0 ? (2 << 20) + 100 : -1;
+        found.keptEstimate = kept;
+        QCOMPARE(QString::fromStdString(LostDataReason(found, 64 << 20, drive)), expected);
     }
 
     void progressLines_data() {

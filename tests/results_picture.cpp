@@ -45,10 +45,12 @@ QPalette Dark() {
 
 int main(int argc, char** argv) {
     QTemporaryDir state;
-    if (!state.isValid())
+    QTemporaryDir config;
+    if (!state.isValid() || !config.isValid())
         return 1;
-    // The picture's history is its own, never the user's.
+    // The picture's history and settings are its own, never the user's.
     qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     app::Application application(argc, argv);
     const QStringList arguments = application.arguments();
     if (arguments.size() < 3) {

@@ -15,6 +15,7 @@
 #include "support/on_window_thread.h"
 #include "support/run_test.h"
 #include "support/state_folder.h"
+#include "test_cycle/size_text.h"
 
 #include <QAccessible>
 #include <QAreaSeries>
@@ -188,10 +189,10 @@ QString Cell(const results_window::ResultsWindow& window, int row, int column) {
     return window.Table()->Text(row, column);
 }
 
-QString Grouped(qint64 number) {
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return locale.toString(number);
+// A size as the table shows it.
+QString Size(qint64 bytes) {
+    return QString::fromStdString(test_cycle::SizeText(bytes))
+        .replace('.', QLocale().decimalPoint());
 }
 
 QString AccessibleName(QWidget* widget) {
@@ -352,7 +353,7 @@ private slots:
         QTRY_COMPARE(window->Table()->rowCount(), rowsBefore);
         rig->ClickRunTest();
         QTRY_COMPARE(window->Table()->rowCount(), rowsBefore + 1);
-        QTRY_COMPARE(Cell(*window, 0, kWrittenColumn), Grouped(16 * kBuffer));
+        QTRY_COMPARE(Cell(*window, 0, kWrittenColumn), Size(16 * kBuffer));
         QTRY_COMPARE(Cell(*window, 0, kErrorColumn), QString());
         if (!kept) {
             // Said in the window, not in a box.
@@ -396,7 +397,7 @@ private slots:
         QVERIFY(window);
         QTRY_COMPARE(window->Table()->rowCount(), rowsBefore + (kept ? 1 : 0));
         if (kept) {
-            QTRY_COMPARE(Cell(*window, 0, kWrittenColumn), Grouped(16 * kBuffer));
+            QTRY_COMPARE(Cell(*window, 0, kWrittenColumn), Size(16 * kBuffer));
             // Its row is picked and its graph drawn.
             QVERIFY(window->Table()->selectionModel()->isRowSelected(0));
             QTRY_VERIFY(!window->Chart()->WriteSeries()->points().isEmpty());
@@ -440,7 +441,7 @@ private slots:
         QTRY_VERIFY(!window->findChild<QLabel*>("HistoryProblem")->isVisible()); // read
         QTRY_COMPARE(window->Table()->rowCount(), earlier ? 2 : 1);
         QTRY_COMPARE(Cell(*window, 0, kDirectoryColumn), QFile::decodeName(directory));
-        QTRY_COMPARE(Cell(*window, 0, kWrittenColumn), Grouped(16 * kBuffer));
+        QTRY_COMPARE(Cell(*window, 0, kWrittenColumn), Size(16 * kBuffer));
     }
 
     // Recorded with its message as the error box and the command line's JSON say it, and
@@ -465,19 +466,21 @@ private slots:
         QTRY_COMPARE(state.CycleCount(), std::size_t(1));
         QCOMPARE(state.Cycles()[0].error, message);
 
-        // Below a cycle that ran, its row says it failed, with an icon and in its rate
-        // columns, shows no rate, and has its message whole in its tool tip and, while its run
-        // is drawn, under the graph.
+        // Below a cycle that ran, its row says it failed, with an icon and in the rate of the
+        // phase that failed, shows no rate for the phase it never reached, and has its message
+        // whole in the tool tips of the cells that speak of it and, while its run is drawn,
+        // under the graph.
         QFile::remove(rig.FilePath());
         rig.ClickRunTest();
         QTRY_COMPARE(window.Table()->rowCount(), 2);
         const QAbstractItemModel& model = *window.Table()->Model();
         QTRY_COMPARE(Cell(window, 1, kErrorColumn), message);
         QCOMPARE(Cell(window, 1, kWriteRateColumn), "Failed");
-        QCOMPARE(Cell(window, 1, history::kReadRateColumn), "Failed");
+        QCOMPARE(Cell(window, 1, history::kReadRateColumn), QString());
         QVERIFY(!model.index(1, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
-        for (int column = 0; column < model.columnCount(); ++column)
+        for (const int column : {history::kStartColumn, kWriteRateColumn, kErrorColumn})
             QCOMPARE(model.index(1, column).data(Qt::ToolTipRole).toString(), message);
+        QCOMPARE(model.index(1, kWrittenColumn).data(Qt::ToolTipRole).toString(), "0 bytes");
         QVERIFY(Cell(window, 0, kWriteRateColumn) != "Failed");
         QVERIFY(model.index(0, 0).data(Qt::DecorationRole).isNull());
         auto* failures = window.findChild<QLabel*>("DrawnFailures");
@@ -556,9 +559,9 @@ private slots:
         QCOMPARE(chart.FileAxis()->min(), 0.0);
         QCOMPARE(chart.FileAxis()->titleText(), "Position in file (MiB)");
         QCOMPARE(chart.WriteSeries()->points().back().x(), 4.0);
-        // The dashed line is the reported rate, in MB/sec, as the table has it.
+        // The dashed line is the reported rate, in MiB/s, as the table has it.
         QCOMPARE(chart.RateAxisTitle(),
-                 chart.Logarithmic() ? "Rate (MB/sec, logarithmic)" : "Rate (MB/sec)");
+                 chart.Logarithmic() ? "Rate (MiB/s, logarithmic)" : "Rate (MiB/s)");
         const double reported = (4 << 20) / (test.Figures.WriteTime * 86400) / (1 << 20);
         QCOMPARE(chart.WriteAverage()->points().size(), 2);
         QVERIFY(qFuzzyCompare(chart.WriteAverage()->points()[0].y(), reported));
@@ -586,9 +589,14 @@ private slots:
         results_window::ResultsWindow& window = *shown;
         rig.ClickRunTest();
         QCOMPARE(boxes.seen.size(), size_t(1));
-        QTRY_COMPARE(Cell(window, 0, kLostColumn), "10");
+        QTRY_COMPARE(Cell(window, 0, kLostColumn), "10 B");
+        // The write finished before the read-back failed.
+        QVERIFY(!Cell(window, 0, kWriteRateColumn).isEmpty());
+        QVERIFY(Cell(window, 0, kWriteRateColumn) != "Failed");
+        QCOMPARE(Cell(window, 0, history::kReadRateColumn), "Failed");
         QVERIFY(Cell(window, 0, kErrorColumn)
-                    .endsWith("the first at byte " + QString::number(bad + 100) + "."));
+                    .endsWith("the first at " +
+                              QString::fromStdString(test_cycle::OffsetText(bad + 100)) + "."));
         const chart::RateChart& chart = *window.Chart();
         QTRY_COMPARE(LegendNames(chart), QStringList({"Write", "Read", "Not as written"}));
         const QList<QPointF> band = chart.WrongData()->upperSeries()->points();
@@ -603,7 +611,7 @@ private slots:
         boxes.seen.clear();
         rig.ClickRunTest();
         QVERIFY(boxes.seen.empty());
-        QTRY_COMPARE(Cell(window, 0, kLostColumn), "0");
+        QTRY_COMPARE(Cell(window, 0, kLostColumn), "0 B");
         QTRY_VERIFY(chart.WrongData()->upperSeries()->points().isEmpty());
         QTRY_COMPARE(LegendNames(chart), QStringList({"Write", "Read"}));
     }
@@ -611,6 +619,56 @@ private slots:
     // What could not be read is marked apart from what came back wrong: a band of a colour of
     // its own where it lies, under a name of its own in the legend, which names each kind only
     // while the run drawn has some; the row counts both as lost.
+    // No figure is ever cut short, in a narrow table too: its columns follow what they hold,
+    // also when a row far wider comes after they were fitted. Only text is elided.
+    void figuresAreNeverCut() {
+        StateFolder state;
+        cycle_record::CycleRecord small = Yesterdays();
+        small.bufferBytes = 1024;
+        small.bytesWritten = small.bytesRead = 1024;
+        small.writeSeconds = small.readSeconds = 1;
+        small.readBack.checked = 1024;
+        {
+            history::HistoryStore store(state.File());
+            QVERIFY(store.Opening().kept);
+            store.Append(small);
+        }
+        history::History history(state.File());
+        results_window::HistoryTable table(history);
+        table.resize(240, 160);
+        table.show();
+        history.Load();
+        QTRY_COMPARE(table.rowCount(), 1);
+        QTRY_VERIFY(!table.Text(0, kWrittenColumn).isEmpty());
+
+        cycle_record::CycleRecord wide = small;
+        wide.timestamp = small.timestamp.addSecs(60);
+        wide.bufferBytes = 1 << 20;
+        wide.bytesWritten = wide.bytesRead = qint64(1023) << 20;
+        wide.writeSeconds = wide.readSeconds = 1e-4;
+        wide.readBack.checked = wide.bytesRead;
+        wide.readBack.damaged = 1000 * 1024;
+        wide.directory = QByteArray(300, 'd').prepend('/');
+        history.Add(wide);
+        QTRY_COMPARE(table.rowCount(), 2);
+        QTRY_COMPARE(table.Text(0, kWrittenColumn), "1023 MiB");
+        QLocale grouping;
+        grouping.setNumberOptions(grouping.numberOptions() & ~QLocale::OmitGroupSeparator);
+        QCOMPARE(table.Text(0, kWriteRateColumn), grouping.toString(10230000.0, 'f', 1));
+        QCOMPARE(table.Text(0, kLostColumn), "1000 KiB");
+        for (int column = history::kStartColumn; column <= kCancelledColumn; ++column)
+            for (int row = 0; row < 2; ++row) {
+                const QModelIndex index = table.Model()->index(row, column);
+                QTRY_VERIFY2(table.sizeHintForIndex(index).width() <= table.columnWidth(column),
+                             qPrintable(QString("%1 in %2 pixels")
+                                            .arg(index.data().toString())
+                                            .arg(table.columnWidth(column))));
+            }
+        // The long directory is what gives way.
+        QVERIFY(table.sizeHintForIndex(table.Model()->index(0, kDirectoryColumn)).width() >
+                table.columnWidth(kDirectoryColumn));
+    }
+
     void unreadableIsMarkedApart_data() {
         QTest::addColumn<Ranges>("wrong");
         QTest::addColumn<Ranges>("unreadable");
@@ -656,7 +714,11 @@ private slots:
         results_window::ResultsWindow* shown = rig.PressCtrlR();
         QVERIFY(shown);
         QTRY_COMPARE(shown->Table()->rowCount(), 1);
-        QTRY_COMPARE(Cell(*shown, 0, kLostColumn), Grouped(back.Lost()));
+        QTRY_COMPARE(Cell(*shown, 0, kLostColumn), Size(back.Lost()));
+        // Read back from the history, which keeps no step: the write finished, the read failed.
+        QCOMPARE(Cell(*shown, 0, kWriteRateColumn), QLocale().toString(4.0, 'f', 2));
+        QCOMPARE(Cell(*shown, 0, history::kReadRateColumn),
+                 back.Lost() > 0 ? QString("Failed") : QLocale().toString(8.0, 'f', 2));
         const chart::RateChart& chart = *shown->Chart();
         QTRY_COMPARE(LegendNames(chart), legend);
         QCOMPARE(chart.WrongData()->upperSeries()->points().size(), 4 * qsizetype(wrong.size()));
@@ -757,7 +819,7 @@ private slots:
     }
 
     // Tests of a cycle at memory speed, one after another, the window open: as each starts the
-    // graph is emptied and painted at once, its rate axis gone from thousands of MB/sec to
+    // graph is emptied and painted at once, its rate axis gone from thousands of MiB/s to
     // 0-1, before the chart's next layout. Each time the axis draws the ticks of its scale,
     // no two alike.
     void rateAxisLabelsFollowItsScale() {
@@ -981,8 +1043,8 @@ private slots:
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[2], QString());
         QCOMPARE(lines[0].split('\t').size(), window.Table()->Model()->columnCount());
-        QCOMPARE(lines[0].split('\t')[kWrittenColumn], Grouped(8 * kBuffer));
-        QCOMPARE(lines[1].split('\t')[kWrittenColumn], Grouped(16 * kBuffer));
+        QCOMPARE(lines[0].split('\t')[kWrittenColumn], Size(8 * kBuffer));
+        QCOMPARE(lines[1].split('\t')[kWrittenColumn], Size(16 * kBuffer));
     }
 
     // Each menu, box and dialog of the results window, raised during the write phase and held

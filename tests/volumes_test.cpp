@@ -17,6 +17,8 @@
 #include <QFutureWatcher>
 #include <QHelpEvent>
 #include <QProcess>
+#include <QProxyStyle>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStorageInfo>
 
@@ -45,6 +47,24 @@ public:
 private:
     Teardown teardown_;
     bool mounted_ = false;
+};
+
+// What the volume box paints as its closed text, and the room it paints it in.
+class LabelRecorder : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_ComboBoxLabel) {
+            const auto* box = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+            text = box->currentText;
+            room = subControlRect(CC_ComboBox, box, SC_ComboBoxEditField, widget).width() -
+                   (box->currentIcon.isNull() ? 0 : box->iconSize.width() + 4);
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    mutable QString text;
+    mutable int room = 0;
 };
 
 bool Listed(const QString& root) {
@@ -323,6 +343,50 @@ private slots:
     // Whatever the filter leaves out, the box names the volume of the directory shown, and
     // the drive under it: a memory volume as such, a loop device by its file and size, a FUSE
     // volume by its source.
+    // The box keeps its size; its closed text cuts the mount point short and keeps the drive,
+    // and its open list shows the whole entry.
+    void longMountPointLeavesTheDriveWhole() {
+        if (const std::string reason = Tmpfs::UnavailableReason(); !reason.empty())
+            QSKIP(reason.c_str());
+        QTemporaryDir base;
+        const QString root = base.path() + "/a-mount-point-whose-name-goes-on-for-a-while";
+        QVERIFY(QDir().mkpath(root));
+        Teardown teardown;
+        MountTmpfs(teardown, root.toStdString(), 64 * 1024);
+        // Out of the volume before it goes.
+        const auto back = qScopeGuard([] { QDir::setCurrent(QDir::tempPath()); });
+        platform::System system;
+        main_window::TTestDiskForm form(system);
+        auto* volumes = form.findChild<controls::VolumeSelector*>("TestDrive");
+        LabelRecorder recorder;
+        volumes->setStyle(&recorder);
+        const auto unstyled = qScopeGuard([&] { volumes->setStyle(nullptr); });
+        form.show();
+        form.findChild<controls::DirectoryList*>("TestDirectory")
+            ->setDirectory(QFile::encodeName(root));
+        QCOMPARE(volumes->currentRoot(), root);
+        QCOMPARE(volumes->size(), QSize(145, 19));
+        QCOMPARE(volumes->currentText(), root + "  [memory]");
+
+        volumes->grab();
+        const QString& shown = recorder.text;
+        QVERIFY2(shown.endsWith(" [memory]") && shown.contains("…") &&
+                     shown.startsWith(root.left(2)),
+                 qPrintable(shown));
+        QVERIFY2(volumes->fontMetrics().horizontalAdvance(shown) <= recorder.room,
+                 qPrintable(QString("%1 wider than %2").arg(shown).arg(recorder.room)));
+
+        volumes->showPopup();
+        const auto closed = qScopeGuard([&] { volumes->hidePopup(); });
+        // Qt sizes the list to its widest entry; the box's own width must not hold it back.
+        const int whole = volumes->fontMetrics().horizontalAdvance(volumes->currentText()) +
+                          volumes->iconSize().width();
+        QVERIFY2(volumes->view()->viewport()->width() > whole,
+                 qPrintable(QString("the list has %1 pixels of the %2 its entry needs")
+                                .arg(volumes->view()->viewport()->width())
+                                .arg(whole)));
+    }
+
     void namesTheVolumeOfTheDirectory_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("listedElsewhere");

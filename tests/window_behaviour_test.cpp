@@ -303,8 +303,8 @@ private slots:
         QCOMPARE(boxes.seen.size(), size_t(1));
         QCOMPARE(boxes.seen[0].text,
                  "Could not read file: " + rig.FilePath() +
-                     ": 4096 of 262144 bytes could not be read (Input/output error), the first at "
-                     "byte 40960.");
+                     ": 4 KiB (4096 bytes) of 256 KiB could not be read (Input/output error), "
+                     "the first at 40 KiB, byte 40960.");
         QCOMPARE(rig.Lines().size(), 9);
         QCOMPARE(rig.Lines().at(6), Line(test_cycle::ReadProgressLine(63 * kBuffer)));
         QVERIFY(rig.run->isEnabled());

@@ -75,6 +75,11 @@ private slots:
             << "controls::MessageListBox" << QRect(168, 112, 177, 153) << 6;
         QTest::newRow("RunContinuous") << "RunContinuous"
                                        << "QCheckBox" << QRect(208, 8, 121, 17) << 7;
+        // A row of its own below the others, and last in the tab order.
+        QTest::newRow("TestSizeTag") << "TestSizeTag"
+                                     << "QLabel" << QRect(8, 273, 145, 19) << -1;
+        QTest::newRow("TestSize") << "TestSize"
+                                  << "controls::TestSizeBox" << QRect(168, 273, 177, 19) << 8;
     }
     void controls() {
         QFETCH(QString, name);
@@ -109,7 +114,8 @@ private slots:
         QCOMPARE(form.objectName(), "TestDiskForm");
         QCOMPARE(form.windowTitle(), "Test Disk Speed");
         QCOMPARE(form.pos(), QPoint(210, 108));
-        QCOMPARE(form.size(), QSize(353, 273));
+        // 353 x 273, grown by the test size's row.
+        QCOMPARE(form.size(), QSize(353, 300));
         QCOMPARE(form.font().pointSize(), 8);
         QCOMPARE(form.focusWidget(), form.findChild<QWidget*>("TestDrive"));
 

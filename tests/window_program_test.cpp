@@ -69,12 +69,15 @@ public:
         marker_ = dir_.filePath("shown");
         std::vector<std::string> variables{"QT_QPA_PLATFORM=" + start.platform,
                                            "XDG_STATE_HOME=" + dir_.filePath("state").toStdString(),
+                                           "XDG_CONFIG_HOME=" +
+                                               dir_.filePath("config").toStdString(),
                                            "XDG_RUNTIME_DIR=" + runtime.toStdString()};
         for (char** variable = environ; *variable != nullptr; ++variable) {
             const std::string entry = *variable;
             const std::string name = entry.substr(0, entry.find('='));
             if (name != "QT_QPA_PLATFORM" && name != "XDG_STATE_HOME" &&
-                name != "XDG_RUNTIME_DIR" && name != "DISPLAY" && name != "WAYLAND_DISPLAY")
+                name != "XDG_CONFIG_HOME" && name != "XDG_RUNTIME_DIR" && name != "DISPLAY" &&
+                name != "WAYLAND_DISPLAY")
                 variables.push_back(entry);
         }
         std::vector<char*> environment;

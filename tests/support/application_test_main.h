@@ -6,12 +6,14 @@
 
 // Runs the test object under the tool's own application object, so that exceptions leaving a
 // handler end in the error box as they do in the tool. The history of results goes to a state
-// folder of the test's own, never the user's.
+// folder of the test's own, and the settings to a folder of its own, never the user's.
 template <typename TestObject> int RunApplicationTest(int argc, char** argv) {
     QTemporaryDir state;
-    if (!state.isValid())
-        qFatal("no temporary directory for the state folder");
+    QTemporaryDir config;
+    if (!state.isValid() || !config.isValid())
+        qFatal("no temporary directory for the state and settings folders");
     qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     app::Application application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
     TestObject test;

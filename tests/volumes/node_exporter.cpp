@@ -1,84 +1,12 @@
 #include "node_exporter.h"
 
 #include "loop_ext4.h"
+#include "loopback_http.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <stdexcept>
-
-namespace {
-
-// Closes a socket on every exit.
-class Socket {
-public:
-    Socket() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        if (fd_ < 0)
-            throw std::runtime_error(std::string("no socket: ") + std::strerror(errno));
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    ~Socket() { ::close(fd_); }
-    int Fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-sockaddr_in Loopback(std::uint16_t port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
-// A port the kernel has just handed out and taken back: free unless another program takes it
-// in between, which the start then notices.
-std::uint16_t FreePort() {
-    const Socket socket;
-    sockaddr_in address = Loopback(0);
-    socklen_t length = sizeof address;
-    if (::bind(socket.Fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::getsockname(socket.Fd(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error(std::string("no free port: ") + std::strerror(errno));
-    return ntohs(address.sin_port);
-}
-
-// One HTTP/1.0 GET on the loopback; the body when the answer is 200, else nothing.
-bool Get(std::uint16_t port, const std::string& path, std::string& body) {
-    const Socket socket;
-    const timeval timeout{10, 0}; // a loaded machine answers late, but answers
-    ::setsockopt(socket.Fd(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    const sockaddr_in address = Loopback(port);
-    if (::connect(socket.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return false;
-    const std::string request = "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
-    if (::send(socket.Fd(), request.data(), request.size(), MSG_NOSIGNAL) !=
-        static_cast<ssize_t>(request.size()))
-        return false;
-    std::string answer;
-    char chunk[8192];
-    for (ssize_t n; (n = ::recv(socket.Fd(), chunk, sizeof chunk, 0)) != 0;) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        answer.append(chunk, static_cast<std::size_t>(n));
-    }
-    const std::string::size_type end = answer.find("\r\n\r\n");
-    if (answer.compare(0, 12, "HTTP/1.0 200") != 0 && answer.compare(0, 12, "HTTP/1.1 200") != 0)
-        return false;
-    body = end == std::string::npos ? std::string() : answer.substr(end + 4);
-    return true;
-}
-
-} // namespace
 
 NodeExporter::NodeExporter(const std::string& program, const std::string& textfileDirectory) {
     const std::string log = MakeTemporaryDirectory(teardown_, "node-exporter") + "/log";
@@ -86,7 +14,7 @@ NodeExporter::NodeExporter(const std::string& program, const std::string& textfi
     // A port taken by someone else between the look and the start ends the exporter at once;
     // another is tried then.
     for (int attempt = 0; attempt < 5 && !program_; ++attempt) {
-        port_ = FreePort();
+        port_ = FreeLoopbackPort();
         auto started = std::make_unique<BackgroundProgram>(
             std::vector<std::string>{program,
                                      "--web.listen-address=127.0.0.1:" + std::to_string(port_),
@@ -95,7 +23,7 @@ NodeExporter::NodeExporter(const std::string& program, const std::string& textfi
             log);
         BackgroundProgram& exporter = *started;
         std::string body;
-        if (WaitFor([&] { return Get(port_, "/metrics", body); },
+        if (WaitFor([&] { return LoopbackGet(port_, "/metrics", body); },
                     [&] { return exporter.Running(); }, std::chrono::seconds(60))) {
             teardown_.Add(Teardown::Kind::Kill, std::to_string(exporter.Pid()),
                           [&exporter] { exporter.Stop(); });
@@ -110,7 +38,7 @@ NodeExporter::NodeExporter(const std::string& program, const std::string& textfi
 
 std::string NodeExporter::Scrape() const {
     std::string body;
-    if (!Get(port_, "/metrics", body))
+    if (!LoopbackGet(port_, "/metrics", body))
         throw std::runtime_error("node_exporter does not answer on port " + std::to_string(port_));
     return body;
 }

@@ -18,6 +18,8 @@ public:
 
     // What it serves at /metrics; throws std::runtime_error when it does not answer.
     std::string Scrape() const;
+    // Where it serves, on 127.0.0.1.
+    std::uint16_t Port() const { return port_; }
 
 private:
     std::uint16_t port_ = 0;
