@@ -1,3 +1,4 @@
+#include "support/node_exporter_program.h"
 #include "volumes/node_exporter.h"
 #include "volumes/prometheus_server.h"
 
@@ -43,9 +44,7 @@ private slots:
         if (prometheus.isEmpty())
             QSKIP("prometheus (Debian: prometheus) is not installed; scripts/install-deps.sh "
                   "--tests installs it");
-        QString exporter = QStandardPaths::findExecutable("prometheus-node-exporter");
-        if (exporter.isEmpty())
-            exporter = QStandardPaths::findExecutable("node_exporter");
+        const QString exporter = NodeExporterProgram();
         if (exporter.isEmpty())
             QSKIP("node_exporter (Debian: prometheus-node-exporter) is not installed; "
                   "scripts/install-deps.sh --tests installs it");

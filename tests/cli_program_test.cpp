@@ -1,4 +1,5 @@
 #include "history/history_store.h"
+#include "support/node_exporter_program.h"
 #include "support/phase_fields.h"
 #include "support/process_state.h"
 #include "test_cycle/report_lines.h"
@@ -879,9 +880,7 @@ private slots:
         if (promtool.isEmpty())
             QSKIP("promtool (Debian: prometheus) is not installed; scripts/install-deps.sh "
                   "--tests installs it");
-        QString exporter = QStandardPaths::findExecutable("prometheus-node-exporter");
-        if (exporter.isEmpty())
-            exporter = QStandardPaths::findExecutable("node_exporter");
+        const QString exporter = NodeExporterProgram();
         if (exporter.isEmpty())
             QSKIP("node_exporter (Debian: prometheus-node-exporter) is not installed; "
                   "scripts/install-deps.sh --tests installs it");
