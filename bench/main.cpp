@@ -65,14 +65,6 @@ struct Volume {
 const std::int64_t kSlowVolumeSize = std::int64_t(16) << 20;
 const int kSlowVolumeRuns = 3;
 
-double Median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 // The range of the runs, in percent of their median.
 double Spread(const std::vector<double>& values) {
     const double median = Median(values);

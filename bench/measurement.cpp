@@ -1,5 +1,7 @@
 #include "measurement.h"
 
+#include <algorithm>
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,4 +45,12 @@ Measurement RunInChild(std::int64_t fileSizeLimit, const std::function<Measureme
         result.peakMemoryKb = usage.ru_maxrss;
         return result;
     });
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }

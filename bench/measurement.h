@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 // One write phase and one read phase of the same file, as rates in KB per second.
 struct Measurement {
@@ -50,3 +51,6 @@ Measurement RunInChild(std::int64_t fileSizeLimit, const std::function<Measureme
 
 // KB per second.
 double Rate(std::int64_t bytes, double seconds);
+
+// The middle of values, or the mean of the two middle ones; 0 for none.
+double Median(std::vector<double> values);

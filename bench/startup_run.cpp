@@ -1,5 +1,7 @@
 #include "startup_run.h"
 
+#include "measurement.h"
+
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -152,14 +154,6 @@ StartupTimes TimeStartup(DisplayWatch& display, const std::string& program,
             shown = XCB_NONE;
     }
     return times;
-}
-
-double Median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 struct Runs {
