@@ -337,6 +337,10 @@ qint64 BytesWrittenBy(pid_t front) {
     return 0;
 }
 
+// The bytes written before the first of two signals: a read phase of as many lasts longer
+// than a loaded machine takes to send the second.
+constexpr qint64 kBeforeTwoSignals = qint64(128) << 20;
+
 // Sends the signals to front one after another, each once the program has taken the one
 // before it: a signal sent while the same one waits would be lost.
 void Interrupt(pid_t front, const QList<int>& interrupts) {
@@ -1290,6 +1294,10 @@ private slots:
                 }
                 if (sent || !out.contains(reading ? " bytes read..." : " bytes written..."))
                     return;
+                // Before two signals, enough written that the read phase the first leads to
+                // outlasts the wait of a loaded machine for the second.
+                if (interrupts.size() > 1 && BytesWrittenBy(child) < kBeforeTwoSignals)
+                    return;
                 sent = true;
                 Interrupt(child, interrupts);
             });
@@ -1445,7 +1453,7 @@ private slots:
         // The write phase under way, past the report's first lines; before two interrupts,
         // enough written that the read phase the first one leads to is still under way when
         // the process is stopped.
-        const qint64 before = interrupts.size() > 1 ? qint64(128) << 20 : qint64(1) << 20;
+        const qint64 before = interrupts.size() > 1 ? kBeforeTwoSignals : qint64(1) << 20;
         enum class Step { Writing, Sent, GoneOn } step = Step::Writing;
         pid_t program = -1;
         char stateAtTheFrontsEnd = 0;
