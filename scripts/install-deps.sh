@@ -16,8 +16,11 @@ fi
 # SQL's SQLite driver, a plugin that nothing links to. The mount table is read with util-linux's
 # libmount, found through pkg-config; so is fontconfig, which the window has read its
 # configuration ahead.
+# The translations are made with Qt Linguist's tools (lupdate, lrelease and their CMake
+# package); Qt's own texts in other languages come with qt6-translations-l10n.
 packages=(cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev
-    libqt6sql6-sqlite librsvg2-bin fonts-dejavu-core libmount-dev libfontconfig-dev pkg-config)
+    libqt6sql6-sqlite librsvg2-bin fonts-dejavu-core libmount-dev libfontconfig-dev pkg-config
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 if $tests; then
     # Formatting, and the build whose thread-safety analysis checks what a mutex guards.
     packages+=(clang-format clang)
