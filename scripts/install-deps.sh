@@ -66,12 +66,14 @@ if ! command -v apt-get >/dev/null; then
     echo "This system has no apt-get, so nothing was installed. Missing: ${missing[*]}" >&2
     cat >&2 <<'EOF_'
 To build and run, install these, then run this again:
-  Fedora:    sudo dnf install cmake gcc-c++ qt6-qtbase-devel qt6-qtcharts-devel mesa-libGL-devel
-                 librsvg2-tools libmount-devel fontconfig-devel pkgconf
-  Arch:      sudo pacman -S --needed cmake gcc qt6-base qt6-charts librsvg util-linux-libs
-                 fontconfig pkgconf
-  openSUSE:  sudo zypper install cmake gcc-c++ qt6-base-devel qt6-charts-devel Mesa-libGL-devel
-                 rsvg-convert libmount-devel fontconfig-devel pkgconf
+  Fedora:    sudo dnf install cmake gcc-c++ qt6-qtbase-devel qt6-qtcharts-devel qt6-linguist
+                 qt6-qttranslations mesa-libGL-devel librsvg2-tools libmount-devel
+                 fontconfig-devel pkgconf
+  Arch:      sudo pacman -S --needed cmake gcc qt6-base qt6-charts qt6-tools qt6-translations
+                 librsvg util-linux-libs fontconfig pkgconf
+  openSUSE:  sudo zypper install cmake gcc-c++ qt6-base-devel qt6-charts-devel
+                 qt6-linguist-devel qt6-translations Mesa-libGL-devel rsvg-convert
+                 libmount-devel fontconfig-devel pkgconf
 EOF_
     ! $tests || echo "The tests need the other commands named above too." >&2
     exit 1
