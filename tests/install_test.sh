@@ -50,6 +50,8 @@ expected=(
     share/man/man1/testdiskspeed-cli.1.gz
     share/doc/testdiskspeed/LICENSE
     share/testdiskspeed/prometheus/testdiskspeed.rules.yml
+    share/testdiskspeed/translations/testdiskspeed_de.qm
+    share/testdiskspeed/translations/testdiskspeed_fr.qm
 )
 sizes=(16 22 24 32 48 64 128 256 512)
 for size in "${sizes[@]}"; do

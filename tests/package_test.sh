@@ -52,6 +52,8 @@ contents)
         usr/lib/systemd/system/testdiskspeed-cli@.service \
         usr/lib/systemd/system/testdiskspeed-cli@.timer \
         usr/share/testdiskspeed/prometheus/testdiskspeed.rules.yml \
+        usr/share/testdiskspeed/translations/testdiskspeed_de.qm \
+        usr/share/testdiskspeed/translations/testdiskspeed_fr.qm \
         $doc/copyright $doc/changelog.gz; do
         grep -qx "$file" <<<"$files" || fail "the package lacks /$file"
     done
