@@ -13,6 +13,7 @@
 #include "platform/process/standard_streams.h"
 #include "qt_messages/qt_messages.h"
 #include "task_bar_progress.h"
+#include "translations/installed_translations.h"
 
 namespace app {
 
@@ -26,6 +27,8 @@ int RunWindowProgram(int argc, char** argv,
     ReadFontConfigurationAhead();
     qt_messages::SilenceQtMessages("testdiskspeed");
     Application application(argc, argv);
+    // Before any window, so that Qt's own buttons and dialogs speak the same language.
+    const translations::InstalledTranslations translated(application);
     const EndingSignalNotifier ending(taken);
     platform::System system;
     main_window::TTestDiskForm form(system);

@@ -7,12 +7,9 @@
 namespace chart {
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("GraphTable", text);
-}
-
 QString PhaseName(std::size_t phase) {
-    return phase == 0 ? Tr("Write") : Tr("Read");
+    return phase == 0 ? QCoreApplication::translate("chart::GraphTable", "Write")
+                      : QCoreApplication::translate("chart::GraphTable", "Read");
 }
 
 QString Size(std::int64_t bytes) {
@@ -45,31 +42,31 @@ void GraphTable::Set(std::vector<Run> runs, const AxisScale& file, const AxisSca
 QString GraphTable::Header(Level level, int column) const {
     switch (column) {
     case 0:
-        return Tr("Run");
+        return QCoreApplication::translate("chart::GraphTable", "Run");
     case 1:
-        return Tr("Phase");
+        return QCoreApplication::translate("chart::GraphTable", "Phase");
     default:
         break;
     }
     if (level == Level::Runs) {
         switch (column) {
         case 2:
-            return Tr("Rate (%1)").arg(rate_.unit);
+            return QCoreApplication::translate("chart::GraphTable", "Rate (%1)").arg(rate_.unit);
         case 3:
-            return Tr("Bytes");
+            return QCoreApplication::translate("chart::GraphTable", "Bytes");
         case 4:
-            return Tr("Bytes lost");
+            return QCoreApplication::translate("chart::GraphTable", "Bytes lost");
         default:
             return {};
         }
     }
     switch (column) {
     case 2:
-        return Tr("From (%1)").arg(file_.unit);
+        return QCoreApplication::translate("chart::GraphTable", "From (%1)").arg(file_.unit);
     case 3:
-        return Tr("To (%1)").arg(file_.unit);
+        return QCoreApplication::translate("chart::GraphTable", "To (%1)").arg(file_.unit);
     case 4:
-        return Tr("Rate (%1)").arg(rate_.unit);
+        return QCoreApplication::translate("chart::GraphTable", "Rate (%1)").arg(rate_.unit);
     default:
         return {};
     }
@@ -97,7 +94,9 @@ QString GraphTable::Cell(Level level, int row, int column) const {
 }
 
 QString GraphTable::RunName(std::size_t run) const {
-    return runs_[run].name.isEmpty() ? Tr("Run %1").arg(run + 1) : runs_[run].name;
+    return runs_[run].name.isEmpty()
+               ? QCoreApplication::translate("chart::GraphTable", "Run %1").arg(run + 1)
+               : runs_[run].name;
 }
 
 QString GraphTable::PhaseCell(std::size_t run, std::size_t phase, int column) const {

@@ -173,9 +173,9 @@ public:
     }
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name)
-            return QCoreApplication::translate("RateChart", "Stretches of the graph");
+            return QCoreApplication::translate("chart::RateChart", "Stretches of the graph");
         if (kind == QAccessible::Description)
-            return QCoreApplication::translate("RateChart",
+            return QCoreApplication::translate("chart::RateChart",
                                                "Each stretch of the file that moved at one rate");
         return {};
     }

@@ -16,7 +16,7 @@ public:
     // The size, in KB, that position stands for.
     static int KilobytesAt(int position) { return 1 << position; }
     // That size as a screen reader hears it: "512 KB".
-    static QString SizeAt(int position) { return QString("%1 KB").arg(KilobytesAt(position)); }
+    static QString SizeAt(int position) { return tr("%1 KB").arg(KilobytesAt(position)); }
 
 private:
     void describe(int position);

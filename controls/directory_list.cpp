@@ -10,6 +10,7 @@
 #include "platform/files/error.h"
 #include "platform/files/paths.h"
 #include "start_directory.h"
+#include "translations/translated_text.h"
 
 #include <QFile>
 #include <QFutureWatcher>
@@ -46,7 +47,7 @@ DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent) {
     try {
         start = CurrentDirectory();
     } catch (const platform::Error& error) {
-        startError = QString::fromLocal8Bit(error.what());
+        startError = translations::UserMessage(error);
     }
     // Read off the window's thread, as a directory the user enters is: a start directory on a
     // volume that does not answer must not keep the window from opening. One that answers
@@ -110,12 +111,12 @@ void DirectoryList::watch(const QFuture<Result>& answer, const QByteArray& direc
     QTimer::singleShot(std::max(0, kWaitingShownMs - waitedMs), watcher,
                        app::Guarded([this, directory, request] {
                            if (request == request_ && reading_)
-                               showWaiting(directory, kWaiting);
+                               showWaiting(directory, Waiting());
                        }));
     QTimer::singleShot(std::max(0, kDeadlineMs - waitedMs), watcher,
                        app::Guarded([this, directory, request] {
                            if (request == request_ && reading_)
-                               showWaiting(directory, kNotAnswering);
+                               showWaiting(directory, NotAnswering());
                        }));
 }
 
@@ -128,7 +129,7 @@ void DirectoryList::takeStart(const StartListing& start) {
     take(start.listing);
     if (start.leftBecause.isEmpty())
         return;
-    startLeftBecause_ = start.leftBecause + ". The window opened in " + Directory();
+    startLeftBecause_ = tr("%1. The window opened in %2").arg(start.leftBecause, Directory());
     if (isVisible())
         reportWhyStartWasLeft();
 }

@@ -40,8 +40,8 @@ public:
     void setDirectory(const QByteArray& path);
 
     static constexpr int kDeadlineMs = 1000;
-    static inline const QString kWaiting = QStringLiteral("Waiting for the directory...");
-    static inline const QString kNotAnswering = QStringLiteral("The directory does not answer.");
+    static QString Waiting() { return tr("Waiting for the directory..."); }
+    static QString NotAnswering() { return tr("The directory does not answer."); }
     // As setDirectory, for what the user asks: the directory is read off the window's thread.
     // While it is read the list shows the path and a line saying so, from kDeadlineMs on that
     // it does not answer; its answer, however late, is taken unless another directory has

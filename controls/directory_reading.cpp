@@ -4,6 +4,7 @@
 #include "platform/files/error.h"
 #include "sorted_entries.h"
 #include "start_directory.h"
+#include "translations/translated_text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -25,8 +26,9 @@ std::vector<QByteArray> ReadSubdirectories(const QByteArray& path) {
 } // namespace
 
 void ThrowCannotEnter(const QByteArray& path, int error) {
-    throw platform::Error("Could not open directory: " + path.toStdString() + ": " +
-                          std::strerror(error));
+    throw platform::Error(
+        platform::Text(TDS_TEXT("controls::DirectoryList", "Could not open directory: %1: %2"),
+                       {path.toStdString(), std::strerror(error)}));
 }
 
 DirectoryListing ReadListing(const QByteArray& directory) {
@@ -40,7 +42,7 @@ DirectoryListing ReadListing(const QByteArray& directory) {
         }
         listing.root = MountPointOf(directory);
     } catch (const platform::Error& error) {
-        listing.error = QString::fromLocal8Bit(error.what());
+        listing.error = translations::UserMessage(error);
     }
     return listing;
 }

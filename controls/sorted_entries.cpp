@@ -36,8 +36,9 @@ bool IsKind(DIR* stream, const dirent& entry, EntryKind kind) {
 std::vector<QByteArray> SortedEntries(const QByteArray& directory, EntryKind kind) {
     DirectoryStream stream(::opendir(directory.constData()), ::closedir);
     if (!stream)
-        throw platform::Error("Could not open directory: " + directory.toStdString() + ": " +
-                              std::strerror(errno));
+        throw platform::Error(
+            platform::Text(TDS_TEXT("controls::DirectoryList", "Could not open directory: %1: %2"),
+                           {directory.toStdString(), std::strerror(errno)}));
     struct Named {
         QByteArray name;
         QCollatorSortKey key;
@@ -57,8 +58,9 @@ std::vector<QByteArray> SortedEntries(const QByteArray& directory, EntryKind kin
         entries.push_back({name, collator.sortKey(QFile::decodeName(name))});
     }
     if (errno != 0)
-        throw platform::Error("Could not read directory: " + directory.toStdString() + ": " +
-                              std::strerror(errno));
+        throw platform::Error(
+            platform::Text(TDS_TEXT("controls::DirectoryList", "Could not read directory: %1: %2"),
+                           {directory.toStdString(), std::strerror(errno)}));
     std::sort(entries.begin(), entries.end(), [](const Named& a, const Named& b) {
         const int order = a.key.compare(b.key);
         return order != 0 ? order < 0 : a.name < b.name;

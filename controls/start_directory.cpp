@@ -21,14 +21,16 @@ QByteArray CurrentDirectory() {
     char name[4096];
     const ssize_t length = ::readlink("/proc/self/cwd", name, sizeof name);
     if (length <= 0 || length == static_cast<ssize_t>(sizeof name))
-        throw platform::Error(std::string("Could not open the current directory: ") +
-                              std::strerror(error));
+        throw platform::Error(platform::Text(
+            TDS_TEXT("controls::DirectoryList", "Could not open the current directory: %1"),
+            {std::strerror(error)}));
     QByteArray known(name, length);
     const QByteArray deleted = " (deleted)";
     if (known.endsWith(deleted))
         known.chop(deleted.size());
-    throw platform::Error("Could not open directory: " + known.toStdString() + ": " +
-                          std::strerror(error));
+    throw platform::Error(
+        platform::Text(TDS_TEXT("controls::DirectoryList", "Could not open directory: %1: %2"),
+                       {known.toStdString(), std::strerror(error)}));
 }
 
 QByteArray HomeDirectory() {

@@ -1,6 +1,7 @@
 #include "test_size_box.h"
 
 #include "app/guard/handler_guard.h"
+#include "size_in_locale.h"
 #include "test_cycle/size_text.h"
 
 #include <QSignalBlocker>
@@ -39,10 +40,10 @@ void TestSizeBox::setWanted(std::int64_t bytes) {
 void TestSizeBox::offer(std::int64_t freeBytes) {
     const QSignalBlocker quiet(this);
     clear();
-    addItem(kFill, qint64(0));
+    addItem(Fill(), qint64(0));
     for (const std::int64_t size : Sizes())
         if (freeBytes < 0 || size < freeBytes)
-            addItem(QString::fromStdString(test_cycle::SizeText(size)), qint64(size));
+            addItem(InLocale(test_cycle::SizeText(size)), qint64(size));
 }
 
 // The wanted size where offered, else the largest below it, else a fill (which then writes

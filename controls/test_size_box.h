@@ -15,7 +15,7 @@ class TestSizeBox : public QComboBox {
     Q_OBJECT
 
 public:
-    static inline const QString kFill = QStringLiteral("Fill the volume");
+    static QString Fill() { return tr("Fill the volume"); }
 
     explicit TestSizeBox(QWidget* parent = nullptr);
 

@@ -74,7 +74,7 @@ QString VolumeSelector::closedText(int width) const {
     if (known == known_.end())
         return currentText();
     return ElidedVolumeText(fontMetrics(), currentRoot(), known->second.name,
-                            known->second.notAnswering ? kNotAnswering : QString(), width);
+                            known->second.notAnswering ? NotAnswering() : QString(), width);
 }
 
 // As QComboBox paints itself, with the text made to fit the room beside the picture.
@@ -115,7 +115,7 @@ void VolumeSelector::showEntry(int index) {
     const QString root = itemData(index).toString();
     const Known& known = known_[root];
     const QString text = VolumeText({root, known.name, {}});
-    setItemText(index, known.notAnswering ? text + kNotAnswering : text);
+    setItemText(index, known.notAnswering ? text + NotAnswering() : text);
     setItemData(index, known.toolTip.isEmpty() ? itemText(index) : known.toolTip, Qt::ToolTipRole);
 }
 

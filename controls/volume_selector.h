@@ -28,7 +28,8 @@ class VolumeSelector : public QComboBox {
 
 public:
     static constexpr int kDeadlineMs = 1000;
-    static inline const QString kNotAnswering = QStringLiteral("  (not answering)");
+    // The note after a volume that does not answer, its two spaces included.
+    static QString NotAnswering() { return tr("  (not answering)"); }
 
     explicit VolumeSelector(QWidget* parent = nullptr);
 

@@ -2,8 +2,10 @@
 
 #include "platform/devices/drive.h"
 #include "platform/devices/mount_table.h"
+#include "size_in_locale.h"
 #include "test_cycle/size_text.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 #include <QStorageInfo>
@@ -67,8 +69,7 @@ QString DriveText(const QByteArray& name, std::int64_t bytes) {
     const QString text = QFile::decodeName(name);
     if (bytes <= 0)
         return text;
-    return (text.isEmpty() ? QString() : text + ", ") +
-           QString::fromStdString(test_cycle::DriveSizeText(bytes));
+    return (text.isEmpty() ? QString() : text + ", ") + InLocale(test_cycle::DriveSizeText(bytes));
 }
 
 bool IsListed(const SelectorMount& mount) {
@@ -123,7 +124,9 @@ QString VolumeToolTip(const QString& text, const QStorageInfo& volume) {
     auto size = [&locale](qint64 bytes) {
         return locale.formattedDataSize(bytes, 1, QLocale::DataSizeIecFormat);
     };
-    return text + "\n" + size(volume.bytesAvailable()) + " free of " + size(volume.bytesTotal());
+    return text + '\n' +
+           QCoreApplication::translate("controls::VolumeSelector", "%1 free of %2")
+               .arg(size(volume.bytesAvailable()), size(volume.bytesTotal()));
 }
 
 } // namespace controls

@@ -79,7 +79,7 @@ void TTestDiskForm::FormCreate() {
 
 void TTestDiskForm::MemorySizeChange() {
     test_.BufferSize = (1 << MemorySize->value()) * 1024;
-    BufferSizeTag->setText(QString("Buffer Size: %1 KB").arg(test_.BufferSize / 1024));
+    BufferSizeTag->setText(tr("Buffer Size: %1 KB").arg(test_.BufferSize / 1024));
 }
 
 void TTestDiskForm::TestSizeChange(qint64 bytes) {
@@ -246,9 +246,9 @@ void TTestDiskForm::AskToLeave() {
     }
     // Qt deletes the box once it is answered.
     auto* box = new QMessageBox(QMessageBox::Question, windowTitle(),
-                                "The volume under test does not answer.\n\nLeave without "
-                                "waiting for it? The test file goes once the volume lets go "
-                                "of it.",
+                                tr("The volume under test does not answer.\n\nLeave without "
+                                   "waiting for it? The test file goes once the volume lets go "
+                                   "of it."),
                                 QMessageBox::Yes | QMessageBox::No, this);
     box->setTextFormat(Qt::PlainText);
     box->setDefaultButton(QMessageBox::No);

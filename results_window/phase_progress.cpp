@@ -1,6 +1,7 @@
 #include "phase_progress.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -8,17 +9,16 @@
 namespace results_window {
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("PhaseProgress", text);
-}
-
 // Rounded as a person would say it: a rate that has only just been measured is no better.
 QString Duration(double seconds) {
     if (seconds < 90)
-        return Tr("%1 s").arg(std::max(1L, std::lround(seconds)));
+        return QCoreApplication::translate("results_window::PhaseProgress", "%1 s")
+            .arg(std::max(1L, std::lround(seconds)));
     if (seconds < 90 * 60)
-        return Tr("%1 min").arg(std::lround(seconds / 60));
-    return Tr("%1 h").arg(QString::number(seconds / 3600, 'f', 1));
+        return QCoreApplication::translate("results_window::PhaseProgress", "%1 min")
+            .arg(std::lround(seconds / 60));
+    return QCoreApplication::translate("results_window::PhaseProgress", "%1 h")
+        .arg(QLocale().toString(seconds / 3600, 'f', 1));
 }
 
 } // namespace
@@ -40,12 +40,28 @@ std::optional<PhaseProgress> ProgressOf(const std::vector<test_cycle::ProfilePoi
     if (done.bytes > 0 && done.seconds > 0)
         progress.secondsLeft = done.seconds / static_cast<double>(done.bytes) *
                                static_cast<double>(std::max<std::int64_t>(0, total - done.bytes));
-    const QString of = reading        ? Tr("Reading: %1% of the file")
-                       : target.limit ? Tr("Writing: %1% of the size limit")
-                                      : Tr("Writing: %1% of the free space");
-    progress.text = of.arg(static_cast<int>(progress.share * 100));
-    if (progress.secondsLeft >= 0)
-        progress.text += Tr(", about %1 left").arg(Duration(progress.secondsLeft));
+    // Whole sentences for the translator, with the time left and without.
+    const int percent = static_cast<int>(progress.share * 100);
+    if (progress.secondsLeft < 0) {
+        progress.text =
+            (reading        ? QCoreApplication::translate("results_window::PhaseProgress",
+                                                          "Reading: %1% of the file")
+             : target.limit ? QCoreApplication::translate("results_window::PhaseProgress",
+                                                          "Writing: %1% of the size limit")
+                            : QCoreApplication::translate("results_window::PhaseProgress",
+                                                          "Writing: %1% of the free space"))
+                .arg(percent);
+        return progress;
+    }
+    progress.text =
+        (reading ? QCoreApplication::translate("results_window::PhaseProgress",
+                                               "Reading: %1% of the file, about %2 left")
+         : target.limit
+             ? QCoreApplication::translate("results_window::PhaseProgress",
+                                           "Writing: %1% of the size limit, about %2 left")
+             : QCoreApplication::translate("results_window::PhaseProgress",
+                                           "Writing: %1% of the free space, about %2 left"))
+            .arg(QString::number(percent), Duration(progress.secondsLeft));
     return progress;
 }
 

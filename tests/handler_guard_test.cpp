@@ -41,6 +41,22 @@ public:
     QList<int> taken;
 };
 
+// German for the texts the guard's tests show, and for nothing else: what it is not asked
+// for stays English, as with a translation that lacks an entry.
+class GermanOfSome : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char* = nullptr,
+                      int = -1) const override {
+        static const QHash<QPair<QString, QString>, QString> german{
+            {{"test", "Could not open directory: %1: %2"}, "Ordner %1 ging nicht auf: %2"},
+            {{"test", "No such file or directory"}, "Keine solche Datei"},
+            {{"app::HandlerGuard", "Out of memory."}, "Nicht genug Speicher."},
+            {{"app::HandlerGuard", "Unknown error"}, "Unbekannter Fehler"}};
+        return german.value({context, source});
+    }
+    bool isEmpty() const override { return false; }
+};
+
 } // namespace
 
 class HandlerGuardTest : public QObject {
@@ -70,6 +86,41 @@ private slots:
                 throw std::bad_alloc();
             throw 7;
         });
+        QCOMPARE(Recording().shown, QStringList{shown});
+    }
+
+    // The error box says the project's own messages in the user's language, their parts (a
+    // path, the system's words) as they are and where that language puts them; another
+    // library's message stays as it gave it.
+    void messagesInTheUsersLanguage_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the project's text with its parts")
+            << 0 << "Ordner /mnt/x ging nicht auf: No such file or directory";
+        QTest::newRow("a plain text of the project's") << 1 << "Could not take it";
+        QTest::newRow("a standard exception") << 2 << "bad range";
+        QTest::newRow("out of memory") << 3 << "Nicht genug Speicher.";
+        QTest::newRow("anything else") << 4 << "Unbekannter Fehler";
+    }
+    void messagesInTheUsersLanguage() {
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        GermanOfSome german;
+        QCoreApplication::installTranslator(&german);
+        app::Guard([kind] {
+            if (kind == 0)
+                throw platform::Error(
+                    platform::Text(TDS_TEXT("test", "Could not open directory: %1: %2"),
+                                   {"/mnt/x", "No such file or directory"}));
+            if (kind == 1)
+                throw platform::Error("Could not take it");
+            if (kind == 2)
+                throw std::out_of_range("bad range");
+            if (kind == 3)
+                throw std::bad_alloc();
+            throw 7;
+        });
+        QCoreApplication::removeTranslator(&german);
         QCOMPARE(Recording().shown, QStringList{shown});
     }
 

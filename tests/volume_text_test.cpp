@@ -38,6 +38,36 @@ private slots:
         QCOMPARE(controls::DriveText(name, bytes), text);
     }
 
+    // The size with the user's decimal point, as the volume's tool tip has its space; the
+    // drive's own name keeps its points.
+    void driveSizesInTheUsersLocale_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        const QLocale german(QLocale::German, QLocale::Germany);
+        const QLocale french(QLocale::French, QLocale::France);
+        QTest::newRow("German, 1.5 TB") << german << QByteArray("USB 3.2 Gen 1")
+                                        << qint64(1'500'301'910'016) << "USB 3.2 Gen 1, 1,5 TB";
+        QTest::newRow("French, 8.4 MB")
+            << french << QByteArray("/tmp/a.img") << qint64(8'388'608) << "/tmp/a.img, 8,4 MB";
+        QTest::newRow("German, whole") << german << QByteArray("SanDisk Ultra")
+                                       << qint64(31'914'983'424) << "SanDisk Ultra, 32 GB";
+        QTest::newRow("English, 1.5 TB")
+            << QLocale(QLocale::English, QLocale::UnitedStates) << QByteArray("ST1500DM003")
+            << qint64(1'500'301'910'016) << "ST1500DM003, 1.5 TB";
+    }
+    void driveSizesInTheUsersLocale() {
+        QFETCH(QLocale, locale);
+        QFETCH(QByteArray, name);
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        QLocale::setDefault(locale);
+        const QString shown = controls::DriveText(name, bytes);
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(shown, text);
+    }
+
     // The closed box gives up the mount point before the drive, and the drive's name before
     // its size; whatever it keeps fits.
     void closedText_data() {

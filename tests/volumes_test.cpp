@@ -165,15 +165,15 @@ private slots:
         QVERIFY(volumes.findData(root) >= 0);
         // Several times the deadline, for a loaded machine.
         const int margin = 10 * controls::VolumeSelector::kDeadlineMs;
-        QTRY_VERIFY_WITH_TIMEOUT(text(root).endsWith(controls::VolumeSelector::kNotAnswering),
+        QTRY_VERIFY_WITH_TIMEOUT(text(root).endsWith(controls::VolumeSelector::NotAnswering()),
                                  margin);
         // The others have answered as usual.
         QVERIFY(volumes.findData("/") >= 0);
         QTRY_VERIFY_WITH_TIMEOUT(tip("/").contains(" free of "), margin);
-        QVERIFY(!text("/").endsWith(controls::VolumeSelector::kNotAnswering));
+        QVERIFY(!text("/").endsWith(controls::VolumeSelector::NotAnswering()));
 
         fuse.Resume();
-        QTRY_VERIFY_WITH_TIMEOUT(!text(root).endsWith(controls::VolumeSelector::kNotAnswering),
+        QTRY_VERIFY_WITH_TIMEOUT(!text(root).endsWith(controls::VolumeSelector::NotAnswering()),
                                  margin);
         QVERIFY(tip(root).contains(" free of "));
     }
@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(volumes->currentRoot(), QString::fromStdString(tmpfs.Directory()));
         const int margin = 10 * controls::VolumeSelector::kDeadlineMs; // for a loaded machine
         QTRY_VERIFY_WITH_TIMEOUT(volumes->itemText(volumes->findData(stuck))
-                                     .endsWith(controls::VolumeSelector::kNotAnswering),
+                                     .endsWith(controls::VolumeSelector::NotAnswering()),
                                  margin);
 
         auto* run = form.findChild<QPushButton*>("RunTestButton");
@@ -220,7 +220,7 @@ private slots:
         emit volumes->activated(volumes->findData(stuck));
         QVERIFY(directories->reading());
         QTRY_COMPARE_WITH_TIMEOUT(Texts(*directories),
-                                  QStringList({stuck, controls::DirectoryList::kNotAnswering}),
+                                  QStringList({stuck, controls::DirectoryList::NotAnswering()}),
                                   margin);
         QCOMPARE(directories->Directory(), here);
         QVERIFY(!run->isEnabled()); // a test would go to the directory that was left
@@ -272,7 +272,7 @@ private slots:
         QCOMPARE(volumes->currentRoot(), stuck);
         const int margin = 10 * controls::DirectoryList::kDeadlineMs; // for a loaded machine
         QTRY_COMPARE_WITH_TIMEOUT(Texts(*directories),
-                                  QStringList({stuck, controls::DirectoryList::kNotAnswering}),
+                                  QStringList({stuck, controls::DirectoryList::NotAnswering()}),
                                   margin);
 
         fuse.Resume();

@@ -1,5 +1,7 @@
 #include "handler_guard.h"
 
+#include "translations/translated_text.h"
+
 #include <QCoreApplication>
 
 #include <exception>
@@ -21,11 +23,11 @@ void ShowCurrentException() noexcept {
     try {
         throw;
     } catch (const std::bad_alloc&) {
-        message = QStringLiteral("Out of memory.");
+        message = QCoreApplication::translate("app::HandlerGuard", "Out of memory.");
     } catch (const std::exception& error) {
-        message = QString::fromLocal8Bit(error.what());
+        message = translations::UserMessage(error);
     } catch (...) {
-        message = QStringLiteral("Unknown error");
+        message = QCoreApplication::translate("app::HandlerGuard", "Unknown error");
     }
     ShowInErrorBox(message);
 }
