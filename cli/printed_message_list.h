@@ -38,8 +38,8 @@ private:
     std::FILE* out_;
     Output output_;
     int count_ = 0;
-    std::optional<std::string> last_; // not printed as final yet
-    std::string shown_;               // on the terminal's current line, without a newline
+    std::optional<std::string> last_; // not printed as final yet, in English
+    std::string shown_; // on the terminal's current line as the user reads it, without a newline
 };
 
 } // namespace cli

@@ -1,5 +1,8 @@
 #include "widget_message_list.h"
 
+#include "test_cycle/report_lines.h"
+#include "translations/translated_text.h"
+
 #include <QListWidget>
 
 #include <memory>
@@ -9,7 +12,7 @@ namespace main_window {
 namespace {
 
 QString LineText(const std::string& line) {
-    return QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
+    return translations::Translated(test_cycle::ReportLineText(line));
 }
 
 } // namespace

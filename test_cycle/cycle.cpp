@@ -44,16 +44,23 @@ private:
     platform::PageBuffer& buffer_;
 };
 
+// What the cycle could not do to its file, each with the file's name and the reason.
+const platform::Pattern kCouldNotCreate = TDS_TEXT("test_cycle", "Could not create file: %1: %2");
+const platform::Pattern kCouldNotRemove = TDS_TEXT("test_cycle", "Could not remove file: %1: %2");
+const platform::Pattern kCouldNotWrite = TDS_TEXT("test_cycle", "Could not write file: %1: %2");
+const platform::Pattern kCouldNotOpen = TDS_TEXT("test_cycle", "Could not open file: %1: %2");
+const platform::Pattern kCouldNotRead = TDS_TEXT("test_cycle", "Could not read file: %1: %2");
+
 // A failure the cycle words itself; error: the system's number behind it, 0 where the cycle
 // found it.
-[[noreturn]] void Fail(FailedStep step, const std::string& what, const std::string& path,
-                       const std::string& reason, int error = 0) {
-    throw CycleError(what + path + ": " + reason, step, error);
+[[noreturn]] void Fail(FailedStep step, const platform::Pattern& what, const std::string& path,
+                       const platform::Text& reason, int error = 0) {
+    throw CycleError(platform::Text(what, {path, reason}), step, error);
 }
 
-[[noreturn]] void Fail(FailedStep step, const std::string& what, const std::string& path,
+[[noreturn]] void Fail(FailedStep step, const platform::Pattern& what, const std::string& path,
                        int error) {
-    throw CycleError(what + path + ": " + std::strerror(error), step, error);
+    Fail(step, what, path, std::strerror(error), error);
 }
 
 // The volume or the file taking no more ends the write phase as a short write does; any other
@@ -175,9 +182,9 @@ int DiskTest::MakeFile(const std::string& fileName) {
     // A name that cannot be looked up (too long, a directory not searched or not there) cannot
     // be made either; the lookup's reason is the one to give.
     if (system_.EntrySize(fileName) >= 0)
-        Fail(FailedStep::Create, "Could not create file: ", fileName, EEXIST);
+        Fail(FailedStep::Create, kCouldNotCreate, fileName, EEXIST);
     if (errno != ENOENT)
-        Fail(FailedStep::Create, "Could not create file: ", fileName, errno);
+        Fail(FailedStep::Create, kCouldNotCreate, fileName, errno);
     // Without a name the file cannot outlive the process, however that ends, and nothing put
     // in its place is ever touched: both phases go through this handle alone. Where the file
     // system cannot make a file without a name, it is made by name and the name removed at
@@ -195,10 +202,10 @@ int DiskTest::MakeFile(const std::string& fileName) {
             removeError = system_.RemoveName(fileName);
     }
     if (handle < 0)
-        Fail(FailedStep::Create, "Could not create file: ", fileName, createError);
+        Fail(FailedStep::Create, kCouldNotCreate, fileName, createError);
     if (removeError != 0) {
         system_.Close(handle);
-        Fail(FailedStep::Create, "Could not remove file: ", fileName, removeError);
+        Fail(FailedStep::Create, kCouldNotRemove, fileName, removeError);
     }
     return handle;
 }
@@ -258,7 +265,7 @@ void DiskTest::WritePhase(const CycleFile& file, std::size_t size, const std::st
             AddResults(Figures.WriteTime, Figures.BytesWritten, Figures.WriteProfile);
         });
     if (error != 0)
-        Fail(failed, "Could not write file: ", fileName, error);
+        Fail(failed, kCouldNotWrite, fileName, error);
 }
 
 void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::string& fileName,
@@ -266,7 +273,7 @@ void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::str
     // The file was just written: without this it would be read back from memory.
     system_.DropCache(file.Handle(), 0, 0);
     if (const int error = system_.Rewind(file.Handle()))
-        Fail(FailedStep::Open, "Could not open file: ", fileName, error);
+        Fail(FailedStep::Open, kCouldNotOpen, fileName, error);
     ReadAhead ahead(system_, file.Handle(), Figures.BytesWritten, static_cast<std::int64_t>(size),
                     Figures.WriteBehindWindow);
     // Where the file lies on the drive tells a drive that keeps less than it shows from damage.
@@ -299,18 +306,20 @@ void DiskTest::ReadPhase(const CycleFile& file, std::size_t size, const std::str
 void DiskTest::FailForReadBack(std::int64_t position, const std::string& fileName, int error) {
     const ReadBackFigures& found = Figures.ReadBack;
     if (error != 0)
-        Fail(FailedStep::Read, "Could not read file: ", fileName, error);
+        Fail(FailedStep::Read, kCouldNotRead, fileName, error);
     if (found.Lost() > 0) {
         const std::int64_t drive =
             found.keptEstimate > 0 ? system_.DriveBytes(fileName) : std::int64_t(0);
         const bool unread = found.unreadable > 0;
-        Fail(unread ? FailedStep::Read : FailedStep::Verify, "Could not read file: ", fileName,
+        Fail(unread ? FailedStep::Read : FailedStep::Verify, kCouldNotRead, fileName,
              LostDataReason(found, Figures.BytesWritten, drive),
              unread ? found.unreadableError : 0);
     }
     if (!Figures.Cancelled && position < Figures.BytesWritten)
-        Fail(FailedStep::Read, "Could not read file: ", fileName,
-             SizeWithBytesText(position) + " of " + SizeText(Figures.BytesWritten) + " came back");
+        throw CycleError(
+            platform::Text(TDS_TEXT("test_cycle", "Could not read file: %1: %2 of %3 came back"),
+                           {fileName, SizeWithBytes(position), SizeText(Figures.BytesWritten)}),
+            FailedStep::Read, 0);
 }
 
 template <typename Ended, typename Transfer>

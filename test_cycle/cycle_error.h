@@ -34,7 +34,7 @@ inline const char* StepName(FailedStep step) {
 // failed.
 class CycleError : public platform::Error {
 public:
-    CycleError(const std::string& message, FailedStep step, int systemError)
+    CycleError(const platform::Text& message, FailedStep step, int systemError)
         : platform::Error(message, systemError), step_(step) {}
 
     FailedStep Step() const { return step_; }

@@ -19,24 +19,52 @@ bool IsMediaError(int error) {
            error == EUCLEAN;
 }
 
-std::string LostDataReason(const ReadBackFigures& figures, std::int64_t fileSize,
-                           std::int64_t driveBytes) {
-    std::string reason;
-    if (figures.unreadable > 0)
-        reason = SizeWithBytesText(figures.unreadable) + " of " + SizeText(fileSize) +
-                 " could not be read (" + std::strerror(figures.unreadableError) +
-                 "), the first at " + OffsetText(figures.firstUnreadable);
-    if (figures.Wrong() > 0)
-        reason += (reason.empty() ? "" : ". ") + SizeWithBytesText(figures.Wrong()) + " of " +
-                  SizeText(figures.checked) + " did not come back as written, the first at " +
-                  OffsetText(figures.firstWrong);
-    // Ends on a word or a digit, so that the message takes its period.
-    if (figures.keptEstimate > 0)
-        reason += "; the drive seems to keep only about " +
-                  SizeWithBytesText(figures.keptEstimate) + " of " +
-                  (driveBytes > 0 ? "the " + DriveSizeText(driveBytes) + " it shows"
-                                  : std::string("what it shows"));
-    return reason;
+platform::Text LostDataReason(const ReadBackFigures& figures, std::int64_t fileSize,
+                              std::int64_t driveBytes) {
+    // Every combination is a sentence of its own, so that a translator sees it whole. Rows:
+    // unreadable, wrong, both; columns: no estimate, the drive's size known, not known. Each
+    // ends on a word or a digit, so that the message takes its period.
+    static const platform::Pattern kReasons[3][3] = {
+        {TDS_TEXT("test_cycle", "%1 of %2 could not be read (%3), the first at %4"),
+         TDS_TEXT("test_cycle", "%1 of %2 could not be read (%3), the first at %4; the drive "
+                                "seems to keep only about %5 of the %6 it shows"),
+         TDS_TEXT("test_cycle", "%1 of %2 could not be read (%3), the first at %4; the drive "
+                                "seems to keep only about %5 of what it shows")},
+        {TDS_TEXT("test_cycle", "%1 of %2 did not come back as written, the first at %3"),
+         TDS_TEXT("test_cycle", "%1 of %2 did not come back as written, the first at %3; the "
+                                "drive seems to keep only about %4 of the %5 it shows"),
+         TDS_TEXT("test_cycle", "%1 of %2 did not come back as written, the first at %3; the "
+                                "drive seems to keep only about %4 of what it shows")},
+        {TDS_TEXT("test_cycle", "%1 of %2 could not be read (%3), the first at %4. %5 of %6 did "
+                                "not come back as written, the first at %7"),
+         TDS_TEXT("test_cycle", "%1 of %2 could not be read (%3), the first at %4. %5 of %6 did "
+                                "not come back as written, the first at %7; the drive seems to "
+                                "keep only about %8 of the %9 it shows"),
+         TDS_TEXT("test_cycle", "%1 of %2 could not be read (%3), the first at %4. %5 of %6 did "
+                                "not come back as written, the first at %7; the drive seems to "
+                                "keep only about %8 of what it shows")},
+    };
+    const bool unreadable = figures.unreadable > 0;
+    const bool wrong = figures.Wrong() > 0;
+    if (!unreadable && !wrong)
+        return {};
+    std::vector<platform::Text> parts;
+    if (unreadable)
+        parts.insert(parts.end(),
+                     {SizeWithBytes(figures.unreadable), SizeText(fileSize),
+                      std::strerror(figures.unreadableError), Offset(figures.firstUnreadable)});
+    if (wrong)
+        parts.insert(parts.end(), {SizeWithBytes(figures.Wrong()), SizeText(figures.checked),
+                                   Offset(figures.firstWrong)});
+    int kept = 0;
+    if (figures.keptEstimate > 0) {
+        parts.push_back(SizeWithBytes(figures.keptEstimate));
+        kept = driveBytes > 0 ? 1 : 2;
+        if (driveBytes > 0)
+            parts.push_back(DriveSizeText(driveBytes));
+    }
+    const int lost = unreadable && wrong ? 2 : wrong ? 1 : 0;
+    return {kReasons[lost][kept], std::move(parts)};
 }
 
 ReadCheck::ReadCheck(const BlockStamps& stamps, const std::uint8_t* written, std::size_t size,

@@ -2,6 +2,7 @@
 
 #include "block_stamps.h"
 #include "loss_spread.h"
+#include "platform/files/text.h"
 #include "wrong_ranges.h"
 
 #include <cstddef>
@@ -52,9 +53,10 @@ bool IsMediaError(int error);
 
 // Why a read-back that lost data fails: how many bytes could not be read and the first, how many
 // did not come back as written and the first, and what the drive seems to keep of the
-// driveBytes it shows (0: not known). fileSize: the bytes written.
-std::string LostDataReason(const ReadBackFigures& figures, std::int64_t fileSize,
-                           std::int64_t driveBytes);
+// driveBytes it shows (0: not known). fileSize: the bytes written. Empty where nothing was
+// lost.
+platform::Text LostDataReason(const ReadBackFigures& figures, std::int64_t fileSize,
+                              std::int64_t driveBytes);
 
 // Compares every transfer of the read phase, whole, with what was written at its offset: the
 // stamp of every block and the buffer's own bytes, from one copy of the buffer as it was

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/files/text.h"
+
 #include <cstdint>
 #include <string>
 
 namespace test_cycle {
 
-inline const std::string kStartLine = "Starting test...";
+inline const platform::Pattern kStartPattern = TDS_TEXT("test_cycle", "Starting test...");
+inline const std::string kStartLine = kStartPattern.source;
 inline const std::string kSpacerLine = " ";
 
 // The decimal text of a non-negative number, with "0"s in front up to width characters.
@@ -28,5 +31,11 @@ std::string RateLine(std::int64_t bytes, double days);
 // seconds; once the test is cancelled, that it ends when the volume answers.
 std::string NotAnsweringLine(int seconds);
 std::string CancelWaitingLine(int seconds);
+
+// A line of the cycle's list as the user reads it. The lines travel, and are kept and compared,
+// as the English the builders above make; a front end shows this instead: one of those lines as
+// its pattern and its figure, so that it is shown in the user's language; any other line
+// (the spacer, a line of no builder's) shown as it is.
+platform::Text ReportLineText(const std::string& line);
 
 } // namespace test_cycle

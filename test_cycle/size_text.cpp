@@ -42,13 +42,25 @@ std::string SizeText(std::int64_t bytes) {
     return Scaled(bytes, 1024, kUnits);
 }
 
+platform::Text SizeWithBytes(std::int64_t bytes) {
+    if (bytes < 1024)
+        return SizeText(bytes);
+    return {TDS_TEXT("test_cycle", "%1 (%2 bytes)"), {SizeText(bytes), std::to_string(bytes)}};
+}
+
 std::string SizeWithBytesText(std::int64_t bytes) {
-    return SizeText(bytes) + (bytes < 1024 ? "" : " (" + std::to_string(bytes) + " bytes)");
+    return SizeWithBytes(bytes).English();
+}
+
+platform::Text Offset(std::int64_t offset) {
+    const std::string byte = std::to_string(offset);
+    if (offset < 1024)
+        return {TDS_TEXT("test_cycle", "byte %1"), {byte}};
+    return {TDS_TEXT("test_cycle", "%1, byte %2"), {SizeText(offset), byte}};
 }
 
 std::string OffsetText(std::int64_t offset) {
-    const std::string byte = "byte " + std::to_string(offset);
-    return offset < 1024 ? byte : SizeText(offset) + ", " + byte;
+    return Offset(offset).English();
 }
 
 std::string DriveSizeText(std::int64_t bytes) {

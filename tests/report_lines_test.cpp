@@ -12,6 +12,16 @@ namespace {
 double Days(double seconds) {
     return seconds / 86400;
 }
+
+// A translation that shows which letters are the pattern's: they come out in capitals, the
+// figure put in as it was.
+std::string Capitals(const platform::Pattern& pattern) {
+    std::string text = pattern.source;
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
 } // namespace
 
 class ReportLinesTest : public QObject {
@@ -131,7 +141,8 @@ private slots:
         found.damaged = damaged;
         found.firstWrong = damaged > 0 ? (2 << 20) + 100 : -1;
         found.keptEstimate = kept;
-        QCOMPARE(QString::fromStdString(LostDataReason(found, 64 << 20, drive)), expected);
+        QCOMPARE(QString::fromStdString(LostDataReason(found, 64 << 20, drive).English()),
+                 expected);
     }
 
     void progressLines_data() {
@@ -228,6 +239,45 @@ private slots:
         QFETCH(double, seconds);
         QFETCH(QString, expected);
         QCOMPARE(QString::fromStdString(RateLine(bytes, Days(seconds))), expected);
+    }
+
+    // Every line a builder makes is known again as its pattern and its figure, so that a front
+    // end shows it translated, and it gives back the very line in English; any other line is
+    // shown as it is. shown: the line with the pattern's letters in capitals, or as it is.
+    void reportLineText_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("shown");
+        const auto row = [](const char* name, const std::string& line, const char* shown) {
+            QTest::newRow(name) << QString::fromStdString(line) << QString(shown);
+        };
+        row("start", kStartLine, "STARTING TEST...");
+        row("written", WriteProgressLine(524288), "524288 BYTES WRITTEN...");
+        row("nothing written", WriteProgressLine(0), "0 BYTES WRITTEN...");
+        row("read past 2 GiB", ReadProgressLine(3221225472), "3221225472 BYTES READ...");
+        row("elapsed", ElapsedLine(Days(1.234)), "ELAPSED TIME 00:01.234");
+        row("elapsed past an hour", ElapsedLine(Days(3723.004)), "ELAPSED TIME 62:03.004");
+        row("rate", RateLine(1048576, Days(0.5)), "2048.0 KB/SEC");
+        row("rate of nothing", RateLine(0, Days(1)), "  0.0 KB/SEC");
+        row("rate, no time passed", RateLine(4096, 0), " KB/SEC");
+        row("rate past 4 GiB", RateLine(4294967296, Days(1)), "4194304.0 KB/SEC");
+        row("rate below zero", RateText(-12.5L) + " KB/sec", "-12.5 KB/SEC");
+        row("not answering", NotAnsweringLine(5), "THE VOLUME DOES NOT ANSWER (5 S)...");
+        row("cancel waiting", CancelWaitingLine(125),
+            "CANCELLED: WAITING FOR THE VOLUME (125 S)...");
+        // Lines of no builder: shown as they are, in every language.
+        for (const char* line :
+             {" ", "", "Starting test... again", " bytes written...", "12x bytes written...",
+              "Elapsed time 1:02.003", "Elapsed time 01:02.0", "fast KB/sec", " 12.34 KB/sec",
+              "-.5 KB/sec", "The volume does not answer (a s)...",
+              "Could not read file: /tmp/x: Input/output error"})
+            row(line, line, line);
+    }
+    void reportLineText() {
+        QFETCH(QString, line);
+        QFETCH(QString, shown);
+        const platform::Text text = ReportLineText(line.toStdString());
+        QCOMPARE(QString::fromStdString(text.English()), line);
+        QCOMPARE(QString::fromStdString(text.In(Capitals)), shown);
     }
 };
 

@@ -31,6 +31,8 @@ public:
     Text(const char* plain) : plain_(plain) {}
     Text(Pattern pattern, std::initializer_list<Text> parts = {})
         : pattern_(pattern), parts_(parts) {}
+    // For a pattern picked from several whose parts are gathered as they are found.
+    Text(Pattern pattern, std::vector<Text> parts) : pattern_(pattern), parts_(std::move(parts)) {}
 
     // The pattern in the user's language, given its English; the English when none is known.
     using Translate = std::function<std::string(const Pattern&)>;

@@ -28,7 +28,8 @@ EndingSignals::EndingSignals() {
     if (descriptor_ < 0) {
         const int error = errno;
         pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
-        throw Error(std::string("Could not take signals: ") + std::strerror(error));
+        throw Error(
+            Text(TDS_TEXT("platform", "Could not take signals: %1"), {std::strerror(error)}));
     }
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;

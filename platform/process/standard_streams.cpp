@@ -20,7 +20,8 @@ void OpenClosedStandardStreams() {
         // The lowest free descriptor: this one, as those below it are open.
         const int opened = ::open("/dev/null", O_RDWR);
         if (opened < 0)
-            throw Error(std::string("Could not open /dev/null: ") + std::strerror(errno));
+            throw Error(Text(TDS_TEXT("platform", "Could not open %1: %2"),
+                             {"/dev/null", std::strerror(errno)}));
         if (opened != stream) {
             ::dup2(opened, stream);
             ::close(opened);
