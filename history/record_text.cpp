@@ -18,12 +18,17 @@ QLocale Grouping() {
 
 QString CancelledText(const cycle_record::CycleRecord& record) {
     if (record.writeCancelled && record.readCancelled)
-        return QStringLiteral("Write, read");
+        return QCoreApplication::translate("RecordText", "Write, read");
     if (record.writeCancelled)
-        return QStringLiteral("Write");
+        return QCoreApplication::translate("RecordText", "Write");
     if (record.readCancelled)
-        return QStringLiteral("Read");
-    return QStringLiteral("No");
+        return QCoreApplication::translate("RecordText", "Read");
+    return QCoreApplication::translate("RecordText", "No");
+}
+
+// What a phase's rate cell says when the cycle failed in it.
+QString FailedText() {
+    return QCoreApplication::translate("RecordText", "Failed");
 }
 
 // A size in the locale's decimal point.
@@ -59,7 +64,7 @@ bool FailedWriting(const cycle_record::CycleRecord& record) {
 }
 
 QString WriteRateText(const cycle_record::CycleRecord& record) {
-    return FailedWriting(record) ? QStringLiteral("Failed")
+    return FailedWriting(record) ? FailedText()
                                  : MebibytesPerSecondText(record.bytesWritten, record.writeSeconds);
 }
 
@@ -67,7 +72,7 @@ QString ReadRateText(const cycle_record::CycleRecord& record) {
     if (FailedWriting(record))
         return {};
     return record.error.isEmpty() ? MebibytesPerSecondText(record.bytesRead, record.readSeconds)
-                                  : QStringLiteral("Failed");
+                                  : FailedText();
 }
 
 QString BytesText(qint64 bytes) {
@@ -125,9 +130,13 @@ QString Boolean(bool value) {
 } // namespace
 
 QStringList TableTitles() {
-    return {"Date and time", "Buffer", "Write (MiB/s)", "Read (MiB/s)", "Written",
-            "Read",          "Lost",   "Cancelled",     "Mount point",  "Directory",
-            "File system",   "Device", "Error"};
+    const auto tr = [](const char* title) {
+        return QCoreApplication::translate("RecordText", title);
+    };
+    return {tr("Date and time"), tr("Buffer"),    tr("Write (MiB/s)"), tr("Read (MiB/s)"),
+            tr("Written"),       tr("Read"),      tr("Lost"),          tr("Cancelled"),
+            tr("Mount point"),   tr("Directory"), tr("File system"),   tr("Device"),
+            tr("Error")};
 }
 
 bool IsFigureColumn(int column) {
@@ -160,8 +169,7 @@ QStringList TableTexts(const cycle_record::CycleRecord& record) {
 
 QString TableToolTip(const cycle_record::CycleRecord& record, int column, const QString& text) {
     const bool failed = !record.error.isEmpty();
-    if (failed &&
-        (column == kStartColumn || column == kErrorColumn || text == QLatin1String("Failed")))
+    if (failed && (column == kStartColumn || column == kErrorColumn || text == FailedText()))
         return record.error;
     switch (column) {
     case kBufferColumn:
