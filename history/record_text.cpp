@@ -16,14 +16,16 @@ QLocale Grouping() {
     return locale;
 }
 
+// In a context of its own: "Read" here is the phase, where a column title's "Read" is what
+// was read.
 QString CancelledText(const cycle_record::CycleRecord& record) {
     if (record.writeCancelled && record.readCancelled)
-        return QCoreApplication::translate("RecordText", "Write, read");
+        return QCoreApplication::translate("RecordCancelled", "Write, read");
     if (record.writeCancelled)
-        return QCoreApplication::translate("RecordText", "Write");
+        return QCoreApplication::translate("RecordCancelled", "Write");
     if (record.readCancelled)
-        return QCoreApplication::translate("RecordText", "Read");
-    return QCoreApplication::translate("RecordText", "No");
+        return QCoreApplication::translate("RecordCancelled", "Read");
+    return QCoreApplication::translate("RecordCancelled", "No");
 }
 
 // What a phase's rate cell says when the cycle failed in it.
@@ -130,13 +132,19 @@ QString Boolean(bool value) {
 } // namespace
 
 QStringList TableTitles() {
-    const auto tr = [](const char* title) {
-        return QCoreApplication::translate("RecordText", title);
-    };
-    return {tr("Date and time"), tr("Buffer"),    tr("Write (MiB/s)"), tr("Read (MiB/s)"),
-            tr("Written"),       tr("Read"),      tr("Lost"),          tr("Cancelled"),
-            tr("Mount point"),   tr("Directory"), tr("File system"),   tr("Device"),
-            tr("Error")};
+    return {QCoreApplication::translate("RecordText", "Date and time"),
+            QCoreApplication::translate("RecordText", "Buffer"),
+            QCoreApplication::translate("RecordText", "Write (MiB/s)"),
+            QCoreApplication::translate("RecordText", "Read (MiB/s)"),
+            QCoreApplication::translate("RecordText", "Written"),
+            QCoreApplication::translate("RecordText", "Read"),
+            QCoreApplication::translate("RecordText", "Lost"),
+            QCoreApplication::translate("RecordText", "Cancelled"),
+            QCoreApplication::translate("RecordText", "Mount point"),
+            QCoreApplication::translate("RecordText", "Directory"),
+            QCoreApplication::translate("RecordText", "File system"),
+            QCoreApplication::translate("RecordText", "Device"),
+            QCoreApplication::translate("RecordText", "Error")};
 }
 
 bool IsFigureColumn(int column) {
