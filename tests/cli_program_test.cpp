@@ -1368,6 +1368,19 @@ private slots:
                           "[--metrics FILE]\n"
                           "                          [DIRECTORY]\n"
                           "Saisissez 'testdiskspeed-cli --help' pour plus d'informations.\n");
+        // Qt's own message, in Qt's translation; the name the user typed as typed, UTF-8 or not.
+        const QByteArray usageDe(
+            "Aufruf: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]\n"
+            "                          [--size SIZE] [--json] [--history] "
+            "[--metrics FILE]\n"
+            "                          [DIRECTORY]\n"
+            "'testdiskspeed-cli --help' liefert weitere Informationen.\n");
+        QTest::newRow("de_DE: unknown option in UTF-8")
+            << QByteArray("de_DE.UTF-8") << Arguments{"--f\xc3\xa4st"} << 2
+            << "testdiskspeed-cli: Unbekannte Option 'f\xc3\xa4st'.\n" + usageDe;
+        QTest::newRow("de_DE: unknown option in Latin-1")
+            << QByteArray("de_DE.UTF-8") << Arguments{"--f\xe4st"} << 2
+            << "testdiskspeed-cli: Unbekannte Option 'f\xe4st'.\n" + usageDe;
         QTest::newRow("de_DE: metrics file in a folder that does not exist")
             << QByteArray("de_DE.UTF-8")
             << Arguments{"--size", "1M", "--metrics", "missing/cycle.prom", "first"} << 1
