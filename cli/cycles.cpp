@@ -14,6 +14,7 @@
 #include "platform/files/system.h"
 #include "printed_message_list.h"
 #include "report_output.h"
+#include "shown_text.h"
 #include "silent_message_list.h"
 #include "test_cycle/cycle.h"
 #include "test_cycle/cycle_thread.h"
@@ -65,8 +66,8 @@ class NotifyFlag {
 public:
     NotifyFlag() : descriptor_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
         if (descriptor_ < 0)
-            throw platform::Error(std::string("Could not wait for the cycle: ") +
-                                  std::strerror(errno));
+            throw platform::Error(platform::Text(
+                TDS_TEXT("cli", "Could not wait for the cycle: %1"), {std::strerror(errno)}));
     }
     NotifyFlag(const NotifyFlag&) = delete;
     NotifyFlag& operator=(const NotifyFlag&) = delete;
@@ -94,21 +95,19 @@ void WaitForAny(int first, int second, int third, int timeout = -1) {
     }
 }
 
-std::string CyclesText(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " cycle" : " cycles");
-}
-
 // Says once that the history's lock holds cycles back. Returns what else went wrong in
 // keeping them, which ends the run.
-std::optional<std::string> ReportHistoryEvents(HistoryKeeper* history, std::FILE* out,
-                                               std::FILE* err) {
+std::optional<platform::Error> ReportHistoryEvents(HistoryKeeper* history, std::FILE* out,
+                                                   std::FILE* err) {
     if (!history)
         return std::nullopt;
     const HistoryKeeper::Events events = history->TakeEvents();
     if (events.firstLocked)
         ReportFailure(out, err,
-                      "The history is locked by another program: " + history->Path().toStdString() +
-                          ": its cycles wait, and go in when the lock goes");
+                      Shown(platform::Text(
+                          TDS_TEXT("cli", "The history is locked by another program: %1: its "
+                                          "cycles wait, and go in when the lock goes"),
+                          {history->Path().toStdString()})));
     return events.fault;
 }
 
@@ -124,7 +123,7 @@ struct Report {
 // test's figures: its lines, or its object with the phases it finished, and the message.
 [[noreturn]] void EndBySignal(int signal, const cycle_record::CycleUnderWay* cycle,
                               test_cycle::TestState& test, bool cancelTaken, const Report& report) {
-    const std::string message =
+    const platform::Text message =
         EndedMessage(signal, cycle ? std::optional(test.Figures.CyclePhase) : std::nullopt);
     try {
         if (report.printed)
@@ -135,13 +134,13 @@ struct Report {
             if (test.Figures.CyclePhase == CycleFigures::Phase::Write)
                 test.Figures.WriteProfile.Clear();
             cycle_record::CycleRecord record = cycle->Record(test, cancelTaken);
-            cycle_record::AddFailure(record, message);
+            cycle_record::AddFailure(record, message.English());
             WriteReport(report.out, cycle_record::JsonLine(record).toStdString());
         }
     } catch (...) {
         // A report that cannot be written keeps no process from ending.
     }
-    ReportFailure(report.out, report.err, message);
+    ReportFailure(report.out, report.err, Shown(message));
     platform::EndProcessAs(signal);
 }
 
@@ -212,7 +211,7 @@ bool CycleRun::RunCycle(int cycle) {
     }
     ReportRecord(started, ended, nullptr);
     if (const auto fault = ReportHistoryEvents(history, report.out, report.err))
-        throw platform::Error(*fault);
+        throw *fault;
     return true;
 }
 
@@ -287,7 +286,7 @@ int CycleRun::Conclude(std::exception_ptr endedRun) {
     WaitForTheHistory();
     const std::size_t unkept = history->Unkept();
     if (const auto fault = ReportHistoryEvents(history, report.out, report.err); fault && !endedRun)
-        endedRun = std::make_exception_ptr(platform::Error(*fault));
+        endedRun = std::make_exception_ptr(*fault);
     if (unkept == 0) {
         if (endedRun)
             std::rethrow_exception(endedRun);
@@ -297,11 +296,19 @@ int CycleRun::Conclude(std::exception_ptr endedRun) {
         try {
             std::rethrow_exception(endedRun);
         } catch (const std::exception& error) {
-            ReportFailure(report.out, report.err, error.what());
+            ReportFailure(report.out, report.err, ShownMessage(error));
         }
     }
-    throw platform::Error("Could not keep " + CyclesText(unkept) + " in the history: " +
-                          history->Path().toStdString() + " stayed locked by another program");
+    const std::string path = history->Path().toStdString();
+    if (unkept == 1)
+        throw platform::Error(platform::Text(
+            TDS_TEXT("cli",
+                     "Could not keep 1 cycle in the history: %1 stayed locked by another program"),
+            {path}));
+    throw platform::Error(platform::Text(
+        TDS_TEXT("cli",
+                 "Could not keep %1 cycles in the history: %2 stayed locked by another program"),
+        {std::to_string(unkept), path}));
 }
 
 } // namespace
@@ -355,9 +362,9 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
                      keeper ? &*keeper : nullptr};
         return run.Conclude(run.RunAll());
     } catch (const std::bad_alloc&) {
-        ReportFailure(out, err, "Out of memory");
+        ReportFailure(out, err, Shown(platform::Text(TDS_TEXT("cli", "Out of memory"))));
     } catch (const std::exception& error) {
-        ReportFailure(out, err, error.what());
+        ReportFailure(out, err, ShownMessage(error));
     }
     return 1;
 }

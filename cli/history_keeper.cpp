@@ -23,7 +23,8 @@ constexpr std::chrono::milliseconds kTryForLock{200};
 HistoryKeeper::HistoryKeeper(const QString& path)
     : path_(path), pending_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     if (pending_ < 0)
-        throw platform::Error(std::string("Could not keep the history: ") + std::strerror(errno));
+        throw platform::Error(platform::Text(TDS_TEXT("cli", "Could not keep the history: %1"),
+                                             {std::strerror(errno)}));
     thread_ = std::thread([this] { Keep(); });
     platform::MutexLock lock(mutex_);
     lock.Wait(changed_, [this]() REQUIRES(mutex_) { return opened_; });
@@ -32,7 +33,8 @@ HistoryKeeper::HistoryKeeper(const QString& path)
         lock.Unlock();
         thread_.join();
         ::close(pending_);
-        throw platform::Error("Results cannot be kept: " + problem);
+        throw platform::Error(
+            platform::Text(TDS_TEXT("cli", "Results cannot be kept: %1"), {problem}));
     }
 }
 
@@ -68,7 +70,7 @@ void HistoryKeeper::Keep() {
         store.SetLockWait(kTryForLock);
     } catch (const platform::Error& error) {
         const platform::MutexLock lock(mutex_);
-        fault_ = error.what();
+        fault_ = error;
     }
     for (;;) {
         std::vector<cycle_record::CycleRecord> taken;
@@ -85,14 +87,14 @@ void HistoryKeeper::Keep() {
             given_.clear();
             waiting_ += taken.size();
         }
-        std::optional<std::string> fault;
+        std::optional<platform::Error> fault;
         try {
             for (cycle_record::CycleRecord& record : taken)
                 waiting.Add(std::move(record));
             if (taken.empty())
                 waiting.Retry();
         } catch (const platform::Error& error) {
-            fault = error.what();
+            fault = error;
         }
         bool changed = false;
         {

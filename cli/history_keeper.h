@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cycle_record/cycle_record.h"
+#include "platform/files/error.h"
 #include "platform/process/thread_safety.h"
 
 #include <QString>
@@ -35,8 +36,8 @@ public:
     void Add(cycle_record::CycleRecord record) EXCLUDES(mutex_);
 
     struct Events {
-        bool firstLocked = false;         // the lock was met, for the first time in this run
-        std::optional<std::string> fault; // a fault other than the lock: the cycle is not kept
+        bool firstLocked = false;             // the lock was met, for the first time in this run
+        std::optional<platform::Error> fault; // other than the lock: the cycle is not kept
     };
     Events TakeEvents() EXCLUDES(mutex_);
 
@@ -54,10 +55,10 @@ private:
     std::deque<cycle_record::CycleRecord> given_ GUARDED_BY(mutex_); // not yet handed to the store
     std::size_t waiting_ GUARDED_BY(mutex_) = 0; // handed, held back by the lock
     bool opened_ GUARDED_BY(mutex_) = false;
-    std::optional<std::string> openProblem_ GUARDED_BY(mutex_);
+    std::optional<std::string> openProblem_ GUARDED_BY(mutex_); // as the user reads it
     bool locked_ GUARDED_BY(mutex_) = false;
     bool lockTold_ GUARDED_BY(mutex_) = false;
-    std::optional<std::string> fault_ GUARDED_BY(mutex_);
+    std::optional<platform::Error> fault_ GUARDED_BY(mutex_);
     bool stop_ GUARDED_BY(mutex_) = false;
     std::thread thread_; // last: it uses the others
 };

@@ -14,17 +14,18 @@ int Interrupts::Take(const std::function<void()>& cancel) {
     return 0;
 }
 
-std::string EndedMessage(int signal, std::optional<test_cycle::CycleFigures::Phase> phase) {
-    const std::string name = signal == SIGINT    ? "SIGINT"
-                             : signal == SIGTERM ? "SIGTERM"
-                             : signal == SIGHUP  ? "SIGHUP"
-                             : signal == SIGQUIT ? "SIGQUIT"
-                                                 : "signal " + std::to_string(signal);
-    std::string message = "Ended by " + name;
-    if (phase)
-        message += phase == test_cycle::CycleFigures::Phase::Write ? " during the write phase"
-                                                                   : " during the read phase";
-    return message;
+platform::Text EndedMessage(int signal, std::optional<test_cycle::CycleFigures::Phase> phase) {
+    const platform::Text name = signal == SIGINT    ? platform::Text("SIGINT")
+                                : signal == SIGTERM ? platform::Text("SIGTERM")
+                                : signal == SIGHUP  ? platform::Text("SIGHUP")
+                                : signal == SIGQUIT ? platform::Text("SIGQUIT")
+                                                    : platform::Text(TDS_TEXT("cli", "signal %1"),
+                                                                     {std::to_string(signal)});
+    if (!phase)
+        return platform::Text(TDS_TEXT("cli", "Ended by %1"), {name});
+    return *phase == test_cycle::CycleFigures::Phase::Write
+               ? platform::Text(TDS_TEXT("cli", "Ended by %1 during the write phase"), {name})
+               : platform::Text(TDS_TEXT("cli", "Ended by %1 during the read phase"), {name});
 }
 
 } // namespace cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/text.h"
 #include "platform/process/ending_signals.h"
 #include "test_cycle/cycle_figures.h"
 
@@ -29,6 +30,6 @@ private:
 };
 
 // "Ended by SIGTERM during the write phase", without the phase when no cycle was under way.
-std::string EndedMessage(int signal, std::optional<test_cycle::CycleFigures::Phase> phase);
+platform::Text EndedMessage(int signal, std::optional<test_cycle::CycleFigures::Phase> phase);
 
 } // namespace cli

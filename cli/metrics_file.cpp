@@ -12,8 +12,9 @@
 namespace cli {
 namespace {
 
-[[noreturn]] void Fail(const std::string& path, const std::string& reason) {
-    throw platform::Error("Could not write the metrics file: " + path + ": " + reason);
+[[noreturn]] void Fail(const std::string& path, const platform::Text& reason) {
+    throw platform::Error(platform::Text(
+        TDS_TEXT("cli", "Could not write the metrics file: %1: %2"), {path, reason}));
 }
 
 struct Place {
@@ -49,12 +50,13 @@ private:
 
 // Why the entry of this name may not be replaced; empty when it may: nothing is there, or a
 // regular file. A link is looked at, never followed.
-std::string RefusalOf(const Directory& directory, const std::string& name) {
+platform::Text RefusalOf(const Directory& directory, const std::string& name) {
     struct stat entry {};
     if (::fstatat(directory.Descriptor(), name.empty() ? "." : name.c_str(), &entry,
                   AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? "" : std::strerror(errno);
-    return S_ISREG(entry.st_mode) ? "" : "not a regular file";
+        return errno == ENOENT ? platform::Text() : platform::Text(std::strerror(errno));
+    return S_ISREG(entry.st_mode) ? platform::Text()
+                                  : platform::Text(TDS_TEXT("cli", "not a regular file"));
 }
 
 // Named so that the collector, which reads only *.prom, passes it by.
@@ -79,7 +81,7 @@ bool WriteAll(int handle, const std::string& text) {
 void CheckMetricsPlace(const std::string& path) {
     const Place place = PlaceOf(path);
     const Directory directory(path, place);
-    if (const std::string refusal = RefusalOf(directory, place.name); !refusal.empty())
+    if (const platform::Text refusal = RefusalOf(directory, place.name); !refusal.Empty())
         Fail(path, refusal);
 }
 
@@ -98,18 +100,18 @@ void ReplaceFile(const std::string& path, const std::string& text) {
             Fail(path, std::strerror(errno));
     }
     errno = 0;
-    std::string problem;
+    platform::Text problem;
     if (!WriteAll(handle, text))
         problem = std::strerror(errno != 0 ? errno : EIO);
-    if (::close(handle) != 0 && problem.empty())
+    if (::close(handle) != 0 && problem.Empty())
         problem = std::strerror(errno);
     // The rename would put the file in place of anything at all.
-    if (problem.empty())
+    if (problem.Empty())
         problem = RefusalOf(directory, place.name);
-    if (problem.empty() && ::renameat(directory.Descriptor(), temporary.c_str(),
+    if (problem.Empty() && ::renameat(directory.Descriptor(), temporary.c_str(),
                                       directory.Descriptor(), place.name.c_str()) != 0)
         problem = std::strerror(errno);
-    if (!problem.empty()) {
+    if (!problem.Empty()) {
         ::unlinkat(directory.Descriptor(), temporary.c_str(), 0);
         Fail(path, problem);
     }

@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <cctype>
@@ -19,6 +20,11 @@ QString FromBytes(const std::string& bytes) {
 
 std::string ToBytes(const QString& text) {
     return text.toLatin1().toStdString();
+}
+
+// A text of ours or Qt's as the terminal shows it.
+std::string Local(const QString& text) {
+    return text.toStdString();
 }
 
 std::optional<std::int64_t> ParseDigits(const std::string& text) {
@@ -43,7 +49,7 @@ std::string AllowedBufferSizes() {
     return list;
 }
 
-ParsedCommandLine Bad(const std::string& problem) {
+ParsedCommandLine Bad(const platform::Text& problem) {
     ParsedCommandLine parsed;
     parsed.kind = ParsedCommandLine::Kind::Bad;
     parsed.problem = problem;
@@ -63,75 +69,107 @@ struct KnownOptions {
     QCommandLineOption version{"version"};
 };
 
-// One step of reading the parsed command line into options: the problem it found, if any.
-using ReadStep = std::optional<std::string> (*)(const QCommandLineParser&, const KnownOptions&,
-                                                Options&);
+void AddKnownOptions(QCommandLineParser& parser, const KnownOptions& known) {
+    parser.addOptions({known.buffer, known.cycles, known.continuous, known.size, known.json,
+                       known.history, known.metrics, known.help, known.version});
+}
 
-std::optional<std::string> ReadBuffer(const QCommandLineParser& parser, const KnownOptions& known,
-                                      Options& options) {
+// Qt's own message for a command line it could not read, in Qt's translation when one is
+// installed. The names it quotes are the user's bytes: given as UTF-8 they are read again as
+// UTF-8, so that they and a translation come out in one encoding; other bytes come back as
+// they were, beside an English message.
+platform::Text ParserProblem(const QStringList& texts, const std::vector<std::string>& arguments,
+                             const QCommandLineParser& parser) {
+    QStringList decoded{texts.front()};
+    for (const std::string& argument : arguments) {
+        const QString text = QString::fromStdString(argument);
+        if (text.toStdString() != argument)
+            return platform::Text(ToBytes(parser.errorText()));
+        decoded << text;
+    }
+    QCommandLineParser again;
+    const KnownOptions known;
+    AddKnownOptions(again, known);
+    again.parse(decoded);
+    return platform::Text(again.errorText().toStdString());
+}
+
+// One step of reading the parsed command line into options: the problem it found, if any.
+using ReadStep = std::optional<platform::Text> (*)(const QCommandLineParser&, const KnownOptions&,
+                                                   Options&);
+
+std::optional<platform::Text> ReadBuffer(const QCommandLineParser& parser,
+                                         const KnownOptions& known, Options& options) {
     if (!parser.isSet(known.buffer))
         return std::nullopt;
     const std::string text = ToBytes(parser.value(known.buffer));
     const std::optional<std::int64_t> kilobytes = ParseDigits(text);
     if (!kilobytes || *kilobytes < 1 || *kilobytes > kLargestBufferKilobytes ||
         (*kilobytes & (*kilobytes - 1)) != 0)
-        return "Invalid buffer size '" + text + "': the sizes in KB are " + AllowedBufferSizes();
+        return platform::Text(TDS_TEXT("cli", "Invalid buffer size '%1': the sizes in KB are %2"),
+                              {text, AllowedBufferSizes()});
     options.bufferKilobytes = static_cast<int>(*kilobytes);
     return std::nullopt;
 }
 
-std::optional<std::string> ReadCycles(const QCommandLineParser& parser, const KnownOptions& known,
-                                      Options& options) {
+std::optional<platform::Text> ReadCycles(const QCommandLineParser& parser,
+                                         const KnownOptions& known, Options& options) {
     if (parser.isSet(known.cycles)) {
         const std::string text = ToBytes(parser.value(known.cycles));
         const std::optional<std::int64_t> count = ParseDigits(text);
         if (!count || *count < 1 || *count > std::numeric_limits<int>::max())
-            return "Invalid number of cycles '" + text + "': it must be a whole number from 1 to " +
-                   std::to_string(std::numeric_limits<int>::max());
+            return platform::Text(
+                TDS_TEXT("cli",
+                         "Invalid number of cycles '%1': it must be a whole number from 1 to %2"),
+                {text, std::to_string(std::numeric_limits<int>::max())});
         if (parser.isSet(known.continuous))
-            return "--cycles and --continuous cannot be given together";
+            return platform::Text(TDS_TEXT("cli", "%1 and %2 cannot be given together"),
+                                  {"--cycles", "--continuous"});
         options.cycles = static_cast<int>(*count);
     }
     options.continuous = parser.isSet(known.continuous);
     return std::nullopt;
 }
 
-std::optional<std::string> ReadSize(const QCommandLineParser& parser, const KnownOptions& known,
-                                    Options& options) {
+std::optional<platform::Text> ReadSize(const QCommandLineParser& parser, const KnownOptions& known,
+                                       Options& options) {
     if (!parser.isSet(known.size))
         return std::nullopt;
     const std::string text = ToBytes(parser.value(known.size));
     const std::optional<std::int64_t> bytes = ParseSize(text);
     if (!bytes)
-        return "Invalid size '" + text +
-               "': it must be a whole number of bytes above 0, or of K, M, G or T";
+        return platform::Text(
+            TDS_TEXT("cli",
+                     "Invalid size '%1': it must be a whole number of bytes above 0, or of K, M, "
+                     "G or T"),
+            {text});
     options.sizeLimit = *bytes;
     return std::nullopt;
 }
 
 // Where the report goes besides the lines: JSON, the history, a metrics file.
-std::optional<std::string> ReadOutputs(const QCommandLineParser& parser, const KnownOptions& known,
-                                       Options& options) {
+std::optional<platform::Text> ReadOutputs(const QCommandLineParser& parser,
+                                          const KnownOptions& known, Options& options) {
     options.json = parser.isSet(known.json);
     options.history = parser.isSet(known.history);
     if (parser.isSet(known.metrics)) {
         options.metricsFile = ToBytes(parser.value(known.metrics));
         if (options.metricsFile.empty())
-            return "The metrics file's name is empty";
+            return platform::Text(TDS_TEXT("cli", "The metrics file's name is empty"));
     }
     return std::nullopt;
 }
 
-std::optional<std::string> ReadDirectory(const QCommandLineParser& parser, const KnownOptions&,
-                                         Options& options) {
+std::optional<platform::Text> ReadDirectory(const QCommandLineParser& parser, const KnownOptions&,
+                                            Options& options) {
     const QStringList directories = parser.positionalArguments();
     if (directories.size() > 1)
-        return "Only one directory can be tested at a time";
+        return platform::Text(TDS_TEXT("cli", "Only one directory can be tested at a time"));
     if (!directories.isEmpty()) {
         options.directory = ToBytes(directories.front());
         // An empty name would otherwise put the test file into "/".
         if (options.directory.empty())
-            return "The directory name is empty";
+            return platform::Text(TDS_TEXT("cli", "The directory name is empty"));
     }
     return std::nullopt;
 }
@@ -168,52 +206,70 @@ std::optional<std::int64_t> ParseSize(const std::string& text) {
 }
 
 std::string UsageText() {
-    return "Usage: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]\n"
-           "                         [--size SIZE] [--json] [--history] [--metrics FILE]\n"
-           "                         [DIRECTORY]\n";
+    // Option names and metavariables stay as they are typed in every language; a translation
+    // may move the synopsis's second and third lines to line up under its own first word.
+    return Local(QCoreApplication::translate(
+        "cli", "Usage: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]\n"
+               "                         [--size SIZE] [--json] [--history] [--metrics FILE]\n"
+               "                         [DIRECTORY]\n"));
 }
 
 std::string HelpText() {
-    return UsageText() +
-           "Measures how fast the volume holding DIRECTORY (default: the current directory)\n"
-           "accepts and returns data: writes \"Disk Speed Test File\" there until the volume\n"
-           "is full, reads it back, reports elapsed time and KB/sec of each phase, and\n"
-           "removes the file.\n"
-           "\n"
-           "  --buffer KB     size of one transfer in KB (default 512), one of\n"
-           "                  " +
-           AllowedBufferSizes() +
-           "\n"
-           "  --cycles N      run N cycles, one after another (default 1)\n"
-           "  --continuous    run cycles until interrupted\n"
-           "  --size SIZE     end the write phase once SIZE bytes are written; K, M, G, T\n"
-           "                  count in 1024s (default: fill the volume)\n"
-           "  --json          report each cycle as one JSON object on a line (JSON Lines)\n"
-           "  --history       also keep each cycle in the history that the window shows\n"
-           "  --metrics FILE  after each cycle, replace FILE with its figures in the\n"
-           "                  Prometheus text format (node_exporter's textfile collector)\n"
-           "  -h, --help      show this help and exit\n"
-           "  --version       show the version and exit\n"
-           "\n"
-           "Ctrl+C ends the running phase and starts no further cycle. A second Ctrl+C,\n"
-           "SIGTERM, SIGHUP or SIGQUIT ends the program at once, even while the volume\n"
-           "does not answer, and says which phase it was in. Exit status: 0 when every\n"
-           "cycle ran, 1 when a cycle failed, 2 for a bad command line, 128 + the\n"
-           "signal's number when a signal ended it (130 for SIGINT, 143 for SIGTERM, 129\n"
-           "for SIGHUP, 131 for SIGQUIT).\n";
+    // Translated a paragraph or an option at a time, so that a translator sees whole sentences
+    // and lays out an option's columns; %1 in an option's text is the list of buffer sizes.
+    static const char* const kDescription = QT_TRANSLATE_NOOP(
+        "cli", "Measures how fast the volume holding DIRECTORY (default: the current directory)\n"
+               "accepts and returns data: writes \"Disk Speed Test File\" there until the volume\n"
+               "is full, reads it back, reports elapsed time and KB/sec of each phase, and\n"
+               "removes the file.\n");
+    static const char* const kOptions[] = {
+        QT_TRANSLATE_NOOP("cli",
+                          "  --buffer KB     size of one transfer in KB (default 512), one of\n"
+                          "                  %1\n"),
+        QT_TRANSLATE_NOOP("cli", "  --cycles N      run N cycles, one after another (default 1)\n"),
+        QT_TRANSLATE_NOOP("cli", "  --continuous    run cycles until interrupted\n"),
+        QT_TRANSLATE_NOOP(
+            "cli", "  --size SIZE     end the write phase once SIZE bytes are written; K, M, G, T\n"
+                   "                  count in 1024s (default: fill the volume)\n"),
+        QT_TRANSLATE_NOOP(
+            "cli",
+            "  --json          report each cycle as one JSON object on a line (JSON Lines)\n"),
+        QT_TRANSLATE_NOOP(
+            "cli", "  --history       also keep each cycle in the history that the window shows\n"),
+        QT_TRANSLATE_NOOP(
+            "cli",
+            "  --metrics FILE  after each cycle, replace FILE with its figures in the\n"
+            "                  Prometheus text format (node_exporter's textfile collector)\n"),
+        QT_TRANSLATE_NOOP("cli", "  -h, --help      show this help and exit\n"),
+        QT_TRANSLATE_NOOP("cli", "  --version       show the version and exit\n"),
+    };
+    static const char* const kSignals = QT_TRANSLATE_NOOP(
+        "cli", "Ctrl+C ends the running phase and starts no further cycle. A second Ctrl+C,\n"
+               "SIGTERM, SIGHUP or SIGQUIT ends the program at once, even while the volume\n"
+               "does not answer, and says which phase it was in. Exit status: 0 when every\n"
+               "cycle ran, 1 when a cycle failed, 2 for a bad command line, 128 + the\n"
+               "signal's number when a signal ended it (130 for SIGINT, 143 for SIGTERM, 129\n"
+               "for SIGHUP, 131 for SIGQUIT).\n");
+    const auto translated = [](const char* text) {
+        return QCoreApplication::translate("cli", text);
+    };
+    const QString sizes = QString::fromStdString(AllowedBufferSizes());
+    std::string help = UsageText() + Local(translated(kDescription)) + "\n";
+    for (const char* option : kOptions)
+        help += Local(translated(option).replace(QLatin1String("%1"), sizes));
+    return help + "\n" + Local(translated(kSignals));
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     QCommandLineParser parser;
     const KnownOptions known;
-    parser.addOptions({known.buffer, known.cycles, known.continuous, known.size, known.json,
-                       known.history, known.metrics, known.help, known.version});
+    AddKnownOptions(parser, known);
 
     QStringList texts{"testdiskspeed-cli"};
     for (const std::string& argument : arguments)
         texts << FromBytes(argument);
     if (!parser.parse(texts))
-        return Bad(ToBytes(parser.errorText()));
+        return Bad(ParserProblem(texts, arguments, parser));
 
     ParsedCommandLine parsed;
     if (parser.isSet(known.help)) {
@@ -226,7 +282,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     // In this order, so that of several problems the first is said.
     for (const ReadStep read : {ReadBuffer, ReadCycles, ReadSize, ReadOutputs, ReadDirectory})
-        if (const std::optional<std::string> problem = read(parser, known, parsed.options))
+        if (const std::optional<platform::Text> problem = read(parser, known, parsed.options))
             return Bad(*problem);
     parsed.kind = ParsedCommandLine::Kind::Run;
     return parsed;

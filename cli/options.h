@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/text.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -29,7 +31,7 @@ struct ParsedCommandLine {
     enum class Kind { Run, Help, Version, Bad };
     Kind kind = Kind::Bad;
     Options options;
-    std::string problem; // for Bad: one line, without the usage text
+    platform::Text problem; // for Bad: one line, without the usage text
 };
 
 // Parses the arguments after the program name. Arguments are bytes: a directory name that is
@@ -40,7 +42,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 // Nothing for zero, a sign, anything else, or a value past 2^63 - 1.
 std::optional<std::int64_t> ParseSize(const std::string& text);
 
-// The synopsis and the option list, for --help.
+// The synopsis and the option list, for --help, in the language of the translations installed.
 std::string HelpText();
 // The synopsis, for a refused command line.
 std::string UsageText();

@@ -4,6 +4,9 @@
 #include "options.h"
 #include "platform/files/message_text.h"
 #include "platform/files/system.h"
+#include "shown_text.h"
+
+#include <QCoreApplication>
 
 namespace cli {
 namespace {
@@ -29,8 +32,11 @@ int RunProgram(const std::vector<std::string>& arguments, std::FILE* out, std::F
         Write(out, std::string("testdiskspeed-cli ") + TESTDISKSPEED_VERSION + "\n");
         return 0;
     case ParsedCommandLine::Kind::Bad:
-        Write(err, "testdiskspeed-cli: " + platform::MessageWithPeriod(parsed.problem) + "\n" +
-                       UsageText() + "Try 'testdiskspeed-cli --help' for more information.\n");
+        Write(err, "testdiskspeed-cli: " + platform::MessageWithPeriod(Shown(parsed.problem)) +
+                       "\n" + UsageText() +
+                       QCoreApplication::translate("cli", "Try '%1' for more information.\n")
+                           .arg("testdiskspeed-cli --help")
+                           .toStdString());
         return kBadCommandLineStatus;
     case ParsedCommandLine::Kind::Run:
         break;

@@ -12,8 +12,10 @@ void WriteReport(std::FILE* out, const std::string& text) {
     if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
         const int reason = errno;
         std::clearerr(out);
-        throw platform::Error("Could not write the report" +
-                              (reason != 0 ? ": " + std::string(std::strerror(reason)) : ""));
+        if (reason == 0)
+            throw platform::Error(platform::Text(TDS_TEXT("cli", "Could not write the report")));
+        throw platform::Error(platform::Text(TDS_TEXT("cli", "Could not write the report: %1"),
+                                             {std::strerror(reason)}));
     }
 }
 

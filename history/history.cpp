@@ -3,6 +3,7 @@
 #include "history_store.h"
 #include "platform/files/error.h"
 #include "record_text.h"
+#include "translations/translated_text.h"
 #include "waiting_cycles.h"
 
 #include <QSaveFile>
@@ -22,14 +23,15 @@ constexpr std::chrono::milliseconds kLockWait{100};
 constexpr std::chrono::milliseconds kRetryLock{1000};
 
 QString Problem(const platform::Error& error) {
-    return QString::fromStdString(error.what());
+    return translations::UserMessage(error);
 }
 
 void WriteCsv(WaitingCycles& store, const QString& path, const CycleChoice& choice) {
     QSaveFile file(path);
     const auto failed = [&] {
         throw platform::Error(
-            QString("Could not save file: %1: %2").arg(path, file.errorString()).toStdString());
+            platform::Text(TDS_TEXT("history", "Could not save file: %1: %2"),
+                           {path.toStdString(), file.errorString().toStdString()}));
     };
     if (!file.open(QIODevice::WriteOnly) || file.write(CsvHeader()) < 0)
         failed();

@@ -31,7 +31,7 @@ struct CycleChoice {
 // read and written on a thread of its own, in order, so that a state folder that does not
 // answer holds nothing. Nothing is held here but how many cycles there are: rows are read as
 // they are asked for. A history that cannot be kept costs only the keeping: this session's
-// cycles are still there, and the problems say what went wrong.
+// cycles are still there, and the problems say what went wrong, in the user's language.
 //
 // Rows are numbered newest first, as this object knows the history: a cycle added is row 0
 // at once, and the calls made after it find it there.

@@ -5,6 +5,7 @@
 #include "platform/files/error.h"
 #include "profile_blob.h"
 #include "record_row.h"
+#include "translations/translated_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,8 +37,8 @@ constexpr int kBusyMilliseconds = 10000;
 constexpr char kDriver[] = "QSQLITE";
 constexpr int kCheckpointPages = 256;
 
-[[noreturn]] void Fail(const QString& message) {
-    throw platform::Error(message.toStdString());
+[[noreturn]] void Fail(const platform::Text& message) {
+    throw platform::Error(message);
 }
 
 // SQLite's codes for a lock that another connection holds, in the low byte of the extended
@@ -45,16 +46,19 @@ constexpr int kCheckpointPages = 256;
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
 
-[[noreturn]] void FailQuery(const char* what, const QString& path, const QSqlError& error) {
-    const QString message = QString("%1: %2: %3").arg(what, path, error.databaseText());
+// what: a pattern with the history's path for %1 and SQLite's message for %2.
+[[noreturn]] void FailQuery(const platform::Pattern& what, const QString& path,
+                            const QSqlError& error) {
+    const platform::Text message(what, {path.toStdString(), error.databaseText().toStdString()});
     const int code = error.nativeErrorCode().toInt() & 0xff;
     if (code == kSqliteBusy || code == kSqliteLocked)
-        throw HistoryLocked(message.toStdString());
+        throw HistoryLocked(message);
     Fail(message);
 }
 
-QString SystemFailure(const char* what, const QString& path, int error) {
-    return QString("%1: %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error)));
+// what: a pattern with the path for %1 and the system's message for %2.
+platform::Text SystemFailure(const platform::Pattern& what, const QString& path, int error) {
+    return platform::Text(what, {path.toStdString(), std::strerror(error)});
 }
 
 void MakeFolders(const QString& folder) {
@@ -68,7 +72,7 @@ void MakeFolders(const QString& folder) {
     // Something else of that name is no folder either.
     const int error = errno;
     if (error != EEXIST || !QFileInfo(folder).isDir())
-        Fail(SystemFailure("Could not create folder", folder, error));
+        Fail(SystemFailure(TDS_TEXT("history", "Could not create folder: %1: %2"), folder, error));
 }
 
 // Whether the regular file at path is a database that this program made: its header, read
@@ -95,7 +99,8 @@ public:
     // Runs text, or the statement prepared when text is empty.
     QSqlQuery& Run(const QString& text = QString()) {
         if (!(text.isEmpty() ? query_.exec() : query_.exec(text)))
-            FailQuery("Could not use the history", path_, query_.lastError());
+            FailQuery(TDS_TEXT("history", "Could not use the history: %1: %2"), path_,
+                      query_.lastError());
         return query_;
     }
 
@@ -144,10 +149,10 @@ void CreateSchema(const QSqlDatabase& database, const QString& path) {
         "read_profile BLOB, wrong_ranges BLOB, unreadable_ranges BLOB)");
 }
 
-QString NewerVersion(const QString& path) {
-    return QString("%1 is a history of a newer version of this program: it was not read and is "
-                   "left as it is")
-        .arg(path);
+platform::Text NewerVersion(const QString& path) {
+    return platform::Text(TDS_TEXT("history", "%1 is a history of a newer version of this program: "
+                                              "it was not read and is left as it is"),
+                          {path.toStdString()});
 }
 
 int SchemaVersion(const QSqlDatabase& database, const QString& path) {
@@ -213,8 +218,9 @@ HistoryStore::HistoryStore(const QString& path)
       connection_(
           QString("testdiskspeed-history-%1").arg(reinterpret_cast<quintptr>(this), 0, 16)) {
     if (!QSqlDatabase::isDriverAvailable(kDriver)) {
-        unusable_ = "Results are not kept: Qt's SQLite driver (libqt6sql6-sqlite) is missing";
-        opening_.problem = unusable_;
+        unusable_ = platform::Text(TDS_TEXT(
+            "history", "Results are not kept: Qt's SQLite driver (libqt6sql6-sqlite) is missing"));
+        opening_.problem = translations::Translated(unusable_);
         return;
     }
     if (!path_.isEmpty()) {
@@ -223,14 +229,14 @@ HistoryStore::HistoryStore(const QString& path)
             opening_.kept = true;
             return;
         } catch (const platform::Error& error) {
-            opening_.problem = QString::fromStdString(error.what());
+            opening_.problem = translations::UserMessage(error);
         }
     }
     try {
         OpenInMemory();
     } catch (const platform::Error& error) {
-        unusable_ = QString::fromStdString(error.what());
-        opening_.problem = unusable_;
+        unusable_ = error.Message();
+        opening_.problem = translations::UserMessage(error);
     }
 }
 
@@ -253,30 +259,34 @@ void HistoryStore::OpenOnDisk() {
         kind = KindAt(path_);
     }
     if (kind != PathKind::RegularFile)
-        Fail(QString("%1 is %2, not a history of this program: it was not read and is left as "
-                     "it is")
-                 .arg(path_, KindText(kind)));
+        Fail(platform::Text(TDS_TEXT("history", "%1 is %2, not a history of this program: it was "
+                                                "not read and is left as it is"),
+                            {path_.toStdString(), KindText(kind)}));
     if (!IsOurDatabase(path_))
-        Fail(QString("%1 is not a history of this program: it was not read and is left as it is")
-                 .arg(path_));
+        Fail(platform::Text(TDS_TEXT("history", "%1 is not a history of this program: it was not "
+                                                "read and is left as it is"),
+                            {path_.toStdString()}));
     // SQLite follows links, at the database's path and at its log's: none may be there. Qt
     // gives no way to open with SQLITE_OPEN_NOFOLLOW, so the file is looked at before and
     // after, and SQLite's own name for what it opened must be the path itself.
     for (const char* beside : {"-wal", "-shm"}) {
         const PathKind besideKind = KindAt(path_ + beside);
         if (besideKind != PathKind::Missing && besideKind != PathKind::RegularFile)
-            Fail(QString("%1 is a history whose log %1%2 is %3, not a history of this "
-                         "program's log: it was not read and is left as it is")
-                     .arg(path_, beside, KindText(besideKind)));
+            Fail(platform::Text(TDS_TEXT("history",
+                                         "%1 is a history whose log %1%2 is %3, not a history of "
+                                         "this program's log: it was not read and is left as it "
+                                         "is"),
+                                {path_.toStdString(), beside, KindText(besideKind)}));
     }
     const auto before = RegularFileAt(path_);
     const QFileInfo at(path_);
     const auto checkOpened = [&](const QSqlDatabase& database) {
         if (!before || RegularFileAt(path_) != before ||
             OpenedFile(database, path_) != at.dir().canonicalPath() + "/" + at.fileName())
-            Fail(QString("%1 changed as it was opened, not a history of this program: it was "
-                         "not read and is left as it is")
-                     .arg(path_));
+            Fail(platform::Text(TDS_TEXT("history", "%1 changed as it was opened, not a history of "
+                                                    "this program: it was not read and is left as "
+                                                    "it is"),
+                                {path_.toStdString()}));
     };
     // The version is read without the right to write: closing the last connection that may
     // write copies the log into the database, which would change a newer version's history.
@@ -315,7 +325,8 @@ QSqlDatabase HistoryStore::Connect(const QString& file, const QString& name, boo
         const QString problem = database.lastError().databaseText();
         database = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
-        Fail(QString("Could not open the history: %1: %2").arg(file, problem));
+        Fail(platform::Text(TDS_TEXT("history", "Could not open the history: %1: %2"),
+                            {file.toStdString(), problem.toStdString()}));
     }
     return database;
 }
@@ -329,7 +340,8 @@ void HistoryStore::Create() {
     QByteArray name = QFile::encodeName(path_ + ".new-XXXXXX");
     const int handle = ::mkstemp(name.data());
     if (handle < 0)
-        Fail(SystemFailure("Could not create file", QFile::decodeName(name), errno));
+        Fail(SystemFailure(TDS_TEXT("history", "Could not create file: %1: %2"),
+                           QFile::decodeName(name), errno));
     ::close(handle);
     const QString made = QFile::decodeName(name);
     const QString connection = connection_ + "-new";
@@ -365,7 +377,7 @@ void HistoryStore::Create() {
     }
     if (::link(name.constData(), QFile::encodeName(path_).constData()) != 0) {
         if (errno != EEXIST)
-            Fail(SystemFailure("Could not create file", path_, errno));
+            Fail(SystemFailure(TDS_TEXT("history", "Could not create file: %1: %2"), path_, errno));
         return; // made by another meanwhile
     }
     opening_.imported = imported;
@@ -396,20 +408,21 @@ void HistoryStore::SetLockWait(std::chrono::milliseconds wait) {
 // A newer version of this program may have taken the history over since it was opened.
 void HistoryStore::CheckVersion() {
     if (SchemaVersion(database_, path_) > kSchemaVersion)
-        Fail(QString("%1 is now a history of a newer version of this program: the cycle was not "
-                     "kept in it")
-                 .arg(path_));
+        Fail(platform::Text(TDS_TEXT("history", "%1 is now a history of a newer version of this "
+                                                "program: the cycle was not kept in it"),
+                            {path_.toStdString()}));
 }
 
 void HistoryStore::Check() const {
-    if (!unusable_.isEmpty())
+    if (!unusable_.Empty())
         Fail(unusable_);
 }
 
 void HistoryStore::Insert(const cycle_record::CycleRecord& record) {
     const auto run = [this](QSqlQuery& query) {
         if (!query.exec())
-            FailQuery("Could not write the history", path_, query.lastError());
+            FailQuery(TDS_TEXT("history", "Could not write the history: %1: %2"), path_,
+                      query.lastError());
     };
     BindSummary(*insertCycle_, record);
     run(*insertCycle_);

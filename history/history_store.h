@@ -28,7 +28,7 @@ public:
 // How the history came to be open.
 struct HistoryOpening {
     // On disk, across launches; otherwise in memory, for this session only, and problem says
-    // why.
+    // why, in the language of the translations installed.
     bool kept = false;
     QString problem;
     // This opening made the history: what it found of an earlier version's JSON Lines file
@@ -91,7 +91,7 @@ private:
     std::unique_ptr<QSqlQuery> insertCycle_;
     std::unique_ptr<QSqlQuery> insertProfiles_;
     HistoryOpening opening_;
-    QString unusable_; // why no history at all can be kept; empty when one can
+    platform::Text unusable_; // why no history at all can be kept; empty when one can
 };
 
 } // namespace history

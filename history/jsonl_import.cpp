@@ -3,6 +3,7 @@
 #include "cycle_record/record_json.h"
 #include "path_kind.h"
 #include "platform/files/error.h"
+#include "translations/translated_text.h"
 
 #include <QByteArray>
 
@@ -62,7 +63,7 @@ JsonLinesImport ImportJsonLines(const QString& path,
         result.found = true;
         file = std::make_unique<RegularFile>(path);
     } catch (const platform::Error& error) {
-        result.problem = QString::fromStdString(error.what());
+        result.problem = translations::UserMessage(error);
         return result;
     }
     const std::function<void(const QByteArray*)> take = [&](const QByteArray* line) {
@@ -83,7 +84,7 @@ JsonLinesImport ImportJsonLines(const QString& path,
         try {
             count = file->Read(buffer.data(), static_cast<std::size_t>(buffer.size()));
         } catch (const platform::Error& error) {
-            result.problem = QString::fromStdString(error.what());
+            result.problem = translations::UserMessage(error);
             break;
         }
         if (count == 0)

@@ -13,7 +13,9 @@ struct JsonLinesImport {
     bool found = false; // there was something at the path
     int imported = 0;   // cycles handed on
     int damaged = 0;    // lines that hold no cycle, or are longer than any cycle's line
-    QString problem;    // why it was not read, or not to its end; empty when it was
+    // Why it was not read, or not to its end, in the language of the translations installed;
+    // empty when it was.
+    QString problem;
 };
 
 // The longest line taken for a cycle: two full profiles take about a sixteenth of it.

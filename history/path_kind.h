@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/text.h"
+
 #include <QString>
 
 namespace history {
@@ -11,7 +13,7 @@ enum class PathKind { Missing, RegularFile, Directory, Fifo, Device, Socket, Lin
 PathKind KindAt(const QString& path);
 
 // What a kind other than a regular file or nothing is, for a sentence: "a folder", "a link".
-QString KindText(PathKind kind);
+platform::Text KindText(PathKind kind);
 
 // A descriptor open for reading on a regular file, closed when it goes.
 class RegularFile {

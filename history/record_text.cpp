@@ -16,14 +16,21 @@ QLocale Grouping() {
     return locale;
 }
 
+// In a context of its own: "Read" here is the phase, where a column title's "Read" is what
+// was read.
 QString CancelledText(const cycle_record::CycleRecord& record) {
     if (record.writeCancelled && record.readCancelled)
-        return QStringLiteral("Write, read");
+        return QCoreApplication::translate("RecordCancelled", "Write, read");
     if (record.writeCancelled)
-        return QStringLiteral("Write");
+        return QCoreApplication::translate("RecordCancelled", "Write");
     if (record.readCancelled)
-        return QStringLiteral("Read");
-    return QStringLiteral("No");
+        return QCoreApplication::translate("RecordCancelled", "Read");
+    return QCoreApplication::translate("RecordCancelled", "No");
+}
+
+// What a phase's rate cell says when the cycle failed in it.
+QString FailedText() {
+    return QCoreApplication::translate("RecordText", "Failed");
 }
 
 // A size in the locale's decimal point.
@@ -59,7 +66,7 @@ bool FailedWriting(const cycle_record::CycleRecord& record) {
 }
 
 QString WriteRateText(const cycle_record::CycleRecord& record) {
-    return FailedWriting(record) ? QStringLiteral("Failed")
+    return FailedWriting(record) ? FailedText()
                                  : MebibytesPerSecondText(record.bytesWritten, record.writeSeconds);
 }
 
@@ -67,7 +74,7 @@ QString ReadRateText(const cycle_record::CycleRecord& record) {
     if (FailedWriting(record))
         return {};
     return record.error.isEmpty() ? MebibytesPerSecondText(record.bytesRead, record.readSeconds)
-                                  : QStringLiteral("Failed");
+                                  : FailedText();
 }
 
 QString BytesText(qint64 bytes) {
@@ -125,9 +132,19 @@ QString Boolean(bool value) {
 } // namespace
 
 QStringList TableTitles() {
-    return {"Date and time", "Buffer", "Write (MiB/s)", "Read (MiB/s)", "Written",
-            "Read",          "Lost",   "Cancelled",     "Mount point",  "Directory",
-            "File system",   "Device", "Error"};
+    return {QCoreApplication::translate("RecordText", "Date and time"),
+            QCoreApplication::translate("RecordText", "Buffer"),
+            QCoreApplication::translate("RecordText", "Write (MiB/s)"),
+            QCoreApplication::translate("RecordText", "Read (MiB/s)"),
+            QCoreApplication::translate("RecordText", "Written"),
+            QCoreApplication::translate("RecordText", "Read"),
+            QCoreApplication::translate("RecordText", "Lost"),
+            QCoreApplication::translate("RecordText", "Cancelled"),
+            QCoreApplication::translate("RecordText", "Mount point"),
+            QCoreApplication::translate("RecordText", "Directory"),
+            QCoreApplication::translate("RecordText", "File system"),
+            QCoreApplication::translate("RecordText", "Device"),
+            QCoreApplication::translate("RecordText", "Error")};
 }
 
 bool IsFigureColumn(int column) {
@@ -160,8 +177,7 @@ QStringList TableTexts(const cycle_record::CycleRecord& record) {
 
 QString TableToolTip(const cycle_record::CycleRecord& record, int column, const QString& text) {
     const bool failed = !record.error.isEmpty();
-    if (failed &&
-        (column == kStartColumn || column == kErrorColumn || text == QLatin1String("Failed")))
+    if (failed && (column == kStartColumn || column == kErrorColumn || text == FailedText()))
         return record.error;
     switch (column) {
     case kBufferColumn:

@@ -50,6 +50,65 @@ namespace {
 
 const char kProgram[] = TESTDISKSPEED_CLI;
 const char kFileName[] = "Disk Speed Test File";
+
+// The help as the English texts give it, byte for byte: what the C and English locales print.
+const char kEnglishHelp[] =
+    "Usage: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]\n"
+    "                         [--size SIZE] [--json] [--history] [--metrics FILE]\n"
+    "                         [DIRECTORY]\n"
+    "Measures how fast the volume holding DIRECTORY (default: the current directory)\n"
+    "accepts and returns data: writes \"Disk Speed Test File\" there until the volume\n"
+    "is full, reads it back, reports elapsed time and KB/sec of each phase, and\n"
+    "removes the file.\n"
+    "\n"
+    "  --buffer KB     size of one transfer in KB (default 512), one of\n"
+    "                  1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024\n"
+    "  --cycles N      run N cycles, one after another (default 1)\n"
+    "  --continuous    run cycles until interrupted\n"
+    "  --size SIZE     end the write phase once SIZE bytes are written; K, M, G, T\n"
+    "                  count in 1024s (default: fill the volume)\n"
+    "  --json          report each cycle as one JSON object on a line (JSON Lines)\n"
+    "  --history       also keep each cycle in the history that the window shows\n"
+    "  --metrics FILE  after each cycle, replace FILE with its figures in the\n"
+    "                  Prometheus text format (node_exporter's textfile collector)\n"
+    "  -h, --help      show this help and exit\n"
+    "  --version       show the version and exit\n"
+    "\n"
+    "Ctrl+C ends the running phase and starts no further cycle. A second Ctrl+C,\n"
+    "SIGTERM, SIGHUP or SIGQUIT ends the program at once, even while the volume\n"
+    "does not answer, and says which phase it was in. Exit status: 0 when every\n"
+    "cycle ran, 1 when a cycle failed, 2 for a bad command line, 128 + the\n"
+    "signal's number when a signal ended it (130 for SIGINT, 143 for SIGTERM, 129\n"
+    "for SIGHUP, 131 for SIGQUIT).\n";
+
+// The environment of a child that asks for a language: this one's, with LANG and LANGUAGE
+// as given and LC_ALL and LC_MESSAGES empty. Made before the fork, put in place in the child
+// by a plain assignment, so that the child allocates nothing before its exec.
+class LanguageEnvironment {
+public:
+    LanguageEnvironment(const QByteArray& lang, const QByteArray& language) {
+        const QList<QByteArray> set{"LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES"};
+        for (char** entry = environ; *entry; ++entry) {
+            const QByteArray text(*entry);
+            if (!set.contains(text.left(text.indexOf('='))))
+                texts_.push_back(text.toStdString());
+        }
+        texts_.push_back("LANG=" + lang.toStdString());
+        texts_.push_back("LANGUAGE=" + language.toStdString());
+        texts_.push_back("LC_ALL=");
+        texts_.push_back("LC_MESSAGES=");
+        for (std::string& text : texts_)
+            pointers_.push_back(text.data());
+        pointers_.push_back(nullptr);
+    }
+
+    // In the child, before its exec.
+    void PutInPlace() { environ = pointers_.data(); }
+
+private:
+    std::vector<std::string> texts_;
+    std::vector<char*> pointers_;
+};
 // A run's file-size limit unless it needs more: a regression that turns a refused command
 // line into a cycle, or stops --size from ending the write phase, costs a few MiB at most.
 constexpr rlim_t kFewMiB = 8 << 20;
@@ -1222,6 +1281,129 @@ private slots:
         for (const QByteArray& line : result.out.split('\n'))
             QVERIFY2(line.size() <= 79, line.constData());
         QCOMPARE(Entries(dir.path()), QStringList());
+    }
+
+    // The help in the language that the environment asks for, in pieces of its own; exactly the
+    // English in the C and English locales, also where LANGUAGE alone asks for another, as the
+    // C library keeps C's messages English whatever LANGUAGE says.
+    void helpInLanguage_data() {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QByteArrayList>("lines"); // empty: the English help, exactly
+        QTest::newRow("C") << QByteArray("C") << QByteArray() << QByteArrayList();
+        QTest::newRow("C.UTF-8") << QByteArray("C.UTF-8") << QByteArray() << QByteArrayList();
+        QTest::newRow("en_US") << QByteArray("en_US.UTF-8") << QByteArray() << QByteArrayList();
+        QTest::newRow("C, LANGUAGE=de") << QByteArray("C") << QByteArray("de") << QByteArrayList();
+        QTest::newRow("de_DE")
+            << QByteArray("de_DE.UTF-8") << QByteArray()
+            << QByteArrayList{
+                   "Aufruf: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]",
+                   "  --buffer KB     Größe einer Übertragung in KB (Vorgabe 512), eine von",
+                   "                  1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024",
+                   "  --cycles N      N Durchläufe nacheinander ausführen (Vorgabe 1)",
+                   "  -h, --help      diese Hilfe anzeigen und beenden",
+                   "Strg+C beendet die laufende Phase und startet keinen weiteren Durchlauf. Ein"};
+        QTest::newRow("fr_FR")
+            << QByteArray("fr_FR.UTF-8") << QByteArray()
+            << QByteArrayList{
+                   "Usage : testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]",
+                   "  --buffer KB     taille d'un transfert en KB (512 par défaut), parmi",
+                   "                  1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024",
+                   "  --continuous    exécuter des cycles jusqu'à interruption",
+                   "  --version       afficher la version et quitter",
+                   "Ctrl+C termine la phase en cours et ne lance plus de cycle. Un second Ctrl+C,"};
+    }
+    void helpInLanguage() {
+        QFETCH(QByteArray, lang);
+        QFETCH(QByteArray, language);
+        QFETCH(QByteArrayList, lines);
+        QTemporaryDir dir;
+        LanguageEnvironment environment(lang, language);
+        const Result result =
+            RunCli({"--help"}, dir.path(), false, kFewMiB, {}, [&] { environment.PutInPlace(); });
+        QVERIFY(result.exited);
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.err, QByteArray());
+        if (lines.isEmpty()) {
+            QCOMPARE(result.out, QByteArray(kEnglishHelp));
+            return;
+        }
+        const QByteArrayList printed = result.out.split('\n');
+        for (const QByteArray& line : lines)
+            QVERIFY2(printed.contains(line), (line + "\nnot in\n" + result.out).constData());
+        // A line of 80 wraps on some terminals, in any language.
+        for (const QByteArray& line : printed)
+            QVERIFY2(QString::fromUtf8(line).size() <= 79, line.constData());
+    }
+
+    // A refused command line and a failure before the first cycle, said in the language asked
+    // for, their names and the system's message as they are; the English as ever in C.
+    void errorInLanguage_data() {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<Arguments>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("err");
+        const QByteArray sizes("1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024");
+        QTest::newRow("C: bad buffer")
+            << QByteArray("C") << Arguments{"--buffer", "3"} << 2
+            << "testdiskspeed-cli: Invalid buffer size '3': the sizes in KB are " + sizes +
+                   ".\nUsage: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]\n"
+                   "                         [--size SIZE] [--json] [--history] [--metrics "
+                   "FILE]\n"
+                   "                         [DIRECTORY]\n"
+                   "Try 'testdiskspeed-cli --help' for more information.\n";
+        QTest::newRow("de_DE: bad buffer")
+            << QByteArray("de_DE.UTF-8") << Arguments{"--buffer", "3"} << 2
+            << "testdiskspeed-cli: Ungültige Puffergröße '3': die Größen in KB sind " + sizes +
+                   ".\nAufruf: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]\n"
+                   "                          [--size SIZE] [--json] [--history] [--metrics "
+                   "FILE]\n"
+                   "                          [DIRECTORY]\n"
+                   "'testdiskspeed-cli --help' liefert weitere Informationen.\n";
+        QTest::newRow("fr_FR: two directories")
+            << QByteArray("fr_FR.UTF-8") << Arguments{"first", "second"} << 2
+            << QByteArray("testdiskspeed-cli: Un seul répertoire peut être testé à la fois.\n"
+                          "Usage : testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]\n"
+                          "                          [--size SIZE] [--json] [--history] "
+                          "[--metrics FILE]\n"
+                          "                          [DIRECTORY]\n"
+                          "Saisissez 'testdiskspeed-cli --help' pour plus d'informations.\n");
+        // Qt's own message, in Qt's translation; the name the user typed as typed, UTF-8 or not.
+        const QByteArray usageDe(
+            "Aufruf: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]\n"
+            "                          [--size SIZE] [--json] [--history] "
+            "[--metrics FILE]\n"
+            "                          [DIRECTORY]\n"
+            "'testdiskspeed-cli --help' liefert weitere Informationen.\n");
+        QTest::newRow("de_DE: unknown option in UTF-8")
+            << QByteArray("de_DE.UTF-8") << Arguments{"--f\xc3\xa4st"} << 2
+            << "testdiskspeed-cli: Unbekannte Option 'f\xc3\xa4st'.\n" + usageDe;
+        QTest::newRow("de_DE: unknown option in Latin-1")
+            << QByteArray("de_DE.UTF-8") << Arguments{"--f\xe4st"} << 2
+            << "testdiskspeed-cli: Unbekannte Option 'f\xe4st'.\n" + usageDe;
+        QTest::newRow("de_DE: metrics file in a folder that does not exist")
+            << QByteArray("de_DE.UTF-8")
+            << Arguments{"--size", "1M", "--metrics", "missing/cycle.prom", "first"} << 1
+            << QByteArray("testdiskspeed-cli: Die Metrikdatei konnte nicht geschrieben werden: "
+                          "missing/cycle.prom: No such file or directory.\n");
+    }
+    void errorInLanguage() {
+        QFETCH(QByteArray, lang);
+        QFETCH(Arguments, arguments);
+        QFETCH(int, status);
+        QFETCH(QByteArray, err);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("first"));
+        QVERIFY(QDir(dir.path()).mkdir("second"));
+        LanguageEnvironment environment(lang, QByteArray());
+        const Result result =
+            RunCli(arguments, dir.path(), false, kFewMiB, {}, [&] { environment.PutInPlace(); });
+        QVERIFY(result.exited);
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.out, QByteArray());
+        QCOMPARE(result.err, err);
+        // Nothing was measured.
+        QCOMPARE(Entries(dir.path() + "/first"), QStringList());
     }
 
     // On a terminal the progress line counts up in place, and what stays on the screen is
