@@ -14,12 +14,12 @@
 #include "platform/files/system.h"
 #include "printed_message_list.h"
 #include "report_output.h"
-#include "shown_text.h"
 #include "silent_message_list.h"
 #include "test_cycle/cycle.h"
 #include "test_cycle/cycle_thread.h"
 #include "test_cycle/report_lines.h"
 #include "test_cycle/test_state.h"
+#include "translations/translated_text.h"
 
 #include <QDateTime>
 
@@ -104,7 +104,7 @@ std::optional<platform::Error> ReportHistoryEvents(HistoryKeeper* history, std::
     const HistoryKeeper::Events events = history->TakeEvents();
     if (events.firstLocked)
         ReportFailure(out, err,
-                      Shown(platform::Text(
+                      translations::TranslatedBytes(platform::Text(
                           TDS_TEXT("cli", "The history is locked by another program: %1: its "
                                           "cycles wait, and go in when the lock goes"),
                           {history->Path().toStdString()})));
@@ -140,7 +140,7 @@ struct Report {
     } catch (...) {
         // A report that cannot be written keeps no process from ending.
     }
-    ReportFailure(report.out, report.err, Shown(message));
+    ReportFailure(report.out, report.err, translations::TranslatedBytes(message));
     platform::EndProcessAs(signal);
 }
 
@@ -296,7 +296,7 @@ int CycleRun::Conclude(std::exception_ptr endedRun) {
         try {
             std::rethrow_exception(endedRun);
         } catch (const std::exception& error) {
-            ReportFailure(report.out, report.err, ShownMessage(error));
+            ReportFailure(report.out, report.err, translations::UserMessageBytes(error));
         }
     }
     const std::string path = history->Path().toStdString();
@@ -362,9 +362,11 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
                      keeper ? &*keeper : nullptr};
         return run.Conclude(run.RunAll());
     } catch (const std::bad_alloc&) {
-        ReportFailure(out, err, Shown(platform::Text(TDS_TEXT("cli", "Out of memory"))));
+        ReportFailure(
+            out, err,
+            translations::TranslatedBytes(platform::Text(TDS_TEXT("cli", "Out of memory"))));
     } catch (const std::exception& error) {
-        ReportFailure(out, err, ShownMessage(error));
+        ReportFailure(out, err, translations::UserMessageBytes(error));
     }
     return 1;
 }

@@ -4,7 +4,7 @@
 #include "options.h"
 #include "platform/files/message_text.h"
 #include "platform/files/system.h"
-#include "shown_text.h"
+#include "translations/translated_text.h"
 
 #include <QCoreApplication>
 
@@ -32,7 +32,8 @@ int RunProgram(const std::vector<std::string>& arguments, std::FILE* out, std::F
         Write(out, std::string("testdiskspeed-cli ") + TESTDISKSPEED_VERSION + "\n");
         return 0;
     case ParsedCommandLine::Kind::Bad:
-        Write(err, "testdiskspeed-cli: " + platform::MessageWithPeriod(Shown(parsed.problem)) +
+        Write(err, "testdiskspeed-cli: " +
+                       platform::MessageWithPeriod(translations::TranslatedBytes(parsed.problem)) +
                        "\n" + UsageText() +
                        QCoreApplication::translate("cli", "Try '%1' for more information.\n")
                            .arg("testdiskspeed-cli --help")

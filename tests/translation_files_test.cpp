@@ -6,7 +6,7 @@
 // The shipped .ts files as a translator left them: each for the language its name says, and
 // every translation one the program can show: finished, with the same places for its parts
 // as its English (a place dropped loses a path or a figure from the message, one added shows
-// "%3"), and the same blanks and dots at its ends, where the program joins texts.
+// "%3"), and the same blanks, dots and colons at its ends, where the program joins texts.
 namespace {
 
 struct Entry {
@@ -71,10 +71,14 @@ QStringList Places(const QString& text) {
     return places;
 }
 
+// The blanks at each end, and the dots and colons the text ends in: French puts a blank
+// before a colon, which is its own.
 QString Ends(const QString& text) {
-    static const QRegularExpression ends("^(\\s*)[\\s\\S]*?([\\s.:]*)$");
+    static const QRegularExpression ends("^(\\s*)[\\s\\S]*?([\\s.:]*?)(\\s*)$");
     const auto match = ends.match(text);
-    return "[" + match.captured(1) + "|" + match.captured(2) + "]";
+    QString marks = match.captured(2);
+    marks.remove(' ');
+    return "[" + match.captured(1) + "|" + marks + "|" + match.captured(3) + "]";
 }
 
 } // namespace

@@ -5,272 +5,922 @@
     <name>QObject</name>
     <message>
         <source>%1 already exists. Replace it?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 existe déjà. Le remplacer ?</translation>
     </message>
 </context>
 <context>
-    <name>RateChart</name>
+    <name>RecordCancelled</name>
     <message>
-        <source>Stretches of the graph</source>
-        <translation type="unfinished"></translation>
+        <source>Write, read</source>
+        <translation>Écriture, lecture</translation>
     </message>
     <message>
-        <source>Each stretch of the file that moved at one rate</source>
-        <translation type="unfinished"></translation>
+        <source>Write</source>
+        <translation>Écriture</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lecture</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Non</translation>
     </message>
 </context>
 <context>
     <name>RecordText</name>
     <message>
         <source>%1 bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 octets</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Échec</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>Date et heure</translation>
+    </message>
+    <message>
+        <source>Buffer</source>
+        <translation>Tampon</translation>
+    </message>
+    <message>
+        <source>Write (MiB/s)</source>
+        <translation>Écriture (MiB/s)</translation>
+    </message>
+    <message>
+        <source>Read (MiB/s)</source>
+        <translation>Lecture (MiB/s)</translation>
+    </message>
+    <message>
+        <source>Written</source>
+        <translation>Écrit</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lu</translation>
+    </message>
+    <message>
+        <source>Lost</source>
+        <translation>Perdu</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Annulé</translation>
+    </message>
+    <message>
+        <source>Mount point</source>
+        <translation>Point de montage</translation>
+    </message>
+    <message>
+        <source>Directory</source>
+        <translation>Répertoire</translation>
+    </message>
+    <message>
+        <source>File system</source>
+        <translation>Système de fichiers</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Périphérique</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
     </message>
 </context>
 <context>
     <name>TestDiskForm</name>
     <message>
         <source>Test Disk Speed</source>
-        <translation type="unfinished"></translation>
+        <translation>Tester la vitesse du disque</translation>
     </message>
     <message>
         <source>Disk Buffer Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille du tampon</translation>
     </message>
     <message>
         <source>Buffer size</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille du tampon</translation>
     </message>
     <message>
         <source>Volume</source>
-        <translation type="unfinished"></translation>
+        <translation>Volume</translation>
     </message>
     <message>
         <source>Volume to test</source>
-        <translation type="unfinished"></translation>
+        <translation>Volume à tester</translation>
     </message>
     <message>
         <source>Directories</source>
-        <translation type="unfinished"></translation>
+        <translation>Dossiers</translation>
     </message>
     <message>
         <source>Files in the directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichiers du dossier</translation>
     </message>
     <message>
         <source>Run Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Tester</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Test results</source>
-        <translation type="unfinished"></translation>
+        <translation>Résultats du test</translation>
     </message>
     <message>
         <source>Run Continuous</source>
-        <translation type="unfinished"></translation>
+        <translation>Tester en boucle</translation>
     </message>
     <message>
         <source>Test size:</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille du test :</translation>
     </message>
     <message>
         <source>Test size</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille du test</translation>
     </message>
     <message>
         <source>How much a test writes and reads back</source>
-        <translation type="unfinished"></translation>
+        <translation>Quantité de données qu’un test écrit puis relit</translation>
+    </message>
+</context>
+<context>
+    <name>app::HandlerGuard</name>
+    <message>
+        <source>Out of memory.</source>
+        <translation>Mémoire insuffisante.</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Erreur inconnue</translation>
+    </message>
+</context>
+<context>
+    <name>chart::GraphTable</name>
+    <message>
+        <source>Write</source>
+        <translation>Écriture</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lecture</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Passage</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>Phase</translation>
+    </message>
+    <message>
+        <source>Rate (%1)</source>
+        <translation>Débit (%1)</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>Octets</translation>
+    </message>
+    <message>
+        <source>Bytes lost</source>
+        <translation>Octets perdus</translation>
+    </message>
+    <message>
+        <source>From (%1)</source>
+        <translation>De (%1)</translation>
+    </message>
+    <message>
+        <source>To (%1)</source>
+        <translation>À (%1)</translation>
+    </message>
+    <message>
+        <source>Run %1</source>
+        <translation>Passage %1</translation>
     </message>
 </context>
 <context>
     <name>chart::RateChart</name>
     <message>
         <source>Rate graph</source>
-        <translation type="unfinished"></translation>
+        <translation>Graphique du débit</translation>
     </message>
     <message>
         <source>Write and read rate against the position in the file</source>
-        <translation type="unfinished"></translation>
+        <translation>Débit d’écriture et de lecture selon la position dans le fichier</translation>
     </message>
     <message>
         <source>Not as written</source>
-        <translation type="unfinished"></translation>
+        <translation>Non conforme à l’écrit</translation>
     </message>
     <message>
         <source>Could not be read</source>
-        <translation type="unfinished"></translation>
+        <translation>Illisible</translation>
     </message>
     <message>
         <source>Rate (MiB/s, logarithmic)</source>
-        <translation type="unfinished"></translation>
+        <translation>Débit (MiB/s, logarithmique)</translation>
     </message>
     <message>
         <source>Write</source>
-        <translation type="unfinished"></translation>
+        <translation>Écriture</translation>
     </message>
     <message>
         <source>Read</source>
-        <translation type="unfinished"></translation>
+        <translation>Lecture</translation>
     </message>
     <message>
         <source>Solid: write, dashed: read</source>
-        <translation type="unfinished"></translation>
+        <translation>Trait plein : écriture, pointillés : lecture</translation>
     </message>
     <message>
         <source>Position in file</source>
-        <translation type="unfinished"></translation>
+        <translation>Position dans le fichier</translation>
     </message>
     <message>
         <source>Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Débit</translation>
     </message>
     <message>
         <source>Copy Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier l’image</translation>
     </message>
     <message>
         <source>Save as PNG...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer en PNG...</translation>
+    </message>
+    <message>
+        <source>Stretches of the graph</source>
+        <translation>Segments du graphique</translation>
+    </message>
+    <message>
+        <source>Each stretch of the file that moved at one rate</source>
+        <translation>Chaque segment du fichier transféré à un même débit</translation>
+    </message>
+</context>
+<context>
+    <name>cli</name>
+    <message>
+        <source>Could not wait for the cycle: %1</source>
+        <translation>Impossible d&apos;attendre le cycle : %1</translation>
+    </message>
+    <message>
+        <source>The history is locked by another program: %1: its cycles wait, and go in when the lock goes</source>
+        <translation>L&apos;historique est verrouillé par un autre programme : %1 : ses cycles attendent et y entreront dès que le verrou sera levé</translation>
+    </message>
+    <message>
+        <source>Could not keep 1 cycle in the history: %1 stayed locked by another program</source>
+        <translation>Impossible de conserver 1 cycle dans l&apos;historique : %1 est resté verrouillé par un autre programme</translation>
+    </message>
+    <message>
+        <source>Could not keep %1 cycles in the history: %2 stayed locked by another program</source>
+        <translation>Impossible de conserver %1 cycles dans l&apos;historique : %2 est resté verrouillé par un autre programme</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Mémoire insuffisante</translation>
+    </message>
+    <message>
+        <source>Could not keep the history: %1</source>
+        <translation>Impossible de tenir l&apos;historique : %1</translation>
+    </message>
+    <message>
+        <source>Results cannot be kept: %1</source>
+        <translation>Les résultats ne peuvent pas être conservés : %1</translation>
+    </message>
+    <message>
+        <source>signal %1</source>
+        <translation>le signal %1</translation>
+    </message>
+    <message>
+        <source>Ended by %1</source>
+        <translation>Terminé par %1</translation>
+    </message>
+    <message>
+        <source>Ended by %1 during the write phase</source>
+        <translation>Terminé par %1 pendant la phase d&apos;écriture</translation>
+    </message>
+    <message>
+        <source>Ended by %1 during the read phase</source>
+        <translation>Terminé par %1 pendant la phase de lecture</translation>
+    </message>
+    <message>
+        <source>Could not write the metrics file: %1: %2</source>
+        <translation>Impossible d&apos;écrire le fichier de métriques : %1 : %2</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>Invalid buffer size &apos;%1&apos;: the sizes in KB are %2</source>
+        <translation>Taille de tampon non valable &apos;%1&apos; : les tailles en KB sont %2</translation>
+    </message>
+    <message>
+        <source>Invalid number of cycles &apos;%1&apos;: it must be a whole number from 1 to %2</source>
+        <translation>Nombre de cycles non valable &apos;%1&apos; : ce doit être un nombre entier de 1 à %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2 cannot be given together</source>
+        <translation>%1 et %2 ne peuvent pas être donnés ensemble</translation>
+    </message>
+    <message>
+        <source>Invalid size &apos;%1&apos;: it must be a whole number of bytes above 0, or of K, M, G or T</source>
+        <translation>Taille non valable &apos;%1&apos; : ce doit être un nombre entier d&apos;octets supérieur à 0, ou de K, M, G ou T</translation>
+    </message>
+    <message>
+        <source>The metrics file&apos;s name is empty</source>
+        <translation>Le nom du fichier de métriques est vide</translation>
+    </message>
+    <message>
+        <source>Only one directory can be tested at a time</source>
+        <translation>Un seul répertoire peut être testé à la fois</translation>
+    </message>
+    <message>
+        <source>The directory name is empty</source>
+        <translation>Le nom du répertoire est vide</translation>
+    </message>
+    <message>
+        <source>Usage: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]
+                         [--size SIZE] [--json] [--history] [--metrics FILE]
+                         [DIRECTORY]
+</source>
+        <translation>Usage : testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]
+                          [--size SIZE] [--json] [--history] [--metrics FILE]
+                          [DIRECTORY]
+</translation>
+    </message>
+    <message>
+        <source>Measures how fast the volume holding DIRECTORY (default: the current directory)
+accepts and returns data: writes &quot;Disk Speed Test File&quot; there until the volume
+is full, reads it back, reports elapsed time and KB/sec of each phase, and
+removes the file.
+</source>
+        <translation>Mesure la vitesse à laquelle le volume contenant DIRECTORY (par défaut : le
+répertoire courant) accepte et restitue les données : y écrit
+&quot;Disk Speed Test File&quot; jusqu&apos;à ce que le volume soit plein, le relit, indique
+le temps écoulé et les KB/sec de chaque phase, puis supprime le fichier.
+</translation>
+    </message>
+    <message>
+        <source>  --buffer KB     size of one transfer in KB (default 512), one of
+                  %1
+</source>
+        <translation>  --buffer KB     taille d&apos;un transfert en KB (512 par défaut), parmi
+                  %1
+</translation>
+    </message>
+    <message>
+        <source>  --cycles N      run N cycles, one after another (default 1)
+</source>
+        <translation>  --cycles N      exécuter N cycles l&apos;un après l&apos;autre (1 par défaut)
+</translation>
+    </message>
+    <message>
+        <source>  --continuous    run cycles until interrupted
+</source>
+        <translation>  --continuous    exécuter des cycles jusqu&apos;à interruption
+</translation>
+    </message>
+    <message>
+        <source>  --size SIZE     end the write phase once SIZE bytes are written; K, M, G, T
+                  count in 1024s (default: fill the volume)
+</source>
+        <translation>  --size SIZE     terminer la phase d&apos;écriture une fois SIZE octets écrits ;
+                  K, M, G, T comptent par 1024 (par défaut : remplir le volume)
+</translation>
+    </message>
+    <message>
+        <source>  --json          report each cycle as one JSON object on a line (JSON Lines)
+</source>
+        <translation>  --json          rendre compte de chaque cycle par un objet JSON sur une ligne
+                  (JSON Lines)
+</translation>
+    </message>
+    <message>
+        <source>  --history       also keep each cycle in the history that the window shows
+</source>
+        <translation>  --history       conserver aussi chaque cycle dans l&apos;historique qu&apos;affiche la
+                  fenêtre
+</translation>
+    </message>
+    <message>
+        <source>  --metrics FILE  after each cycle, replace FILE with its figures in the
+                  Prometheus text format (node_exporter&apos;s textfile collector)
+</source>
+        <translation>  --metrics FILE  après chaque cycle, remplacer FILE par ses mesures au format
+                  texte de Prometheus (collecteur textfile de node_exporter)
+</translation>
+    </message>
+    <message>
+        <source>  -h, --help      show this help and exit
+</source>
+        <translation>  -h, --help      afficher cette aide et quitter
+</translation>
+    </message>
+    <message>
+        <source>  --version       show the version and exit
+</source>
+        <translation>  --version       afficher la version et quitter
+</translation>
+    </message>
+    <message>
+        <source>Ctrl+C ends the running phase and starts no further cycle. A second Ctrl+C,
+SIGTERM, SIGHUP or SIGQUIT ends the program at once, even while the volume
+does not answer, and says which phase it was in. Exit status: 0 when every
+cycle ran, 1 when a cycle failed, 2 for a bad command line, 128 + the
+signal&apos;s number when a signal ended it (130 for SIGINT, 143 for SIGTERM, 129
+for SIGHUP, 131 for SIGQUIT).
+</source>
+        <translation>Ctrl+C termine la phase en cours et ne lance plus de cycle. Un second Ctrl+C,
+SIGTERM, SIGHUP ou SIGQUIT termine le programme immédiatement, même si le
+volume ne répond pas, et indique la phase en cours. Code de sortie : 0 si tous
+les cycles ont abouti, 1 si un cycle a échoué, 2 pour une ligne de commande
+incorrecte, 128 + le numéro du signal si un signal l&apos;a terminé (130 pour
+SIGINT, 143 pour SIGTERM, 129 pour SIGHUP, 131 pour SIGQUIT).
+</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1&apos; for more information.
+</source>
+        <translation>Saisissez &apos;%1&apos; pour plus d&apos;informations.
+</translation>
+    </message>
+    <message>
+        <source>Could not write the report</source>
+        <translation>Impossible d&apos;écrire le rapport</translation>
+    </message>
+    <message>
+        <source>Could not write the report: %1</source>
+        <translation>Impossible d&apos;écrire le rapport : %1</translation>
+    </message>
+</context>
+<context>
+    <name>controls::BufferSizeSlider</name>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+</context>
+<context>
+    <name>controls::DirectoryList</name>
+    <message>
+        <source>%1. The window opened in %2</source>
+        <translation>%1. La fenêtre s’est ouverte dans %2</translation>
+    </message>
+    <message>
+        <source>Waiting for the directory...</source>
+        <translation>En attente du dossier...</translation>
+    </message>
+    <message>
+        <source>The directory does not answer.</source>
+        <translation>Le dossier ne répond pas.</translation>
+    </message>
+    <message>
+        <source>Could not open directory: %1: %2</source>
+        <translation>Impossible d’ouvrir le dossier : %1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not read directory: %1: %2</source>
+        <translation>Impossible de lire le dossier : %1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not open the current directory: %1</source>
+        <translation>Impossible d’ouvrir le dossier actuel : %1</translation>
     </message>
 </context>
 <context>
     <name>controls::MessageListBox</name>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier</translation>
     </message>
     <message>
         <source>Show Results</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher les résultats</translation>
+    </message>
+</context>
+<context>
+    <name>controls::TestSizeBox</name>
+    <message>
+        <source>Fill the volume</source>
+        <translation>Remplir le volume</translation>
+    </message>
+</context>
+<context>
+    <name>controls::VolumeSelector</name>
+    <message>
+        <source>  (not answering)</source>
+        <translation>  (ne répond pas)</translation>
+    </message>
+    <message>
+        <source>%1 free of %2</source>
+        <translation>%1 libres sur %2</translation>
+    </message>
+</context>
+<context>
+    <name>history</name>
+    <message>
+        <source>Could not save file: %1: %2</source>
+        <translation>Impossible d&apos;enregistrer le fichier : %1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not create folder: %1: %2</source>
+        <translation>Impossible de créer le dossier : %1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not use the history: %1: %2</source>
+        <translation>Impossible d&apos;utiliser l&apos;historique : %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 is a history of a newer version of this program: it was not read and is left as it is</source>
+        <translation>%1 est un historique d&apos;une version plus récente de ce programme : il n&apos;a pas été lu et reste tel quel</translation>
+    </message>
+    <message>
+        <source>Results are not kept: Qt&apos;s SQLite driver (libqt6sql6-sqlite) is missing</source>
+        <translation>Les résultats ne sont pas conservés : le pilote SQLite de Qt (libqt6sql6-sqlite) est absent</translation>
+    </message>
+    <message>
+        <source>%1 is %2, not a history of this program: it was not read and is left as it is</source>
+        <translation>%1 est %2, pas un historique de ce programme : il n&apos;a pas été lu et reste tel quel</translation>
+    </message>
+    <message>
+        <source>%1 is not a history of this program: it was not read and is left as it is</source>
+        <translation>%1 n&apos;est pas un historique de ce programme : il n&apos;a pas été lu et reste tel quel</translation>
+    </message>
+    <message>
+        <source>%1 is a history whose log %1%2 is %3, not a history of this program&apos;s log: it was not read and is left as it is</source>
+        <translation>%1 est un historique dont le journal %1%2 est %3, pas le journal d&apos;un historique de ce programme : il n&apos;a pas été lu et reste tel quel</translation>
+    </message>
+    <message>
+        <source>%1 changed as it was opened, not a history of this program: it was not read and is left as it is</source>
+        <translation>%1 a changé à l&apos;ouverture, pas un historique de ce programme : il n&apos;a pas été lu et reste tel quel</translation>
+    </message>
+    <message>
+        <source>Could not open the history: %1: %2</source>
+        <translation>Impossible d&apos;ouvrir l&apos;historique : %1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not create file: %1: %2</source>
+        <translation>Impossible de créer le fichier : %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 is now a history of a newer version of this program: the cycle was not kept in it</source>
+        <translation>%1 est désormais un historique d&apos;une version plus récente de ce programme : le cycle n&apos;y a pas été conservé</translation>
+    </message>
+    <message>
+        <source>Could not write the history: %1: %2</source>
+        <translation>Impossible d&apos;écrire l&apos;historique : %1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not look at: %1: %2</source>
+        <translation>Impossible d&apos;examiner : %1 : %2</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>un dossier</translation>
+    </message>
+    <message>
+        <source>a FIFO</source>
+        <translation>une FIFO</translation>
+    </message>
+    <message>
+        <source>a device</source>
+        <translation>un périphérique</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>un socket</translation>
+    </message>
+    <message>
+        <source>a link</source>
+        <translation>un lien</translation>
+    </message>
+    <message>
+        <source>a file</source>
+        <translation>un fichier</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>rien</translation>
+    </message>
+    <message>
+        <source>%1 is %2, not a file: it was not read</source>
+        <translation>%1 est %2, pas un fichier : il n&apos;a pas été lu</translation>
+    </message>
+    <message>
+        <source>%1 is a link, not a file: it was not read</source>
+        <translation>%1 est un lien, pas un fichier : il n&apos;a pas été lu</translation>
+    </message>
+    <message>
+        <source>Could not open file: %1: %2</source>
+        <translation>Impossible d&apos;ouvrir le fichier : %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a file: it was not read</source>
+        <translation>%1 n&apos;est pas un fichier : il n&apos;a pas été lu</translation>
+    </message>
+    <message>
+        <source>Could not read file: %1: %2</source>
+        <translation>Impossible de lire le fichier : %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>main_window::TTestDiskForm</name>
+    <message>
+        <source>Buffer Size: %1 KB</source>
+        <translation>Taille du tampon : %1 KB</translation>
+    </message>
+    <message>
+        <source>The volume under test does not answer.
+
+Leave without waiting for it? The test file goes once the volume lets go of it.</source>
+        <translation>Le volume testé ne répond pas.
+
+Quitter sans l’attendre ? Le fichier de test disparaît dès que le volume le libère.</translation>
+    </message>
+</context>
+<context>
+    <name>platform</name>
+    <message>
+        <source>Could not take signals: %1</source>
+        <translation>Impossible de prendre en charge les signaux : %1</translation>
+    </message>
+    <message>
+        <source>Could not open %1: %2</source>
+        <translation>Impossible d’ouvrir %1 : %2</translation>
     </message>
 </context>
 <context>
     <name>results_window::HistoryTable</name>
     <message>
         <source>Results history</source>
-        <translation type="unfinished"></translation>
+        <translation>Historique des résultats</translation>
     </message>
     <message>
         <source>Save History</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer l’historique</translation>
     </message>
     <message>
         <source>CSV files (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichiers CSV (*.csv)</translation>
     </message>
     <message>
         <source>Remove the one result from the history?</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer l’unique résultat de l’historique ?</translation>
     </message>
     <message>
         <source>Remove all %1 results from the history?</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer les %1 résultats de l’historique ?</translation>
     </message>
     <message>
         <source>Clear History</source>
-        <translation type="unfinished"></translation>
+        <translation>Effacer l’historique</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier</translation>
     </message>
     <message>
         <source>Save Selected as CSV...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer la sélection en CSV...</translation>
     </message>
     <message>
         <source>Save All of %1 as CSV...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer tous ceux de %1 en CSV...</translation>
     </message>
     <message>
         <source>Save All of a Volume as CSV...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer tous ceux d’un volume en CSV...</translation>
     </message>
     <message>
         <source>Save All as CSV...</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout enregistrer en CSV...</translation>
     </message>
     <message>
         <source>Clear History...</source>
-        <translation type="unfinished"></translation>
+        <translation>Effacer l’historique...</translation>
+    </message>
+</context>
+<context>
+    <name>results_window::PhaseProgress</name>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>Reading: %1% of the file</source>
+        <translation>Lecture : %1 % du fichier</translation>
+    </message>
+    <message>
+        <source>Writing: %1% of the size limit</source>
+        <translation>Écriture : %1 % de la taille limite</translation>
+    </message>
+    <message>
+        <source>Writing: %1% of the free space</source>
+        <translation>Écriture : %1 % de l’espace libre</translation>
+    </message>
+    <message>
+        <source>Reading: %1% of the file, about %2 left</source>
+        <translation>Lecture : %1 % du fichier, encore environ %2</translation>
+    </message>
+    <message>
+        <source>Writing: %1% of the size limit, about %2 left</source>
+        <translation>Écriture : %1 % de la taille limite, encore environ %2</translation>
+    </message>
+    <message>
+        <source>Writing: %1% of the free space, about %2 left</source>
+        <translation>Écriture : %1 % de l’espace libre, encore environ %2</translation>
     </message>
 </context>
 <context>
     <name>results_window::ResultsWindow</name>
     <message>
         <source>Test Disk Speed Results</source>
-        <translation type="unfinished"></translation>
+        <translation>Résultats du test de vitesse du disque</translation>
     </message>
     <message>
         <source>Progress</source>
-        <translation type="unfinished"></translation>
+        <translation>Progression</translation>
     </message>
     <message>
         <source>Failures drawn</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreurs tracées</translation>
     </message>
     <message>
         <source>History file</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier d’historique</translation>
     </message>
     <message>
         <source>This test failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce test a échoué : %1</translation>
     </message>
     <message>
         <source>%1 failed: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 a échoué : %2</translation>
     </message>
     <message>
         <source>Reading earlier results from %1...</source>
-        <translation type="unfinished"></translation>
+        <translation>Lecture des résultats précédents depuis %1...</translation>
     </message>
     <message>
         <source>Results are kept for this session only: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Les résultats ne sont conservés que pour cette session : %1</translation>
     </message>
     <message>
         <source>Earlier results are not shown: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Les résultats précédents ne sont pas affichés : %1</translation>
     </message>
     <message>
         <source>A result waits to be kept: another program holds %1 locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un résultat attend d’être conservé : un autre programme verrouille %1.</translation>
     </message>
     <message>
         <source>%1 results wait to be kept: another program holds %2 locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 résultats attendent d’être conservés : un autre programme verrouille %2.</translation>
     </message>
     <message>
         <source>Results are not kept after this session: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Les résultats ne seront pas conservés après cette session : %1</translation>
     </message>
     <message>
         <source>Earlier results were not taken in: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Les résultats précédents n’ont pas été repris : %1</translation>
     </message>
     <message>
         <source>One line of %1 holds no result; it was not taken in, and the file is left as it is.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une ligne de %1 ne contient aucun résultat ; elle n’a pas été reprise et le fichier reste tel quel.</translation>
     </message>
     <message>
         <source>%1 lines of %2 hold no result; they were not taken in, and the file is left as it is.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 lignes de %2 ne contiennent aucun résultat ; elles n’ont pas été reprises et le fichier reste tel quel.</translation>
     </message>
     <message>
         <source>Save Graph</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer le graphique</translation>
     </message>
     <message>
         <source>PNG images (*.png)</source>
-        <translation type="unfinished"></translation>
+        <translation>Images PNG (*.png)</translation>
     </message>
     <message>
         <source>Could not save file: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’enregistrer le fichier : %1</translation>
+    </message>
+</context>
+<context>
+    <name>test_cycle</name>
+    <message>
+        <source>Could not create file: %1: %2</source>
+        <translation>Impossible de créer le fichier : %1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not remove file: %1: %2</source>
+        <translation>Impossible de supprimer le fichier : %1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not write file: %1: %2</source>
+        <translation>Impossible d’écrire le fichier : %1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not open file: %1: %2</source>
+        <translation>Impossible d’ouvrir le fichier : %1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not read file: %1: %2</source>
+        <translation>Impossible de lire le fichier : %1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not read file: %1: %2 of %3 came back</source>
+        <translation>Impossible de lire le fichier : %1 : %2 sur %3 sont revenus</translation>
+    </message>
+    <message>
+        <source>%1 of %2 could not be read (%3), the first at %4</source>
+        <translation>%1 sur %2 n’ont pas pu être lus (%3), le premier à %4</translation>
+    </message>
+    <message>
+        <source>%1 of %2 could not be read (%3), the first at %4; the drive seems to keep only about %5 of the %6 it shows</source>
+        <translation>%1 sur %2 n’ont pas pu être lus (%3), le premier à %4 ; le lecteur semble ne conserver qu’environ %5 des %6 qu’il affiche</translation>
+    </message>
+    <message>
+        <source>%1 of %2 could not be read (%3), the first at %4; the drive seems to keep only about %5 of what it shows</source>
+        <translation>%1 sur %2 n’ont pas pu être lus (%3), le premier à %4 ; le lecteur semble ne conserver qu’environ %5 de ce qu’il affiche</translation>
+    </message>
+    <message>
+        <source>%1 of %2 did not come back as written, the first at %3</source>
+        <translation>%1 sur %2 ne sont pas revenus tels qu’écrits, le premier à %3</translation>
+    </message>
+    <message>
+        <source>%1 of %2 did not come back as written, the first at %3; the drive seems to keep only about %4 of the %5 it shows</source>
+        <translation>%1 sur %2 ne sont pas revenus tels qu’écrits, le premier à %3 ; le lecteur semble ne conserver qu’environ %4 des %5 qu’il affiche</translation>
+    </message>
+    <message>
+        <source>%1 of %2 did not come back as written, the first at %3; the drive seems to keep only about %4 of what it shows</source>
+        <translation>%1 sur %2 ne sont pas revenus tels qu’écrits, le premier à %3 ; le lecteur semble ne conserver qu’environ %4 de ce qu’il affiche</translation>
+    </message>
+    <message>
+        <source>%1 of %2 could not be read (%3), the first at %4. %5 of %6 did not come back as written, the first at %7</source>
+        <translation>%1 sur %2 n’ont pas pu être lus (%3), le premier à %4. %5 sur %6 ne sont pas revenus tels qu’écrits, le premier à %7</translation>
+    </message>
+    <message>
+        <source>%1 of %2 could not be read (%3), the first at %4. %5 of %6 did not come back as written, the first at %7; the drive seems to keep only about %8 of the %9 it shows</source>
+        <translation>%1 sur %2 n’ont pas pu être lus (%3), le premier à %4. %5 sur %6 ne sont pas revenus tels qu’écrits, le premier à %7 ; le lecteur semble ne conserver qu’environ %8 des %9 qu’il affiche</translation>
+    </message>
+    <message>
+        <source>%1 of %2 could not be read (%3), the first at %4. %5 of %6 did not come back as written, the first at %7; the drive seems to keep only about %8 of what it shows</source>
+        <translation>%1 sur %2 n’ont pas pu être lus (%3), le premier à %4. %5 sur %6 ne sont pas revenus tels qu’écrits, le premier à %7 ; le lecteur semble ne conserver qu’environ %8 de ce qu’il affiche</translation>
+    </message>
+    <message>
+        <source>%1 bytes written...</source>
+        <translation>%1 octets écrits...</translation>
+    </message>
+    <message>
+        <source>%1 bytes read...</source>
+        <translation>%1 octets lus...</translation>
+    </message>
+    <message>
+        <source>Elapsed time %1</source>
+        <translation>Temps écoulé %1</translation>
+    </message>
+    <message>
+        <source>%1 KB/sec</source>
+        <translation>%1 KB/sec</translation>
+    </message>
+    <message>
+        <source>The volume does not answer (%1 s)...</source>
+        <translation>Le volume ne répond pas (%1 s)...</translation>
+    </message>
+    <message>
+        <source>Cancelled: waiting for the volume (%1 s)...</source>
+        <translation>Annulé : en attente du volume (%1 s)...</translation>
+    </message>
+    <message>
+        <source>Starting test...</source>
+        <translation>Démarrage du test...</translation>
+    </message>
+    <message>
+        <source>%1 (%2 bytes)</source>
+        <translation>%1 (%2 octets)</translation>
+    </message>
+    <message>
+        <source>byte %1</source>
+        <translation>octet %1</translation>
+    </message>
+    <message>
+        <source>%1, byte %2</source>
+        <translation>%1, octet %2</translation>
     </message>
 </context>
 </TS>
