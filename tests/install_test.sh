@@ -87,6 +87,13 @@ for page in "$share"/man/man1/*.1.gz; do
     warnings=$(MANWIDTH=80 man -l --warnings "$page" 2>&1 >/dev/null) || fail "man -l $page failed"
     [ -z "$warnings" ] || fail "man -l ${page##*/} warns: $warnings"
 done
+# The installed programs find their translations beside bin/, as the build tree's do.
+declare -A usage=([de_DE]='Aufruf: ' [fr_FR]='Usage : ')
+for language in "${!usage[@]}"; do
+    first=$(LANG=$language.UTF-8 LC_ALL='' LC_MESSAGES='' LANGUAGE='' \
+        "$root/bin/testdiskspeed-cli" --help | head -1)
+    [[ $first == "${usage[$language]}"* ]] || fail "installed, --help under $language begins: $first"
+done
 page=$share/man/man1/testdiskspeed.1.gz
 text=$(MANWIDTH=1000 man -l "$page" 2>/dev/null)
 for phrase in 'Disk Speed Test File' '1024 bytes' 'EXIT STATUS' 'FILES' 'Cancel' \
