@@ -78,26 +78,19 @@ private slots:
                                                          << "de" << english;
         QTest::newRow("English") << "en_US.UTF-8"
                                  << "" << english;
+        const QStringList german{"Laufwerksgeschwindigkeit testen",
+                                 "Testen",
+                                 "Stopp",
+                                 "Endlos testen",
+                                 "Testgröße:",
+                                 "Puffergröße: 512 KB",
+                                 "Datenträger füllen",
+                                 "&Ja"};
         QTest::newRow("German") << "de_DE.UTF-8"
-                                << ""
-                                << QStringList{"Laufwerksgeschwindigkeit testen",
-                                               "Testen",
-                                               "Stopp",
-                                               "Endlos testen",
-                                               "Testgröße:",
-                                               "Puffergröße: 512 KB",
-                                               "Datenträger füllen",
-                                               "&Ja"};
+                                << "" << german;
+        // A country without a file of its own takes its language's.
         QTest::newRow("Austrian German") << "de_AT.UTF-8"
-                                         << ""
-                                         << QStringList{"Laufwerksgeschwindigkeit testen",
-                                                        "Testen",
-                                                        "Stopp",
-                                                        "Endlos testen",
-                                                        "Testgröße:",
-                                                        "Puffergröße: 512 KB",
-                                                        "Datenträger füllen",
-                                                        "&Ja"};
+                                         << "" << german;
         QTest::newRow("French") << "fr_FR.UTF-8"
                                 << ""
                                 << QStringList{"Tester la vitesse du disque",
