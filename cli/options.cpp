@@ -59,6 +59,7 @@ struct KnownOptions {
     QCommandLineOption json{"json"};
     QCommandLineOption history{"history"};
     QCommandLineOption metrics{"metrics", QString(), "FILE"};
+    QCommandLineOption probe{"probe"};
     QCommandLineOption help{QStringList{"h", "help"}};
     QCommandLineOption version{"version"};
 };
@@ -136,6 +137,20 @@ std::optional<std::string> ReadDirectory(const QCommandLineParser& parser, const
     return std::nullopt;
 }
 
+// The probe writes no cycle: what measures or keeps cycles does not go with it.
+std::optional<std::string> ReadProbe(const QCommandLineParser& parser, const KnownOptions& known,
+                                     Options& options) {
+    options.probe = parser.isSet(known.probe);
+    if (!options.probe)
+        return std::nullopt;
+    for (const QCommandLineOption* option :
+         {&known.buffer, &known.cycles, &known.continuous, &known.size, &known.history})
+        if (parser.isSet(*option))
+            return "--probe and --" + ToBytes(option->names().front()) +
+                   " cannot be given together";
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::int64_t> ParseSize(const std::string& text) {
@@ -170,7 +185,8 @@ std::optional<std::int64_t> ParseSize(const std::string& text) {
 std::string UsageText() {
     return "Usage: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]\n"
            "                         [--size SIZE] [--json] [--history] [--metrics FILE]\n"
-           "                         [DIRECTORY]\n";
+           "                         [DIRECTORY]\n"
+           "       testdiskspeed-cli --probe [--json] [--metrics FILE] [DIRECTORY]\n";
 }
 
 std::string HelpText() {
@@ -192,6 +208,13 @@ std::string HelpText() {
            "  --history       also keep each cycle in the history that the window shows\n"
            "  --metrics FILE  after each cycle, replace FILE with its figures in the\n"
            "                  Prometheus text format (node_exporter's textfile collector)\n"
+           "  --probe         look for a counterfeit drive without filling the volume: take\n"
+           "                  its free space with one file, write stamps spread over it and\n"
+           "                  read them back (exit status 1 for a counterfeit). On a\n"
+           "                  counterfeit, what is written past its real size lands on its\n"
+           "                  first blocks, as a fill's writes do, and other files there may\n"
+           "                  be damaged: --probe is the consent to that. It samples; only\n"
+           "                  the full test checks every byte\n"
            "  -h, --help      show this help and exit\n"
            "  --version       show the version and exit\n"
            "\n"
@@ -207,7 +230,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     QCommandLineParser parser;
     const KnownOptions known;
     parser.addOptions({known.buffer, known.cycles, known.continuous, known.size, known.json,
-                       known.history, known.metrics, known.help, known.version});
+                       known.history, known.metrics, known.probe, known.help, known.version});
 
     QStringList texts{"testdiskspeed-cli"};
     for (const std::string& argument : arguments)
@@ -225,7 +248,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return parsed;
     }
     // In this order, so that of several problems the first is said.
-    for (const ReadStep read : {ReadBuffer, ReadCycles, ReadSize, ReadOutputs, ReadDirectory})
+    for (const ReadStep read :
+         {ReadBuffer, ReadCycles, ReadSize, ReadOutputs, ReadDirectory, ReadProbe})
         if (const std::optional<std::string> problem = read(parser, known, parsed.options))
             return Bad(*problem);
     parsed.kind = ParsedCommandLine::Kind::Run;

@@ -124,6 +124,10 @@ int System::FlushData(int handle) {
     return ErrorOf([&] { return ::fdatasync(handle); });
 }
 
+int System::Preallocate(int handle, std::int64_t offset, std::int64_t length) {
+    return ErrorOf([&] { return ::fallocate(handle, 0, offset, length); });
+}
+
 void System::DropCache(int handle, std::int64_t offset, std::int64_t length) {
     ::posix_fadvise(handle, offset, length, POSIX_FADV_DONTNEED);
 }

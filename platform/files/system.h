@@ -56,6 +56,10 @@ public:
     int WaitWriteBack(int handle, std::int64_t offset, std::int64_t length) override;
     // Pushes all of the file's data to the volume and waits for it.
     int FlushData(int handle) override;
+    // Gives the file the volume's blocks for a range, without writing them; the file grows to
+    // take it. EOPNOTSUPP where the file system cannot; ENOSPC, EDQUOT or EFBIG once no more
+    // is to be had.
+    int Preallocate(int handle, std::int64_t offset, std::int64_t length) override;
 
     // Drops a range of the file's clean pages from the page cache; length 0 means up to the
     // end. Only advice: nothing fails.
