@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -93,7 +95,11 @@ public:
     ProbeRun(platform::System& system, ProbeWatch* watch, const std::string& directory)
         : system_(system), watch_(watch), directory_(directory),
           file_(system, platform::AddTrailingSlash(directory) + kProbeFileName), stamps_(DrawKey()),
-          buffer_(system.Allocate(kPiece)) {}
+          buffer_(system.Allocate(kPiece)) {
+        // Before it holds any data: what the drive gives back is then compared, not refused by
+        // the file system's checksums, and each write lands on the place FIEMAP told.
+        system_.KeepInPlace(file_.Handle());
+    }
 
     ProbeFigures Find();
 
@@ -119,6 +125,8 @@ private:
     }
 
     void Preallocate();
+    std::vector<std::vector<Run>> FurtherDenseParts(const std::vector<Run>& first,
+                                                    std::int64_t step) const;
     void WriteRuns(const std::vector<Run>& runs, ProbeWatch::Stage stage);
     void WriteStamps(const std::vector<std::int64_t>& places);
     // Writes fresh places past the cache, flushes and drops the file from the page cache.
@@ -128,7 +136,8 @@ private:
     BlockRead Classify(const std::uint8_t* data, std::int64_t place) const;
     void Fill(std::uint8_t* block, std::int64_t place) const;
     void Flush();
-    std::int64_t Narrow(Judgement judged);
+    // The bracket of a drive that loses writes past its size, narrowed.
+    void Narrow(Judgement judged);
 
     platform::System& system_;
     ProbeWatch* watch_;
@@ -137,6 +146,13 @@ private:
     BlockStamps stamps_;
     platform::PageBuffer buffer_;
     std::optional<Places> places_;
+    bool InDense(std::int64_t place) const {
+        return std::any_of(dense_.begin(), dense_.end(), [&](const Run& run) {
+            return place >= run.device && place < run.End();
+        });
+    }
+
+    std::vector<Run> dense_;         // written whole, after the spread stamps
     std::set<std::int64_t> stamped_; // places of the stamps, never written over
     std::int64_t fresh_ = 0;         // where the places never written begin
     ProbeFigures figures_;
@@ -156,38 +172,55 @@ ProbeFigures ProbeRun::Find() {
                test_cycle::SizeText(Probe::kLeastFree));
 
     std::int64_t step = StepFor(figures_.freeBytes);
-    std::vector<Run> dense = places_->Lowest(2 * step);
-    // A stamp sent into the dense part shows only where it meets the dense part's data: with
+    // Dense parts: the lowest places, then where the file's gaps ask for more. A stamp shows a
+    // wrap only where the drive sends it into a dense part, so where the file has no place the
+    // drive's size above the lowest places (a file system's log, other files), another part
+    // stands in, as low as it can.
+    const std::vector<Run> first = places_->Lowest(2 * step);
+    // A stamp sent into a dense part shows only where it meets the dense part's data: with
     // free space broken up by other files, the stamps come as close as its longest stretch.
-    step = std::max(kBlock, std::min(step, LongestStretch(dense)) / kBlock * kBlock);
+    step = std::max(kBlock, std::min(step, LongestStretch(first)) / kBlock * kBlock);
     while (figures_.freeBytes / step > 65536)
         step *= 2;
+    dense_ = first;
+    for (const std::vector<Run>& part : FurtherDenseParts(first, step))
+        dense_.insert(dense_.end(), part.begin(), part.end());
     figures_.step = step;
-    const std::int64_t lowest = dense.front().device;
-    const std::int64_t top = dense.back().End();
+    std::sort(dense_.begin(), dense_.end(),
+              [](const Run& a, const Run& b) { return a.device < b.device; });
+    const std::int64_t lowest = first.front().device;
+    const std::int64_t top = first.back().End();
     fresh_ = top;
-    const std::vector<std::int64_t> spread = SpreadPlaces(*places_, top, step);
+    std::vector<std::int64_t> spread;
+    for (const std::int64_t place : SpreadPlaces(*places_, top, step))
+        if (!InDense(place))
+            spread.push_back(place);
     stamped_.insert(spread.begin(), spread.end());
 
     WriteStamps(spread);
     Flush();
-    WriteRuns(dense, ProbeWatch::Stage::Writing);
-    for (const Run& run : dense)
+    WriteRuns(dense_, ProbeWatch::Stage::Writing);
+    for (const Run& run : dense_)
         figures_.denseBytes += run.length;
     PushPastCaches(figures_.denseBytes);
 
     std::vector<BlockRead> reads = ReadStamps(spread);
     for (const BlockRead& read : reads)
         figures_.stampsWrong += read.kind != BlockRead::Kind::Right;
-    for (const BlockRead& read : ReadRuns(dense)) {
+    for (const BlockRead& read : ReadRuns(dense_)) {
         figures_.denseWrongBytes += read.kind != BlockRead::Kind::Right ? kBlock : 0;
         reads.push_back(read);
     }
     std::sort(reads.begin(), reads.end(),
               [](const BlockRead& a, const BlockRead& b) { return a.place < b.place; });
-    Judgement judged = Judge(reads, lowest, top);
-    figures_.keptEstimate =
-        judged.kind == Judgement::Kind::LosesFrom ? Narrow(judged) : judged.kept;
+    const Judgement judged = Judge(reads, lowest, top);
+    if (judged.kind == Judgement::Kind::LosesFrom) {
+        Narrow(judged);
+    } else if (judged.kind != Judgement::Kind::Sound) {
+        figures_.keptEstimate = judged.kept;
+        figures_.keptAbove = judged.kept - kBlock;
+        figures_.keptAtMost = judged.kept;
+    }
     figures_.seconds = (platform::MonotonicDays() - start) * 86400;
     return figures_;
 }
@@ -218,6 +251,56 @@ void ProbeRun::Preallocate() {
                                   error);
         }
     }
+}
+
+// Up to two more dense parts, each where it shows the most of the drive sizes that the parts
+// so far cannot: a size shows in a part where the file has a spread stamp that far above it.
+std::vector<std::vector<Run>> ProbeRun::FurtherDenseParts(const std::vector<Run>& first,
+                                                          std::int64_t step) const {
+    const std::int64_t top = first.back().End();
+    const std::vector<std::int64_t> spread = SpreadPlaces(*places_, top, step);
+    const std::int64_t low = places_->Runs().front().device;
+    const std::int64_t end = places_->Runs().back().End();
+    const auto shows = [&](const std::vector<Run>& part, std::int64_t size) {
+        return part.back().End() <= size &&
+               std::any_of(part.begin(), part.end(), [&](const Run& run) {
+                   const auto stamp =
+                       std::lower_bound(spread.begin(), spread.end(), size + run.device);
+                   return stamp != spread.end() && *stamp < size + run.End();
+               });
+    };
+    std::vector<std::vector<Run>> parts{first};
+    std::vector<std::int64_t> unseen;
+    for (std::int64_t size = top; size < end; size += step)
+        if (!shows(parts.front(), size))
+            unseen.push_back(size);
+    for (int more = 0; more < 2 && !unseen.empty(); ++more) {
+        std::vector<Run> best;
+        std::size_t bestShown = 0;
+        // In the lower half: a part above the drive's size is itself sent elsewhere.
+        for (int sixteenth = 1; sixteenth <= 8; ++sixteenth) {
+            const std::vector<Run> part =
+                places_->From(std::max(top, low + (end - low) * sixteenth / 16), 2 * step,
+                              [](std::int64_t) { return false; });
+            if (part.empty())
+                continue;
+            const auto shown = static_cast<std::size_t>(
+                std::count_if(unseen.begin(), unseen.end(),
+                              [&](std::int64_t size) { return shows(part, size); }));
+            if (shown > bestShown) {
+                best = part;
+                bestShown = shown;
+            }
+        }
+        if (best.empty())
+            break;
+        unseen.erase(std::remove_if(unseen.begin(), unseen.end(),
+                                    [&](std::int64_t size) { return shows(best, size); }),
+                     unseen.end());
+        parts.push_back(best);
+    }
+    parts.erase(parts.begin());
+    return parts;
 }
 
 void ProbeRun::Fill(std::uint8_t* block, std::int64_t place) const {
@@ -273,8 +356,9 @@ void ProbeRun::Flush() {
 
 void ProbeRun::PushPastCaches(std::int64_t written) {
     if (written < kPastCache) {
-        const std::vector<Run> fresh = places_->From(
-            fresh_, kPastCache - written, [&](std::int64_t at) { return stamped_.count(at) > 0; });
+        const std::vector<Run> fresh =
+            places_->From(fresh_, kPastCache - written,
+                          [&](std::int64_t at) { return stamped_.count(at) > 0 || InDense(at); });
         if (!fresh.empty())
             fresh_ = fresh.back().End();
         WriteRuns(fresh, ProbeWatch::Stage::Writing);
@@ -348,7 +432,7 @@ std::vector<BlockRead> ProbeRun::ReadStamps(const std::vector<std::int64_t>& pla
 
 // Between the last place that came back and the first that did not, further stamps, read back
 // past the caches, until the two are a block apart or the file has no place between them.
-std::int64_t ProbeRun::Narrow(Judgement judged) {
+void ProbeRun::Narrow(Judgement judged) {
     std::int64_t right = judged.lastRight;
     std::int64_t wrong = judged.kept;
     for (int round = 0; round < kNarrowingRounds && wrong - right > kBlock; ++round) {
@@ -357,7 +441,7 @@ std::int64_t ProbeRun::Narrow(Judgement judged) {
             const auto place =
                 places_->BlockFrom(right + (wrong - right) * i / (kNarrowingStamps + 1));
             if (place && *place > right && *place < wrong && stamped_.count(*place) == 0 &&
-                (between.empty() || between.back() != *place))
+                !InDense(*place) && (between.empty() || between.back() != *place))
                 between.push_back(*place);
         }
         if (between.empty())
@@ -380,7 +464,11 @@ std::int64_t ProbeRun::Narrow(Judgement judged) {
         if (right > wrong)
             break;
     }
-    return wrong;
+    figures_.keptAbove = std::min(right, wrong - kBlock);
+    figures_.keptAtMost = wrong;
+    // Where the file holds no place between the two, the middle is as near as it gets.
+    figures_.keptEstimate =
+        wrong - right <= kBlock ? wrong : (right + kBlock + wrong) / 2 / kBlock * kBlock;
 }
 
 } // namespace

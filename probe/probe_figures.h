@@ -16,6 +16,10 @@ struct ProbeFigures {
     std::int64_t bytesWritten = 0; // all of it: the dense part, stamps, writes past the cache
     // About what the drive keeps, where it keeps less than it shows; 0: no sign of it.
     std::int64_t keptEstimate = 0;
+    // Where a counterfeit's real size lies, as narrow as the file's places let the probe tell:
+    // more than keptAbove, at most keptAtMost. Both the estimate where it is exact.
+    std::int64_t keptAbove = 0;
+    std::int64_t keptAtMost = 0;
     double seconds = 0; // from the first call to the file given back
 
     bool Counterfeit() const { return keptEstimate > 0; }

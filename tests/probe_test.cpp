@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,6 +65,28 @@ private:
     bool reached_ = false;
 };
 
+// Switches a drive's fault on as the probe first writes, once its file is preallocated.
+class FaultAtFirstWrite : public probe::ProbeWatch {
+public:
+    FaultAtFirstWrite(const FaultyVolume& volume, std::string fault)
+        : volume_(volume), fault_(std::move(fault)) {}
+    void Reached(Stage stage, std::int64_t, std::int64_t) override {
+        if (stage == Stage::Writing && !fault_.empty())
+            volume_.SwitchOn(std::exchange(fault_, std::string()));
+    }
+    bool Cancelled() override { return false; }
+
+private:
+    const FaultyVolume& volume_;
+    std::string fault_;
+};
+
+// The free space once what a file system frees in the background is freed.
+std::int64_t FreeBytesSettled(const std::string& directory) {
+    ::sync();
+    return FreeBytes(directory);
+}
+
 // A file system that cannot preallocate, as FAT cannot.
 class NoPreallocation : public platform::System {
 public:
@@ -87,11 +110,14 @@ private slots:
         for (const char* system : {"ext4", "xfs", "btrfs"}) {
             for (const int kept : {300, 384, 448})
                 QTest::addRow("%s, wraps at %d of 512 MiB", system, kept)
-                    << QString(system) << "wrap " + QString::number(kept * kMiB) << kept * kMiB << false;
+                    << QString(system) << "wrap " + QString::number(kept * kMiB) << kept * kMiB
+                    << false;
             QTest::addRow("%s, loses writes past 448 MiB, reads 0xff", system)
-                << QString(system) << "lost " + QString::number(448 * kMiB) + " 255" << 448 * kMiB << false;
+                << QString(system) << "lost " + QString::number(448 * kMiB) + " 255" << 448 * kMiB
+                << false;
             QTest::addRow("%s, loses writes past 300 MiB, reads zeros", system)
-                << QString(system) << "lost " + QString::number(300 * kMiB) + " 0" << 300 * kMiB << false;
+                << QString(system) << "lost " + QString::number(300 * kMiB) + " 0" << 300 * kMiB
+                << false;
             QTest::addRow("%s, honest", system) << QString(system) << "" << qint64(0) << false;
         }
         QTest::newRow("ext4 with its free space broken up by files, wraps at 384 of 512 MiB")
@@ -122,23 +148,32 @@ private slots:
                 QCOMPARE(::unlink((directory + "/taken-" + std::to_string(i)).c_str()), 0);
             ::sync();
         }
-        if (!fault.isEmpty())
+        // xfs writes the headers of its allocation groups as the file is preallocated: on a
+        // drive that wraps from the start, its last group's land on its first and xfs refuses
+        // the volume, as it would once made on such a drive. There the drive wraps from the
+        // probe's first write.
+        const bool atFirstWrite = system == FileSystem::Xfs;
+        if (!fault.isEmpty() && !atFirstWrite)
             volume.SwitchOn(fault.toStdString());
-        const std::int64_t freeBefore = FreeBytes(directory);
+        const std::int64_t freeBefore = FreeBytesSettled(directory);
         platform::System routines;
+        FaultAtFirstWrite watch(volume, atFirstWrite ? fault.toStdString() : std::string());
         probe::ProbeFigures figures;
         try {
-            figures = probe::Probe(routines).Run(directory);
+            figures = probe::Probe(routines, &watch).Run(directory);
         } catch (const platform::Error& error) {
             QFAIL(error.what());
         }
-        const QString seen = QString("kept %1, step %2, stamps %3 (%4 wrong), dense %5 (%6 wrong)")
+        const QString seen = QString("kept %1 (%7 to %8), step %2, stamps %3 (%4 wrong), dense "
+                                     "%5 (%6 wrong)")
                                  .arg(figures.keptEstimate)
                                  .arg(figures.step)
                                  .arg(figures.stampsWritten)
                                  .arg(figures.stampsWrong)
                                  .arg(figures.denseBytes)
-                                 .arg(figures.denseWrongBytes);
+                                 .arg(figures.denseWrongBytes)
+                                 .arg(figures.keptAbove)
+                                 .arg(figures.keptAtMost);
         QCOMPARE(figures.driveBytes, 512 * kMiB);
         QVERIFY2(
             figures.freeBytes > freeBefore * 9 / 10 && figures.freeBytes <= freeBefore,
@@ -156,7 +191,14 @@ private slots:
                          .arg(QString::fromStdString(test_cycle::SizeText(figures.freeBytes))));
         } else {
             QVERIFY2(figures.Counterfeit(), qPrintable(seen));
-            QVERIFY2(std::abs(figures.keptEstimate - kept) <= figures.step, qPrintable(seen));
+            // Within a step, or where the file holds no place near the drive's end (xfs's log
+            // there), within the bracket the probe could narrow it to.
+            QVERIFY2(kept > figures.keptAbove - figures.step &&
+                         kept <= figures.keptAtMost + figures.step,
+                     qPrintable(seen));
+            QVERIFY2(std::abs(figures.keptEstimate - kept) <=
+                         std::max(figures.step, (figures.keptAtMost - figures.keptAbove) / 2),
+                     qPrintable(seen));
             QCOMPARE(
                 QString::fromStdString(probe::VerdictText(figures)),
                 QString("The drive keeps only about %1 of the 512 MiB it shows: a counterfeit.")
@@ -165,7 +207,8 @@ private slots:
         // It samples: far less is written than the volume holds.
         QVERIFY2(figures.bytesWritten < figures.freeBytes / 4, qPrintable(seen));
         // The file is gone, and its space back.
-        QCOMPARE(FreeBytes(directory), freeBefore);
+        // xfs gives the space of a file it has let go of back in the background.
+        QTRY_COMPARE_WITH_TIMEOUT(FreeBytesSettled(directory), freeBefore, 30000);
         QCOMPARE(::access((directory + "/" + probe::kProbeFileName).c_str(), F_OK), -1);
     }
 
