@@ -163,7 +163,7 @@ QJsonObject JsonObject(const std::string& directory, const probe::ProbeFigures* 
     object.insert("directory", QString::fromUtf8(directory.data(), qsizetype(directory.size())));
     if (!figures) {
         object.insert("verdict", "none");
-        object.insert("failure", QString::fromStdString(platform::MessageWithPeriod(failure)));
+        object.insert("error", QString::fromStdString(platform::MessageWithPeriod(failure)));
         return object;
     }
     object.insert("verdict", figures->Counterfeit() ? "counterfeit" : "no sign");

@@ -6,11 +6,9 @@ namespace probe {
 
 Places::Places(const std::vector<platform::FileExtent>& extents) {
     for (const platform::FileExtent& extent : extents) {
-        // Only blocks whole on the drive and in the file: a read past the page cache takes
-        // nothing less, and a stamp names a place of its own.
+        // Whole blocks of the file, as a read past the page cache takes them; where the file
+        // system's blocks are smaller, their places on the drive need not be whole blocks.
         const std::int64_t skew = (kBlock - extent.file % kBlock) % kBlock;
-        if ((extent.device + skew) % kBlock != 0)
-            continue;
         const std::int64_t length = (extent.length - skew) / kBlock * kBlock;
         if (length > 0)
             runs_.push_back({extent.device + skew, extent.file + skew, length});
