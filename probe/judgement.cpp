@@ -1,14 +1,12 @@
 #include "judgement.h"
 
-#include "places.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
 
 namespace probe {
 
-Judgement Judge(const std::vector<BlockRead>& reads, std::int64_t lowest, std::int64_t top) {
+Judgement Judge(const std::vector<BlockRead>& reads) {
     using Kind = BlockRead::Kind;
     Judgement judged;
     // A wrapping drive keeps a place and every place a multiple of its size further on in one
@@ -35,22 +33,10 @@ Judgement Judge(const std::vector<BlockRead>& reads, std::int64_t lowest, std::i
         judged.lastRight = lastRight == reads.rend() ? 0 : lastRight->place;
         return judged;
     }
-    // Wrong blocks with right ones above them: spread stamps refused where a wrapping drive
-    // sent them into the dense part put its size within [place - top, place - lowest].
-    std::int64_t from = 0;
-    std::int64_t to = std::numeric_limits<std::int64_t>::max();
-    bool placed = false;
-    for (const BlockRead& read : reads)
-        if (read.kind == Kind::Wrong && read.place >= top) {
-            from = std::max(from, read.place - top + Places::kBlock);
-            to = std::min(to, read.place - lowest);
-            placed = true;
-        }
+    // Wrong blocks with right ones above them: no end of what the drive keeps, but data it
+    // did not keep, from the lowest place lost on.
     judged.kind = Judgement::Kind::Loses;
-    judged.kept = placed && from <= to ? (from + to) / 2 / Places::kBlock * Places::kBlock
-                                       : firstWrong->place;
-    if (placed && from <= to)
-        judged.kind = Judgement::Kind::Wraps;
+    judged.kept = firstWrong->place;
     return judged;
 }
 

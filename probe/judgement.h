@@ -32,11 +32,8 @@ struct Judgement {
     std::int64_t lastRight = 0; // for LosesFrom: the highest place below kept that came back
 };
 
-// reads: in the drive's order. lowest, top: the span of the dense part, written after the
-// spread stamps, so that the places a wrapping drive sends them to hold the dense part's data.
-// Where a file system refuses a block whose data is not what it wrote (btrfs's checksums),
-// the spread stamps sent into the dense part come back as failed reads, not as another
-// place's stamp: each then puts the drive's size within the dense part's span below it.
-Judgement Judge(const std::vector<BlockRead>& reads, std::int64_t lowest, std::int64_t top);
+// reads: in the drive's order, those of the dense parts (written after the spread stamps, so
+// that the places a wrapping drive sends the stamps to hold the dense parts' data) among them.
+Judgement Judge(const std::vector<BlockRead>& reads);
 
 } // namespace probe

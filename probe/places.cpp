@@ -33,12 +33,17 @@ std::optional<std::int64_t> Places::FileOffset(std::int64_t device) const {
 }
 
 std::optional<std::int64_t> Places::BlockFrom(std::int64_t device) const {
-    const auto run = RunFrom(device);
+    auto run = RunFrom(device);
     if (run == runs_.end())
         return std::nullopt;
     if (device <= run->device)
         return run->device;
-    return run->device + (device - run->device + kBlock - 1) / kBlock * kBlock;
+    const std::int64_t block = run->device + (device - run->device + kBlock - 1) / kBlock * kBlock;
+    if (block < run->End())
+        return block;
+    if (++run == runs_.end())
+        return std::nullopt;
+    return run->device;
 }
 
 std::vector<Run> Places::Lowest(std::int64_t bytes) const {

@@ -188,7 +188,6 @@ ProbeFigures ProbeRun::Find() {
     figures_.step = step;
     std::sort(dense_.begin(), dense_.end(),
               [](const Run& a, const Run& b) { return a.device < b.device; });
-    const std::int64_t lowest = first.front().device;
     const std::int64_t top = first.back().End();
     fresh_ = top;
     std::vector<std::int64_t> spread;
@@ -213,7 +212,7 @@ ProbeFigures ProbeRun::Find() {
     }
     std::sort(reads.begin(), reads.end(),
               [](const BlockRead& a, const BlockRead& b) { return a.place < b.place; });
-    const Judgement judged = Judge(reads, lowest, top);
+    const Judgement judged = Judge(reads);
     if (judged.kind == Judgement::Kind::LosesFrom) {
         Narrow(judged);
     } else if (judged.kind != Judgement::Kind::Sound) {

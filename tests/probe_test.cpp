@@ -212,6 +212,29 @@ private slots:
         QCOMPARE(::access((directory + "/" + probe::kProbeFileName).c_str(), F_OK), -1);
     }
 
+    // On a counterfeit that wraps from its first write on, ext4 made on it as a user would.
+    void wrapsFromTheStart_data() {
+        QTest::addColumn<qint64>("kept"); // MiB of 512
+        for (const qint64 kept : {300, 384, 448})
+            QTest::addRow("wraps at %lld of 512 MiB", kept) << kept;
+    }
+    void wrapsFromTheStart() {
+#ifndef TESTDISKSPEED_COUNTERFEIT_PLUGIN
+        QSKIP("the counterfeit drive was not built: nbdkit-plugin-dev is not installed");
+#else
+        QFETCH(qint64, kept);
+        if (const std::string missing = ServedVolume::UnavailableReason(); !missing.empty())
+            QSKIP(missing.c_str());
+        const ServedVolume volume(
+            {TESTDISKSPEED_COUNTERFEIT_PLUGIN, "size=512M", "kept=" + std::to_string(kept) + "M"});
+        platform::System routines;
+        const probe::ProbeFigures figures = probe::Probe(routines).Run(volume.Directory());
+        QVERIFY2(
+            figures.Counterfeit() && std::abs(figures.keptEstimate - kept * kMiB) <= figures.step,
+            qPrintable(QString("kept %1, step %2").arg(figures.keptEstimate).arg(figures.step)));
+#endif
+    }
+
     // Where it cannot work, it says why and that the full test can, having left nothing.
     void refusesWhereItCannotWork_data() {
         QTest::addColumn<QString>("volume");
