@@ -43,24 +43,6 @@ namespace {
 
 using test_cycle::CycleFigures;
 
-// The directory named as the window names it: absolute from the current directory, cleaned on
-// its bytes. As given when the current directory cannot be had, so that the kernel finds it.
-std::string DirectoryToTest(const std::string& given) {
-    const std::string directory = given.empty() ? "." : given;
-    if (directory.front() == '/')
-        return platform::AbsoluteCleanPath("/", directory);
-    const std::unique_ptr<char, void (*)(void*)> current(::getcwd(nullptr, 0), std::free);
-    return current ? platform::AbsoluteCleanPath(current.get(), directory) : directory;
-}
-
-void ReportFailure(std::FILE* out, std::FILE* err, const std::string& message) {
-    // What the cycle printed comes before its failure on a shared terminal.
-    std::fflush(out);
-    const std::string text = "testdiskspeed-cli: " + platform::MessageWithPeriod(message) + "\n";
-    std::fwrite(text.data(), 1, text.size(), err);
-    std::fflush(err);
-}
-
 // The cycle's thread notifying this one that an update is pending: never waits, from any thread.
 class NotifyFlag {
 public:
@@ -320,7 +302,7 @@ int RunCycles(const Options& options, std::FILE* out, std::FILE* err) {
 
 int RunCycles(const Options& options, platform::System& system, std::FILE* out, std::FILE* err) {
     try {
-        const std::string directory = DirectoryToTest(options.directory);
+        const std::string directory = DirectoryNamed(options.directory);
         const std::string path = platform::AddTrailingSlash(directory) + test_cycle::kTestFileName;
 
         // Made before the cycle's thread, which then never takes a signal: this thread waits
@@ -362,9 +344,7 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
                      keeper ? &*keeper : nullptr};
         return run.Conclude(run.RunAll());
     } catch (const std::bad_alloc&) {
-        ReportFailure(
-            out, err,
-            translations::TranslatedBytes(platform::Text(TDS_TEXT("cli", "Out of memory"))));
+        ReportFailure(out, err, translations::TranslatedBytes(OutOfMemory()));
     } catch (const std::exception& error) {
         ReportFailure(out, err, translations::UserMessageBytes(error));
     }

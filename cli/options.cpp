@@ -65,13 +65,14 @@ struct KnownOptions {
     QCommandLineOption json{"json"};
     QCommandLineOption history{"history"};
     QCommandLineOption metrics{"metrics", QString(), "FILE"};
+    QCommandLineOption probe{"probe"};
     QCommandLineOption help{QStringList{"h", "help"}};
     QCommandLineOption version{"version"};
 };
 
 void AddKnownOptions(QCommandLineParser& parser, const KnownOptions& known) {
     parser.addOptions({known.buffer, known.cycles, known.continuous, known.size, known.json,
-                       known.history, known.metrics, known.help, known.version});
+                       known.history, known.metrics, known.probe, known.help, known.version});
 }
 
 // Qt's own message for a command line it could not read, in Qt's translation when one is
@@ -174,6 +175,20 @@ std::optional<platform::Text> ReadDirectory(const QCommandLineParser& parser, co
     return std::nullopt;
 }
 
+// The probe writes no cycle: what measures or keeps cycles does not go with it.
+std::optional<platform::Text> ReadProbe(const QCommandLineParser& parser, const KnownOptions& known,
+                                        Options& options) {
+    options.probe = parser.isSet(known.probe);
+    if (!options.probe)
+        return std::nullopt;
+    for (const QCommandLineOption* option :
+         {&known.buffer, &known.cycles, &known.continuous, &known.size, &known.history})
+        if (parser.isSet(*option))
+            return platform::Text(TDS_TEXT("cli", "--probe and --%1 cannot be given together"),
+                                  {ToBytes(option->names().front())});
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::int64_t> ParseSize(const std::string& text) {
@@ -211,7 +226,8 @@ std::string UsageText() {
     return Local(QCoreApplication::translate(
         "cli", "Usage: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]\n"
                "                         [--size SIZE] [--json] [--history] [--metrics FILE]\n"
-               "                         [DIRECTORY]\n"));
+               "                         [DIRECTORY]\n"
+               "       testdiskspeed-cli --probe [--json] [--metrics FILE] [DIRECTORY]\n"));
 }
 
 std::string HelpText() {
@@ -240,6 +256,15 @@ std::string HelpText() {
             "cli",
             "  --metrics FILE  after each cycle, replace FILE with its figures in the\n"
             "                  Prometheus text format (node_exporter's textfile collector)\n"),
+        QT_TRANSLATE_NOOP(
+            "cli",
+            "  --probe         look for a counterfeit drive without filling the volume:\n"
+            "                  take its free space with one file, write stamps spread over\n"
+            "                  it and read them back; exit status 1 for a counterfeit. On a\n"
+            "                  counterfeit, what is written past its real size lands on its\n"
+            "                  first blocks, as a fill's writes do, and other files there\n"
+            "                  may be damaged: --probe is the consent to that. It samples;\n"
+            "                  only the full test checks every byte\n"),
         QT_TRANSLATE_NOOP("cli", "  -h, --help      show this help and exit\n"),
         QT_TRANSLATE_NOOP("cli", "  --version       show the version and exit\n"),
     };
@@ -281,7 +306,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return parsed;
     }
     // In this order, so that of several problems the first is said.
-    for (const ReadStep read : {ReadBuffer, ReadCycles, ReadSize, ReadOutputs, ReadDirectory})
+    for (const ReadStep read :
+         {ReadBuffer, ReadCycles, ReadSize, ReadOutputs, ReadDirectory, ReadProbe})
         if (const std::optional<platform::Text> problem = read(parser, known, parsed.options))
             return Bad(*problem);
     parsed.kind = ParsedCommandLine::Kind::Run;

@@ -23,6 +23,7 @@ struct Options {
     bool history = false;    // also kept in the history that the window shows
     std::string metricsFile; // bytes, as given; empty: none
     std::string directory;   // bytes, as given; empty: the current directory
+    bool probe = false;      // the counterfeit probe in place of cycles
     // Not set by the command line: tests wait less.
     std::chrono::milliseconds historyLockWait = kHistoryLockWait;
 };

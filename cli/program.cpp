@@ -4,6 +4,7 @@
 #include "options.h"
 #include "platform/files/message_text.h"
 #include "platform/files/system.h"
+#include "probe_run.h"
 #include "translations/translated_text.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,8 @@ int RunProgram(const std::vector<std::string>& arguments, std::FILE* out, std::F
     case ParsedCommandLine::Kind::Run:
         break;
     }
+    if (parsed.options.probe)
+        return RunProbe(parsed.options, out, err);
     return RunCycles(parsed.options, out, err);
 }
 

@@ -36,6 +36,8 @@ if $tests; then
     packages+=(bindfs)
     # The drives that misbehave on purpose are nbdkit plugins of our own; the faulty one holds btrfs too.
     packages+=(nbdkit-plugin-dev btrfs-progs)
+    # The counterfeit probe is tried on xfs as well.
+    packages+=(xfsprogs)
     # The metrics file is checked by the format's own checker and read by a real exporter, the
     # alert rules by promtool and a real server, which the tests start themselves.
     packages+=(prometheus prometheus-node-exporter)
@@ -58,7 +60,7 @@ if ! command -v apt-get >/dev/null; then
     if $tests; then
         for tool in clang-format clang++ mkfs.ext4 desktop-file-validate appstreamcli man dpkg-deb \
             dpkg-shlibdeps file xvfb-run xdotool import mksquashfs nbdkit nbdfuse fusermount3 bindfs \
-            mkfs.btrfs promtool prometheus prometheus-node-exporter systemd-analyze; do
+            mkfs.btrfs mkfs.xfs promtool prometheus prometheus-node-exporter systemd-analyze; do
             command -v "$tool" >/dev/null || missing+=("$tool")
         done
     fi

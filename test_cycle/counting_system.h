@@ -54,6 +54,12 @@ public:
     int FlushData(int handle) final {
         return watch_.Call([&] { return system_.FlushData(handle); });
     }
+    int Preallocate(int handle, std::int64_t offset, std::int64_t length) final {
+        return watch_.Call([&] { return system_.Preallocate(handle, offset, length); });
+    }
+    void KeepInPlace(int handle) final {
+        watch_.Call([&] { system_.KeepInPlace(handle); });
+    }
     void DropCache(int handle, std::int64_t offset, std::int64_t length) final {
         watch_.Call([&] { system_.DropCache(handle, offset, length); });
     }

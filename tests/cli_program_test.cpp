@@ -5,16 +5,20 @@
 #include "test_cycle/report_lines.h"
 #include "test_cycle/size_text.h"
 #include "volumes/ext4_image.h"
+#include "volumes/faulty_volume.h"
 #include "volumes/node_exporter.h"
 #include "volumes/served_volume.h"
+#include "volumes/slow_volume.h"
 #include "volumes/stuck_fuse.h"
 #include "volumes/tmpfs.h"
 #include "volumes/volume_or_none.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -1228,6 +1232,15 @@ private slots:
             << Arguments{"--metrics"} << QByteArray("Missing value after '--metrics'");
         QTest::newRow("empty metrics file name")
             << Arguments{"--metrics", ""} << QByteArray("The metrics file's name is empty");
+        QTest::newRow("probe with a size")
+            << Arguments{"--probe", "--size", "1M"}
+            << QByteArray("--probe and --size cannot be given together");
+        QTest::newRow("probe with cycles")
+            << Arguments{"--cycles", "2", "--probe"}
+            << QByteArray("--probe and --cycles cannot be given together");
+        QTest::newRow("probe with the history")
+            << Arguments{"--probe", "--history"}
+            << QByteArray("--probe and --history cannot be given together");
     }
     void badOptions() {
         QFETCH(Arguments, arguments);
@@ -2057,6 +2070,156 @@ private slots:
         const qint64 written = object["bytes_written"].toInteger();
         QVERIFY(written >= 4 * 1024 * 1024 && written < qint64(1) << 30);
         QCOMPARE(object["bytes_read"].toInteger(), written);
+    }
+
+    // --probe on a drive that keeps less than it shows and on an honest one: the verdict as a
+    // sentence and what it wrote, or one JSON object; the metrics carry the verdict; exit 1 for
+    // a counterfeit; the probe's file gone, its space back.
+    void probe_data() {
+        QTest::addColumn<qint64>("kept"); // what the drive keeps of its 512 MiB; 0: all
+        QTest::addColumn<bool>("json");
+        QTest::newRow("counterfeit keeping 384 MiB") << qint64(384) << false;
+        QTest::newRow("counterfeit keeping 384 MiB, JSON") << qint64(384) << true;
+        QTest::newRow("honest") << qint64(0) << false;
+        QTest::newRow("honest, JSON") << qint64(0) << true;
+    }
+    void probe() {
+        QFETCH(qint64, kept);
+        QFETCH(bool, json);
+        if (const std::string missing = FaultyVolume::UnavailableReason(); !missing.empty())
+            QSKIP(missing.c_str());
+        const qint64 keptBytes = kept << 20;
+        const FaultyVolume volume(qint64(512) << 20);
+        if (kept > 0)
+            volume.SwitchOn("wrap " + std::to_string(keptBytes));
+        const QString directory = QFile::decodeName(volume.Directory().c_str());
+        const qint64 freeBefore = QStorageInfo(directory).bytesAvailable();
+        QTemporaryDir dir;
+        const QString metrics = dir.path() + "/probe.prom";
+        Arguments arguments{"--probe", "--metrics", QFile::encodeName(metrics).toStdString(),
+                            volume.Directory()};
+        if (json)
+            arguments.insert(arguments.begin(), "--json");
+        // The probe preallocates the volume's free space, which a file-size limit would cut:
+        // the volume of its own bounds it.
+        const Result result = RunCli(arguments, dir.path(), false, RLIM_INFINITY);
+
+        QVERIFY2(result.exited && result.status == (kept > 0 ? 1 : 0), result.err.constData());
+        QCOMPARE(result.err, QByteArray());
+        const QRegularExpression counterfeit(
+            "^The drive keeps only about ([0-9.]+) MiB of the 512 MiB it shows: a counterfeit\\.$");
+        const QRegularExpression honest("^No sign of a counterfeit: [0-9]+ stamps across all "
+                                        "[0-9.]+ MiB free came back as written\\.$");
+        QString verdict;
+        if (json) {
+            QCOMPARE(result.out.count('\n'), 1);
+            QJsonParseError error{};
+            const QJsonObject object = QJsonDocument::fromJson(result.out, &error).object();
+            QCOMPARE(error.error, QJsonParseError::NoError);
+            verdict = object["message"].toString();
+            QCOMPARE(object["verdict"].toString(), kept > 0 ? "counterfeit" : "no sign");
+            const qint64 estimate = object["kept_bytes_estimate"].toInteger();
+            if (kept > 0)
+                QVERIFY2(std::abs(estimate - keptBytes) <= object["step_bytes"].toInteger(),
+                         qPrintable(QString::number(estimate)));
+            else
+                QCOMPARE(estimate, qint64(0));
+            QCOMPARE(object["drive_bytes"].toInteger(), qint64(512) << 20);
+            QVERIFY(object["stamps_written"].toInteger() > 0);
+            QCOMPARE(object["stamps_wrong"].toInteger() > 0, kept > 0);
+            // It samples: far less written than the volume's free space.
+            const qint64 written = object["bytes_written"].toInteger();
+            QVERIFY2(written > 0 && written < object["free_bytes"].toInteger() / 4,
+                     qPrintable(QString::number(written)));
+            QVERIFY(object["seconds"].toDouble() > 0);
+        } else {
+            const QList<QByteArray> lines = result.out.split('\n');
+            QCOMPARE(lines.size(), 3);
+            QCOMPARE(lines[2], QByteArray());
+            verdict = QString::fromUtf8(lines[0]);
+            QVERIFY2(QRegularExpression("^The probe wrote [0-9.]+ MiB \\([0-9]+ bytes\\) in "
+                                        "[0-9]+\\.[0-9] s\\.$")
+                         .match(QString::fromUtf8(lines[1]))
+                         .hasMatch(),
+                     lines[1].constData());
+        }
+        if (kept > 0) {
+            const QRegularExpressionMatch match = counterfeit.match(verdict);
+            QVERIFY2(match.hasMatch(), qPrintable(verdict));
+            QVERIFY2(std::abs(match.captured(1).toDouble() - double(kept)) <= 16,
+                     qPrintable(verdict));
+        } else {
+            QVERIFY2(honest.match(verdict).hasMatch(), qPrintable(verdict));
+        }
+        QFile file(metrics);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY2(QRegularExpression("\ntestdiskspeed_probe_counterfeit\\{[^}]*\\} " +
+                                    QString(kept > 0 ? "1" : "0") + "\n")
+                     .match(QString::fromUtf8(text))
+                     .hasMatch(),
+                 text.constData());
+        QVERIFY(text.contains("\ntestdiskspeed_probe_failed{"));
+        QVERIFY(!Entries(directory).contains(QStringLiteral("Disk Speed Probe File")));
+        ::sync();
+        QCOMPARE(QStorageInfo(directory).bytesAvailable(), freeBefore);
+    }
+
+    // Where the probe cannot work it says why and points to the full test, exit 1.
+    void probeRefused() {
+        if (const std::string missing = Tmpfs::UnavailableReason(); !missing.empty())
+            QSKIP(missing.c_str());
+        const Tmpfs volume(qint64(64) << 20);
+        QTemporaryDir dir;
+        const Result result =
+            RunCli({"--probe", "--json", volume.Directory()}, dir.path(), false, RLIM_INFINITY);
+        QVERIFY(result.exited);
+        QCOMPARE(result.status, 1);
+        const QByteArray reason = "Cannot probe " + QByteArray(volume.Directory().c_str()) +
+                                  ": its file system does not tell where a file lies on the "
+                                  "drive; run the full test, which fills the volume and checks "
+                                  "every byte.";
+        QCOMPARE(result.err, "testdiskspeed-cli: " + reason + "\n");
+        const QJsonObject object = QJsonDocument::fromJson(result.out).object();
+        QCOMPARE(object["verdict"].toString(), QString("none"));
+        QCOMPARE(object["error"].toString().toUtf8(), reason);
+        QCOMPARE(Entries(QString::fromStdString(volume.Directory())), QStringList());
+    }
+
+    // A signal that ends a program ends a probe under way, a first SIGINT too: by that signal,
+    // saying so, with the probe's file gone.
+    void probeEndedBySignal_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGTERM") << SIGTERM;
+    }
+    void probeEndedBySignal() {
+        QFETCH(int, signal);
+        if (const std::string missing = SlowVolume::UnavailableReason(); !missing.empty())
+            QSKIP(missing.c_str());
+        const SlowVolume volume;
+        const QString directory = QFile::decodeName(volume.Directory().c_str());
+        const qint64 freeBefore = QStorageInfo(directory).bytesAvailable();
+        QTemporaryDir dir;
+        bool sent = false;
+        const Result result = RunCli({"--probe", volume.Directory()}, dir.path(), false,
+                                     RLIM_INFINITY, [&](const QByteArray&, pid_t child) {
+                                         // Once it writes, its file is made and the free space
+                                         // taken.
+                                         if (sent || BytesWrittenBy(child) == 0)
+                                             return;
+                                         sent = true;
+                                         Interrupt(child, {signal});
+                                     });
+        QVERIFY(sent);
+        QVERIFY(!result.exited);
+        QCOMPARE(result.status, signal);
+        QCOMPARE(result.out, QByteArray());
+        QCOMPARE(result.err, "testdiskspeed-cli: Ended by " + SignalName(signal) + ".\n");
+        QVERIFY(!Entries(directory).contains(QStringLiteral("Disk Speed Probe File")));
+        // The program's own process ends once its write under way is done.
+        QTRY_COMPARE_WITH_TIMEOUT((::sync(), QStorageInfo(directory).bytesAvailable()), freeBefore,
+                                  60000);
     }
 };
 

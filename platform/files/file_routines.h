@@ -41,6 +41,8 @@ public:
     virtual int StartWriteBack(int handle, std::int64_t offset, std::int64_t length) = 0;
     virtual int WaitWriteBack(int handle, std::int64_t offset, std::int64_t length) = 0;
     virtual int FlushData(int handle) = 0;
+    virtual int Preallocate(int handle, std::int64_t offset, std::int64_t length) = 0;
+    virtual void KeepInPlace(int handle) = 0;
     virtual void DropCache(int handle, std::int64_t offset, std::int64_t length) = 0;
     virtual void ReadAhead(int handle, std::int64_t offset, std::int64_t length) = 0;
     virtual void Close(int handle) = 0;

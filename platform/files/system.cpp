@@ -8,10 +8,14 @@
 #include <csignal>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <linux/fs.h>
+#include <linux/magic.h>
 #include <new>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -122,6 +126,20 @@ int System::WaitWriteBack(int handle, std::int64_t offset, std::int64_t length) 
 
 int System::FlushData(int handle) {
     return ErrorOf([&] { return ::fdatasync(handle); });
+}
+
+int System::Preallocate(int handle, std::int64_t offset, std::int64_t length) {
+    return ErrorOf([&] { return ::fallocate(handle, 0, offset, length); });
+}
+
+void System::KeepInPlace(int handle) {
+    struct statfs volume {};
+    int flags = 0;
+    if (::fstatfs(handle, &volume) != 0 || volume.f_type != BTRFS_SUPER_MAGIC ||
+        ::ioctl(handle, FS_IOC_GETFLAGS, &flags) != 0)
+        return;
+    flags |= FS_NOCOW_FL;
+    ::ioctl(handle, FS_IOC_SETFLAGS, &flags);
 }
 
 void System::DropCache(int handle, std::int64_t offset, std::int64_t length) {

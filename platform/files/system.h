@@ -56,6 +56,14 @@ public:
     int WaitWriteBack(int handle, std::int64_t offset, std::int64_t length) override;
     // Pushes all of the file's data to the volume and waits for it.
     int FlushData(int handle) override;
+    // Gives the file the volume's blocks for a range, without writing them; the file grows to
+    // take it. EOPNOTSUPP where the file system cannot; ENOSPC, EDQUOT or EFBIG once no more
+    // is to be had.
+    int Preallocate(int handle, std::int64_t offset, std::int64_t length) override;
+    // Has a new, empty file's data written where it lies, without checksums, on a file system
+    // that would otherwise copy it elsewhere on each write (btrfs): its places stay those
+    // FIEMAP told, and what the drive gives back comes back as it is. Elsewhere it does nothing.
+    void KeepInPlace(int handle) override;
 
     // Drops a range of the file's clean pages from the page cache; length 0 means up to the
     // end. Only advice: nothing fails.

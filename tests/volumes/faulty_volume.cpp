@@ -63,8 +63,9 @@ FaultyVolume::FaultyVolume(std::int64_t size, FileSystem system)
       log_(Made(teardown_, control_.substr(0, control_.rfind('/')) + "/served-wrong")),
       // 4 KiB blocks whatever the file system's defaults on this machine.
       volume_(Server(control_, log_, size), system,
-              system == FileSystem::Ext4 ? std::vector<std::string>{"-b", "4096"}
-                                         : std::vector<std::string>{"--sectorsize", "4096"}) {}
+              system == FileSystem::Ext4  ? std::vector<std::string>{"-b", "4096"}
+              : system == FileSystem::Xfs ? std::vector<std::string>{"-b", "size=4096"}
+                                          : std::vector<std::string>{"--sectorsize", "4096"}) {}
 
 void FaultyVolume::SwitchOn(const std::string& fault) const {
     // Renamed into place, so the drive never reads half of it.

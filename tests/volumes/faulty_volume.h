@@ -23,7 +23,7 @@ using platform::FileExtent;
 // own addresses to the device's). Throws std::runtime_error when the file system does not tell.
 std::vector<FileExtent> FileExtents(int handle);
 
-// A real volume with 4 KiB blocks (ext4, or btrfs), so that each block of the test file is one
+// A real volume with 4 KiB blocks (ext4, btrfs or xfs), so that each block of the test file is one
 // block of the drive, on a drive that serves data wrong on purpose once told which way
 // (faulty_drive.c has the faults), served and torn down as the other volumes. Faults come after
 // mkfs and mount, so the file system's own blocks stay sound.

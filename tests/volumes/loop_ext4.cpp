@@ -78,7 +78,7 @@ std::string AttachLoop(Teardown& teardown, const std::string& backingFile) {
 }
 
 std::string FileSystemName(FileSystem system) {
-    return system == FileSystem::Btrfs ? "btrfs" : "ext4";
+    return system == FileSystem::Btrfs ? "btrfs" : system == FileSystem::Xfs ? "xfs" : "ext4";
 }
 
 void MountNew(Teardown& teardown, const std::string& device, const std::string& mountPoint,
@@ -86,8 +86,9 @@ void MountNew(Teardown& teardown, const std::string& device, const std::string& 
     // ext4's inode tables and journal are written now, not by a background thread that would
     // take its share of a slow volume's rate during a test; nothing is discarded, then or later.
     std::vector<std::string> mkfs =
-        system == FileSystem::Btrfs
-            ? std::vector<std::string>{"mkfs.btrfs", "-q", "--nodiscard"}
+        system == FileSystem::Btrfs ? std::vector<std::string>{"mkfs.btrfs", "-q", "--nodiscard"}
+        : system == FileSystem::Xfs
+            ? std::vector<std::string>{"mkfs.xfs", "-q", "-K"}
             : std::vector<std::string>{"mkfs.ext4", "-q", "-E",
                                        "lazy_itable_init=0,lazy_journal_init=0,nodiscard"};
     mkfs.insert(mkfs.end(), options.begin(), options.end());

@@ -24,7 +24,7 @@ void Unmount(const std::string& mountPoint);
 std::string AttachLoop(Teardown& teardown, const std::string& backingFile);
 
 // The file systems a test's volume can hold.
-enum class FileSystem { Ext4, Btrfs };
+enum class FileSystem { Ext4, Btrfs, Xfs };
 
 // Its name, as mount(2) and mkfs know it.
 std::string FileSystemName(FileSystem system);
