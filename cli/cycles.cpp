@@ -8,6 +8,7 @@
 #include "history_keeper.h"
 #include "interrupts.h"
 #include "metrics_file.h"
+#include "notify_flag.h"
 #include "platform/files/error.h"
 #include "platform/files/message_text.h"
 #include "platform/files/paths.h"
@@ -42,33 +43,6 @@ namespace cli {
 namespace {
 
 using test_cycle::CycleFigures;
-
-// The cycle's thread notifying this one that an update is pending: never waits, from any thread.
-class NotifyFlag {
-public:
-    NotifyFlag() : descriptor_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
-        if (descriptor_ < 0)
-            throw platform::Error(platform::Text(
-                TDS_TEXT("cli", "Could not wait for the cycle: %1"), {std::strerror(errno)}));
-    }
-    NotifyFlag(const NotifyFlag&) = delete;
-    NotifyFlag& operator=(const NotifyFlag&) = delete;
-    ~NotifyFlag() { ::close(descriptor_); }
-
-    int Descriptor() const { return descriptor_; }
-    void Raise() {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(descriptor_, &one, sizeof one);
-    }
-    // Whether it was raised since the last call.
-    bool Lower() {
-        std::uint64_t count = 0;
-        return ::read(descriptor_, &count, sizeof count) == sizeof count;
-    }
-
-private:
-    int descriptor_;
-};
 
 // Waits until one of them can be read (-1: none there), or for timeout at most (-1: no limit).
 void WaitForAny(int first, int second, int third, int timeout = -1) {
@@ -308,7 +282,7 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
         // Made before the cycle's thread, which then never takes a signal: this thread waits
         // for them, and for the cycle's updates, so that it is free to act on one at once.
         Interrupts interrupts;
-        NotifyFlag notified;
+        NotifyFlag notified(TDS_TEXT("cli", "Could not wait for the cycle: %1"));
         test_cycle::CycleThread cycles(system, [&notified] { notified.Raise(); });
         // The lines the cycle reports: printed, or with --json only counted.
         std::optional<PrintedMessageList> printed;

@@ -2,6 +2,7 @@
 
 #include "interrupts.h"
 #include "metrics_file.h"
+#include "notify_flag.h"
 #include "platform/devices/mount_table.h"
 #include "platform/files/error.h"
 #include "platform/files/message_text.h"
@@ -9,6 +10,7 @@
 #include "platform/process/ending_signals.h"
 #include "probe/probe.h"
 #include "probe/probe_text.h"
+#include "probe/probe_thread.h"
 #include "report_output.h"
 #include "translations/translated_text.h"
 
@@ -35,64 +37,6 @@
 
 namespace cli {
 namespace {
-
-// The probe's end, told by its thread: its figures, or what ended it.
-struct ProbeEnd {
-    probe::ProbeFigures figures;
-    std::exception_ptr failure;
-};
-
-// Cancels the probe at its next step once asked to, from this thread.
-class CancelWatch : public probe::ProbeWatch {
-public:
-    void Reached(Stage, std::int64_t, std::int64_t) override {}
-    bool Cancelled() override { return cancelled_.load(); }
-    void Cancel() { cancelled_.store(true); }
-
-private:
-    std::atomic<bool> cancelled_{false};
-};
-
-// The probe on a thread of its own, raising an eventfd when it ends.
-class ProbeThread {
-public:
-    ProbeThread(platform::System& system, const std::string& directory)
-        : ended_(::eventfd(0, EFD_CLOEXEC)) {
-        if (ended_ < 0)
-            throw platform::Error(std::string("Could not wait for the probe: ") +
-                                  std::strerror(errno));
-        thread_ = std::thread([this, &system, directory] {
-            try {
-                end_.figures = probe::Probe(system, &watch_).Run(directory);
-            } catch (...) {
-                end_.failure = std::current_exception();
-            }
-            const std::uint64_t one = 1;
-            [[maybe_unused]] const ssize_t written = ::write(ended_, &one, sizeof one);
-        });
-    }
-    ProbeThread(const ProbeThread&) = delete;
-    ProbeThread& operator=(const ProbeThread&) = delete;
-    ~ProbeThread() {
-        watch_.Cancel();
-        if (thread_.joinable())
-            thread_.join();
-        ::close(ended_);
-    }
-
-    int Descriptor() const { return ended_; }
-    void Cancel() { watch_.Cancel(); }
-    const ProbeEnd& Join() {
-        thread_.join();
-        return end_;
-    }
-
-private:
-    int ended_;
-    CancelWatch watch_;
-    ProbeEnd end_;
-    std::thread thread_;
-};
 
 QByteArray LabelValue(const std::string& bytes) {
     QByteArray value;
@@ -168,10 +112,10 @@ QJsonObject JsonObject(const std::string& directory, const probe::ProbeFigures* 
 
 // Waits for the probe's end, taking the signals meanwhile: each ends the probe and then the
 // program by that signal.
-const ProbeEnd& WaitForEnd(ProbeThread& thread, Interrupts& interrupts, std::FILE* out,
-                           std::FILE* err) {
+const probe::ProbeThread::End& WaitForEnd(probe::ProbeThread& thread, NotifyFlag& ended,
+                                          Interrupts& interrupts, std::FILE* out, std::FILE* err) {
     for (;;) {
-        pollfd ends[2] = {{thread.Descriptor(), POLLIN, 0}, {interrupts.Descriptor(), POLLIN, 0}};
+        pollfd ends[2] = {{ended.Descriptor(), POLLIN, 0}, {interrupts.Descriptor(), POLLIN, 0}};
         while (::poll(ends, 2, -1) < 0 && errno == EINTR) {
         }
         if (ends[0].revents != 0)
@@ -204,8 +148,9 @@ int RunProbe(const Options& options, platform::System& system, std::FILE* out, s
             CheckMetricsPlace(options.metricsFile);
         // Made before the probe's thread, which then never takes a signal.
         Interrupts interrupts;
-        ProbeThread thread(system, directory);
-        const ProbeEnd& end = WaitForEnd(thread, interrupts, out, err);
+        NotifyFlag ended(TDS_TEXT("cli", "Could not wait for the probe: %1"));
+        probe::ProbeThread thread(system, directory, [&ended] { ended.Raise(); });
+        const probe::ProbeThread::End& end = WaitForEnd(thread, ended, interrupts, out, err);
         // The JSON keeps the English, the terminal is told in the user's language.
         std::string failure;
         std::string shownFailure;

@@ -253,9 +253,9 @@ void ProbeRun::Preallocate() {
         } else if (IsFull(error)) {
             piece /= 2;
         } else if (error == EOPNOTSUPP) {
-            Refuse(
-                TDS_TEXT("probe", "Cannot probe %1: its file system cannot preallocate a file; run "
-                                  "the full test, which fills the volume and checks every byte"));
+            Refuse(TDS_TEXT("probe",
+                            "Cannot probe %1: its file system cannot preallocate a file; run "
+                            "the full test, which fills the volume and checks every byte"));
         } else {
             throw platform::Error(
                 platform::Text(
