@@ -44,14 +44,17 @@ void TestSizeBox::offer(std::int64_t freeBytes) {
     for (const std::int64_t size : Sizes())
         if (freeBytes < 0 || size < freeBytes)
             addItem(InLocale(test_cycle::SizeText(size)), qint64(size));
+    // On any volume: where it cannot work, the probe says why.
+    addItem(Probe(), qint64(kProbe));
 }
 
 // The wanted size where offered, else the largest below it, else a fill (which then writes
-// less than the wanted size anyway).
+// less than the wanted size anyway); the probe where wanted.
 void TestSizeBox::showWanted() {
     int index = 0;
     for (int i = 1; i < count(); ++i)
-        if (itemData(i).toLongLong() <= wanted_)
+        if (const std::int64_t size = itemData(i).toLongLong();
+            wanted_ == kProbe ? size == kProbe : size >= 0 && size <= wanted_)
             index = i;
     {
         const QSignalBlocker quiet(this);

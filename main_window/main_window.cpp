@@ -6,11 +6,15 @@
 #include "cycle_record/cycle_record_of.h"
 #include "history/history_path.h"
 #include "platform/files/error.h"
+#include "platform/files/message_text.h"
 #include "platform/files/paths.h"
+#include "probe/probe.h"
+#include "probe/probe_text.h"
 #include "remembered_test_size.h"
 #include "results_window/results_window.h"
 #include "test_cycle/cycle.h"
 #include "test_cycle/report_lines.h"
+#include "translations/translated_text.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,7 +28,7 @@ namespace main_window {
 TTestDiskForm::TTestDiskForm(platform::System& system, QWidget* parent)
     : QWidget(parent), TestDiskFormLayout(this), messages_(*MessageList),
       escape_(QKeySequence(Qt::Key_Escape), this),
-      showResults_(QKeySequence(Qt::CTRL | Qt::Key_R), this),
+      showResults_(QKeySequence(Qt::CTRL | Qt::Key_R), this), system_(system),
       history_(history::DefaultHistoryPath()), cycles_(system, [this] {
           // From the cycle's thread: the update is taken on the window's thread, when its turn
           // comes.
@@ -82,15 +86,22 @@ void TTestDiskForm::MemorySizeChange() {
     BufferSizeTag->setText(tr("Buffer Size: %1 KB").arg(test_.BufferSize / 1024));
 }
 
+// The probe is no cycle: it writes no size, and runs once.
 void TTestDiskForm::TestSizeChange(qint64 bytes) {
+    const bool probe = bytes == controls::TestSizeBox::kProbe;
+    RunContinuous->setEnabled(!probe);
+    if (probe)
+        return;
     if (running_)
         nextWriteLimit_ = bytes;
     else
         test_.WriteLimit = bytes;
 }
 
+// The probe writes where a counterfeit may lose files, so it is chosen each time anew.
 void TTestDiskForm::TestSizePicked(qint64 bytes) {
-    RememberTestSize(bytes);
+    if (bytes != controls::TestSizeBox::kProbe)
+        RememberTestSize(bytes);
 }
 
 // The sizes offered follow the volume shown, but not the space a running test takes: they are
@@ -101,6 +112,10 @@ void TTestDiskForm::TestDriveSpaceChange(qint64 freeBytes) {
 }
 
 void TTestDiskForm::RunTestButtonClick() {
+    if (TestSize->chosen() == controls::TestSizeBox::kProbe) {
+        AskToProbe();
+        return;
+    }
     test_.Figures.Cancelled = false;
     cycles_.ForgetCancel();
     RunTestButton->setEnabled(false);
@@ -177,6 +192,7 @@ void TTestDiskForm::Idle() {
         test_.WriteLimit = *std::exchange(nextWriteLimit_, std::nullopt);
     TestSize->offerBelow(TestDrive->currentFree());
     TestDrive->askSpace();
+    probe_.reset();
     emit progressEnded();
     if (results_)
         results_->StopFollowing();
@@ -189,6 +205,10 @@ void TTestDiskForm::Idle() {
 // The last line says so while the routine under way has not returned for a while, and the
 // line it stands in for is back once the volume answers.
 void TTestDiskForm::WatchTheVolume() {
+    if (probe_) {
+        WatchTheProbe();
+        return;
+    }
     const double waited = cycles_.WaitingSeconds();
     if (waited < kNotAnsweringSeconds) {
         messages_.EndStandIn();
@@ -207,6 +227,10 @@ void TTestDiskForm::DirectoryReadingChanged(bool reading) {
 // Taken by the cycle once the transfer under way returns; the list says so at once when the
 // volume does not answer.
 void TTestDiskForm::CancelButtonClick() {
+    if (probe_) {
+        probe_->Cancel();
+        return;
+    }
     test_.Figures.Cancelled = true;
     if (!running_)
         return;
@@ -227,6 +251,9 @@ void TTestDiskForm::closeEvent(QCloseEvent* event) {
         if (running_ && !leaving_) {
             closeRequested_ = true;
             event->ignore();
+            // A probe has no result worth waiting for: it ends at its next step.
+            if (probe_)
+                probe_->Cancel();
             if (cycles_.WaitingSeconds() >= kNotAnsweringSeconds)
                 AskToLeave();
             return;
@@ -265,6 +292,92 @@ void TTestDiskForm::AskToLeave() {
                     emit leftWithoutWaiting();
             }));
     box->open();
+}
+
+// Asked as the leave question is, without a loop of its own. The probe starts only on Yes.
+void TTestDiskForm::AskToProbe() {
+    if (probeQuestion_) {
+        probeQuestion_->raise();
+        return;
+    }
+    // Qt deletes the box once it is answered.
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, windowTitle(),
+        tr("The probe writes stamps across all the free space of the volume holding %1 and "
+           "reads them back, without filling it.\n\nOn a counterfeit drive, what is written "
+           "past its real size lands on its first blocks, as a full test's writes do, and other "
+           "files there can be damaged. Probe the volume?")
+            .arg(TestDirectory->Directory()),
+        QMessageBox::Yes | QMessageBox::No, this);
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    probeQuestion_ = box;
+    connect(box, &QMessageBox::finished, this, app::Guarded([this, box] {
+                if (box->clickedButton() == box->button(QMessageBox::Yes) && !running_ &&
+                    !closeRequested_)
+                    StartProbe();
+            }));
+    box->open();
+}
+
+// On a thread of its own, as a cycle runs: the list shows how far it is, then its verdict.
+void TTestDiskForm::StartProbe() {
+    RunTestButton->setEnabled(false);
+    CancelButton->setEnabled(true);
+    running_ = true;
+    messages_.Clear();
+    messages_.Add(tr("Probing for a counterfeit...").toStdString());
+    messages_.Add(std::string());
+    probe_ = std::make_unique<probe::ProbeThread>(
+        system_, TestDirectory->DirectoryBytes().toStdString(), [this] {
+            QMetaObject::invokeMethod(this, app::Guarded(this, &TTestDiskForm::ProbeEnded),
+                                      Qt::QueuedConnection);
+        });
+    watch_.start();
+}
+
+// The last line says which step the probe is at and how far into it; the task bar shows the
+// steps as equal shares.
+void TTestDiskForm::WatchTheProbe() {
+    const probe::ProbeThread::Progress reached = probe_->Reached();
+    const int percent = reached.total > 0 ? int(reached.done * 100 / reached.total) : 0;
+    QString line;
+    switch (reached.stage) {
+    case probe::ProbeWatch::Stage::Preallocating:
+        line = tr("Taking the free space...");
+        break;
+    case probe::ProbeWatch::Stage::Writing:
+        line = tr("Writing stamps: %1%").arg(percent);
+        break;
+    case probe::ProbeWatch::Stage::Reading:
+        line = tr("Reading them back: %1%").arg(percent);
+        break;
+    case probe::ProbeWatch::Stage::Narrowing:
+        line = tr("Narrowing down the size: %1%").arg(percent);
+        break;
+    }
+    messages_.Delete(messages_.Count() - 1);
+    messages_.Add(line.toStdString());
+    emit progressChanged((int(reached.stage) + percent / 100.0) / 4);
+}
+
+void TTestDiskForm::ProbeEnded() {
+    const probe::ProbeThread::End end = probe_->Join();
+    messages_.Delete(messages_.Count() - 1);
+    if (!end.failure) {
+        messages_.Add(translations::Translated(probe::VerdictText(end.figures)).toStdString());
+        messages_.Add(translations::Translated(probe::WorkText(end.figures)).toStdString());
+        Idle();
+        return;
+    }
+    Idle();
+    try {
+        std::rethrow_exception(end.failure);
+    } catch (const probe::ProbeCancelled& cancelled) {
+        messages_.Add(platform::MessageWithPeriod(translations::UserMessageBytes(cancelled)));
+    }
+    // Any other failure goes to the error box.
 }
 
 void TTestDiskForm::CloseOnceNoBoxIsUp() {

@@ -2,6 +2,7 @@
 
 #include "cycle_record/cycle_under_way.h"
 #include "history/history.h"
+#include "probe/probe_thread.h"
 #include "test_cycle/cycle_thread.h"
 #include "test_cycle/test_state.h"
 #include "ui_main_window.h"
@@ -48,7 +49,7 @@ public:
     // when its size changes, and no more.
     test_cycle::TestState& TestState() { return test_; }
 
-    // Whether cycles started by Run Test are under way, their last end not yet taken.
+    // Whether cycles or the probe started by Run Test are under way, their end not yet taken.
     bool CyclesRunning() const { return running_; }
 
     // The results window: made at the first call, shown and raised at every call.
@@ -87,6 +88,10 @@ private:
     void Idle();
     void WatchTheVolume();
     void AskToLeave();
+    void AskToProbe();
+    void StartProbe();
+    void WatchTheProbe();
+    void ProbeEnded();
     void DirectoryReadingChanged(bool reading);
     void CancelButtonClick();
     void EscapePressed();
@@ -107,11 +112,14 @@ private:
     std::optional<cycle_record::CycleUnderWay> underWay_;
     QTimer watch_; // looks whether the volume answers while a cycle runs
     QPointer<QMessageBox> leaveQuestion_;
+    QPointer<QMessageBox> probeQuestion_;
+    platform::System& system_;
     history::History history_;
     // After what it shows, so that it goes first.
     std::unique_ptr<results_window::ResultsWindow> results_;
-    // Last, so that its thread has ended before anything it reports to goes.
+    // Last, so that their threads have ended before anything they report to goes.
     test_cycle::CycleThread cycles_;
+    std::unique_ptr<probe::ProbeThread> probe_; // while a probe runs
 };
 
 } // namespace main_window

@@ -60,6 +60,7 @@ const char kEnglishHelp[] =
     "Usage: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]\n"
     "                         [--size SIZE] [--json] [--history] [--metrics FILE]\n"
     "                         [DIRECTORY]\n"
+    "       testdiskspeed-cli --probe [--json] [--metrics FILE] [DIRECTORY]\n"
     "Measures how fast the volume holding DIRECTORY (default: the current directory)\n"
     "accepts and returns data: writes \"Disk Speed Test File\" there until the volume\n"
     "is full, reads it back, reports elapsed time and KB/sec of each phase, and\n"
@@ -75,6 +76,13 @@ const char kEnglishHelp[] =
     "  --history       also keep each cycle in the history that the window shows\n"
     "  --metrics FILE  after each cycle, replace FILE with its figures in the\n"
     "                  Prometheus text format (node_exporter's textfile collector)\n"
+    "  --probe         look for a counterfeit drive without filling the volume:\n"
+    "                  take its free space with one file, write stamps spread over\n"
+    "                  it and read them back; exit status 1 for a counterfeit. On a\n"
+    "                  counterfeit, what is written past its real size lands on its\n"
+    "                  first blocks, as a fill's writes do, and other files there\n"
+    "                  may be damaged: --probe is the consent to that. It samples;\n"
+    "                  only the full test checks every byte\n"
     "  -h, --help      show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
@@ -1364,6 +1372,7 @@ private slots:
                    "                         [--size SIZE] [--json] [--history] [--metrics "
                    "FILE]\n"
                    "                         [DIRECTORY]\n"
+                   "       testdiskspeed-cli --probe [--json] [--metrics FILE] [DIRECTORY]\n"
                    "Try 'testdiskspeed-cli --help' for more information.\n";
         QTest::newRow("de_DE: bad buffer")
             << QByteArray("de_DE.UTF-8") << Arguments{"--buffer", "3"} << 2
@@ -1372,21 +1381,29 @@ private slots:
                    "                          [--size SIZE] [--json] [--history] [--metrics "
                    "FILE]\n"
                    "                          [DIRECTORY]\n"
+                   "        testdiskspeed-cli --probe [--json] [--metrics FILE] [DIRECTORY]\n"
+                   "        testdiskspeed-cli --probe [--json] [--metrics FILE] [DIRECTORY]\n"
                    "'testdiskspeed-cli --help' liefert weitere Informationen.\n";
         QTest::newRow("fr_FR: two directories")
             << QByteArray("fr_FR.UTF-8") << Arguments{"first", "second"} << 2
-            << QByteArray("testdiskspeed-cli: Un seul répertoire peut être testé à la fois.\n"
-                          "Usage : testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]\n"
-                          "                          [--size SIZE] [--json] [--history] "
-                          "[--metrics FILE]\n"
-                          "                          [DIRECTORY]\n"
-                          "Saisissez 'testdiskspeed-cli --help' pour plus d'informations.\n");
+            << QByteArray(
+                   "testdiskspeed-cli: Un seul répertoire peut être testé à la fois.\n"
+                   "Usage : testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]\n"
+                   "                          [--size SIZE] [--json] [--history] "
+                   "[--metrics FILE]\n"
+                   "                          [DIRECTORY]\n"
+                   "        testdiskspeed-cli --probe [--json] [--metrics FILE] [DIRECTORY]\n"
+                   "        testdiskspeed-cli --probe [--json] [--metrics FILE] "
+                   "[DIRECTORY]\n"
+                   "        testdiskspeed-cli --probe [--json] [--metrics FILE] [DIRECTORY]\n"
+                   "Saisissez 'testdiskspeed-cli --help' pour plus d'informations.\n");
         // Qt's own message, in Qt's translation; the name the user typed as typed, UTF-8 or not.
         const QByteArray usageDe(
             "Aufruf: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]\n"
             "                          [--size SIZE] [--json] [--history] "
             "[--metrics FILE]\n"
             "                          [DIRECTORY]\n"
+            "        testdiskspeed-cli --probe [--json] [--metrics FILE] [DIRECTORY]\n"
             "'testdiskspeed-cli --help' liefert weitere Informationen.\n");
         QTest::newRow("de_DE: unknown option in UTF-8")
             << QByteArray("de_DE.UTF-8") << Arguments{"--f\xc3\xa4st"} << 2

@@ -77,14 +77,15 @@ private slots:
             QCOMPARE(sizes[i], 4 * sizes[i - 1]);
         controls::TestSizeBox box;
         box.offerBelow(5 * 1024 * kMiB);
-        QCOMPARE(Offered(box),
-                 QStringList({"Fill the volume", "64 MiB", "256 MiB", "1 GiB", "4 GiB"}));
+        QCOMPARE(Offered(box), QStringList({"Fill the volume", "64 MiB", "256 MiB", "1 GiB",
+                                            "4 GiB", "Probe for a counterfeit"}));
         QCOMPARE(box.chosen(), 0);
         // Below the free space: a test of all of it would be a fill.
         box.offerBelow(256 * kMiB);
-        QCOMPARE(Offered(box), QStringList({"Fill the volume", "64 MiB"}));
+        QCOMPARE(Offered(box),
+                 QStringList({"Fill the volume", "64 MiB", "Probe for a counterfeit"}));
         box.offerBelow(-1); // not known: the offer stays
-        QCOMPARE(box.count(), 2);
+        QCOMPARE(box.count(), 3);
     }
 
     // The write phase ends at the size chosen, or where the volume is full, and the read phase
@@ -193,10 +194,12 @@ private slots:
             rig.directories->setDirectory(QByteArray::fromStdString(volume.Directory()));
         };
         enter(large);
-        QTRY_COMPARE(Offered(*rig.size), QStringList({"Fill the volume", "64 MiB", "256 MiB"}));
+        QTRY_COMPARE(Offered(*rig.size), QStringList({"Fill the volume", "64 MiB", "256 MiB",
+                                                      "Probe for a counterfeit"}));
         rig.Choose("256 MiB");
         enter(small);
-        QTRY_COMPARE(Offered(*rig.size), QStringList({"Fill the volume", "64 MiB"}));
+        QTRY_COMPARE(Offered(*rig.size),
+                     QStringList({"Fill the volume", "64 MiB", "Probe for a counterfeit"}));
         QCOMPARE(rig.size->currentText(), "64 MiB");
         QCOMPARE(rig.form.TestState().WriteLimit, 64 * kMiB);
         enter(large);
