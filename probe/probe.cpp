@@ -163,9 +163,10 @@ ProbeFigures ProbeRun::Find() {
     figures_.driveBytes = system_.DriveBytes(platform::AddTrailingSlash(directory_));
     Preallocate();
     const std::vector<platform::FileExtent> layout = system_.FileLayout(file_.Handle());
-    if (layout.empty())
-        Refuse("its file system does not tell where a file lies on the drive");
     places_.emplace(layout);
+    // A file system may tell of places, but none of whole blocks: as good as not telling.
+    if (places_->Runs().empty())
+        Refuse("its file system does not tell where a file lies on the drive");
     figures_.freeBytes = places_->Bytes();
     if (figures_.freeBytes < Probe::kLeastFree)
         Refuse("only " + test_cycle::SizeText(figures_.freeBytes) + " is free, and it needs " +
