@@ -11,6 +11,8 @@
 // the window goes without handling its events while a cycle runs from it on a drive whose write
 // cache runs out (root). --unreadable measures only the read phase that reads on past a
 // stretch of the file the drive cannot read, beside the same file's healthy read (root).
+// --probe times only the counterfeit probe, run after run on one slow counterfeit, against a
+// fill of one alike (root).
 //
 //   testdiskspeed_bench [directory] [--runs N] [--size MiB] [--buffer KB]... [--window]
 //                       [--no-window] [--volumes KIND,...] [--read-check] [--history]
@@ -27,6 +29,7 @@
 #include "history_run.h"
 #include "loop_run.h"
 #include "measurement.h"
+#include "probe_run.h"
 #include "read_check_run.h"
 #include "startup_run.h"
 #include "tool_run.h"
@@ -372,6 +375,52 @@ void PrintUnreadableCost(int runs, const std::vector<int>& buffers) {
     }
 }
 
+// The counterfeit probe against the fill, on the slow volume over a counterfeit of 1 GiB that
+// keeps 768 MiB: runs probes of that one drive, then one fill of a drive alike.
+constexpr std::int64_t kProbedShown = std::int64_t(1) << 30;
+constexpr std::int64_t kProbedKept = std::int64_t(768) << 20;
+
+void PrintProbeAgainstFill(int runs) {
+    if (const std::string missing = SlowVolume::UnavailableReason(); !missing.empty()) {
+        std::printf("no slow volume: %s\n", missing.c_str());
+        return;
+    }
+    std::printf("the probe and the fill on ext4 on the slow volume (about %.1f MB/s) over a "
+                "counterfeit showing %lld MiB and keeping %lld MiB: %d probes of one drive, "
+                "then one fill of a drive alike\n",
+                SlowVolume::kConfiguredRate / 1e6, static_cast<long long>(kProbedShown >> 20),
+                static_cast<long long>(kProbedKept >> 20), runs);
+    std::printf("%5s | %-11s | %8s | %7s | %9s | %8s\n", "run", "verdict", "kept MiB", "step",
+                "written", "seconds");
+    std::vector<double> seconds;
+    try {
+        const SlowVolume volume(kProbedShown, kProbedKept);
+        for (int run = 0; run < runs; ++run) {
+            const ProbeRun m = MeasureProbe(volume.Directory());
+            if (!m.ok) {
+                std::printf("%5d | %s\n", run + 1, m.failure.c_str());
+                continue;
+            }
+            seconds.push_back(m.seconds);
+            std::printf("%5d | %-11s | %8.1f | %4lld MiB | %5.1f MiB | %8.1f\n", run + 1,
+                        m.counterfeit ? "counterfeit" : "no sign", MiB(m.kept),
+                        static_cast<long long>(m.step >> 20), MiB(m.written), m.seconds);
+            std::fflush(stdout);
+        }
+    } catch (const std::exception& error) {
+        std::printf("no slow volume: %s\n", error.what());
+        return;
+    }
+    try {
+        const SlowVolume volume(kProbedShown, kProbedKept);
+        const double fill = MeasureFill(volume.Directory(), 1024 * 1024);
+        std::printf("fill, 1024 KB: %.1f s, the probe's median %.1f s: %s times sooner\n", fill,
+                    Median(seconds), Ratio(fill, Median(seconds)).c_str());
+    } catch (const std::exception& error) {
+        std::printf("no slow volume: %s\n", error.what());
+    }
+}
+
 int PrintUsage(std::FILE* out, int status) {
     std::fprintf(out,
                  "usage: testdiskspeed_bench [directory] [--runs N] [--size MiB] [--buffer KB]...\n"
@@ -379,6 +428,7 @@ int PrintUsage(std::FILE* out, int status) {
                  "                           [--read-check] [--history]\n"
                  "       testdiskspeed_bench --event-gaps [--runs N] [--buffer KB]...\n"
                  "       testdiskspeed_bench --unreadable [--runs N] [--buffer KB]...\n"
+                 "       testdiskspeed_bench --probe [--runs N]\n"
                  "       testdiskspeed_bench --startup [--runs N] [--program PATH]\n"
                  "KIND: directory, tmpfs, loop, slow\n");
     return status;
@@ -398,6 +448,7 @@ int main(int argc, char** argv) {
     std::string kinds = "directory,tmpfs,loop,slow";
     bool eventGaps = false;
     bool unreadable = false;
+    bool probe = false;
     bool startup = false;
     std::string program = TESTDISKSPEED_WINDOW_PROGRAM;
     const auto wanted = [&kinds](const std::string& kind) {
@@ -424,6 +475,8 @@ int main(int argc, char** argv) {
             eventGaps = true;
         else if (!std::strcmp(argv[i], "--unreadable"))
             unreadable = true;
+        else if (!std::strcmp(argv[i], "--probe"))
+            probe = true;
         else if (!std::strcmp(argv[i], "--startup"))
             startup = true;
         else if (!std::strcmp(argv[i], "--program") && i + 1 < argc)
@@ -463,6 +516,12 @@ int main(int argc, char** argv) {
     }
     if (eventGaps) {
         PrintEventGaps(runs, buffers);
+        if (ownRuntime)
+            ::rmdir(runtime);
+        return 0;
+    }
+    if (probe) {
+        PrintProbeAgainstFill(runs);
         if (ownRuntime)
             ::rmdir(runtime);
         return 0;

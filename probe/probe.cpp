@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -168,12 +166,13 @@ ProbeFigures ProbeRun::Find() {
     figures_.driveBytes = system_.DriveBytes(platform::AddTrailingSlash(directory_));
     Preallocate();
     const std::vector<platform::FileExtent> layout = system_.FileLayout(file_.Handle());
-    if (layout.empty())
+    places_.emplace(layout);
+    // A file system may tell of places, but none of whole blocks: as good as not telling.
+    if (places_->Runs().empty())
         Refuse(TDS_TEXT(
             "probe",
             "Cannot probe %1: its file system does not tell where a file lies "
             "on the drive; run the full test, which fills the volume and checks every byte"));
-    places_.emplace(layout);
     figures_.freeBytes = places_->Bytes();
     if (figures_.freeBytes < Probe::kLeastFree)
         Refuse(TDS_TEXT("probe", "Cannot probe %1: only %2 is free, and it needs %3; run the full "
@@ -185,7 +184,7 @@ ProbeFigures ProbeRun::Find() {
     // wrap only where the drive sends it into a dense part, so where the file has no place the
     // drive's size above the lowest places (a file system's log, other files), another part
     // stands in, as low as it can.
-    const std::vector<Run> first = places_->Lowest(2 * step);
+    const std::vector<Run> first = places_->Lowest(step);
     // A stamp sent into a dense part shows only where it meets the dense part's data: with
     // free space broken up by other files, the stamps come as close as its longest stretch.
     step = std::max(kBlock, std::min(step, LongestStretch(first)) / kBlock * kBlock);
@@ -293,7 +292,7 @@ std::vector<std::vector<Run>> ProbeRun::FurtherDenseParts(const std::vector<Run>
         // In the lower half: a part above the drive's size is itself sent elsewhere.
         for (int sixteenth = 1; sixteenth <= 8; ++sixteenth) {
             const std::vector<Run> part =
-                places_->From(std::max(top, low + (end - low) * sixteenth / 16), 2 * step,
+                places_->From(std::max(top, low + (end - low) * sixteenth / 16), step,
                               [](std::int64_t) { return false; });
             if (part.empty())
                 continue;

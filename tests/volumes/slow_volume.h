@@ -18,6 +18,9 @@ public:
     // Sets the volume up; throws std::runtime_error with a one-line reason when it cannot,
     // after undoing what was done.
     explicit SlowVolume(std::int64_t size = std::int64_t(96) << 20);
+    // The same on a counterfeit drive that shows size bytes and keeps kept of them: what is
+    // written past them lands again on its first blocks.
+    SlowVolume(std::int64_t size, std::int64_t kept);
 
     // The mounted file system's root.
     const std::string& Directory() const { return volume_.Directory(); }
@@ -38,8 +41,9 @@ public:
         return bytes;
     }();
 
-    // nbdkit's filters, plugin and parameters for a volume of size bytes.
-    static std::vector<std::string> Server(std::int64_t size);
+    // nbdkit's filters, plugin and parameters for a volume of size bytes, of which a
+    // counterfeit keeps kept (0: an honest one).
+    static std::vector<std::string> Server(std::int64_t size, std::int64_t kept = 0);
 
 private:
     ServedVolume volume_;
