@@ -66,7 +66,9 @@ Volume VolumeOf(const SelectorMount& mount, const QStyle& style) {
 }
 
 QString DriveText(const QByteArray& name, std::int64_t bytes) {
-    const QString text = QFile::decodeName(name);
+    const QString text = name == platform::kMemoryDrive
+                             ? QCoreApplication::translate("controls::VolumeSelector", "memory")
+                             : QFile::decodeName(name);
     if (bytes <= 0)
         return text;
     return (text.isEmpty() ? QString() : text + ", ") + InLocale(test_cycle::DriveSizeText(bytes));

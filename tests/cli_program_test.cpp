@@ -1376,12 +1376,11 @@ private slots:
                    "Try 'testdiskspeed-cli --help' for more information.\n";
         QTest::newRow("de_DE: bad buffer")
             << QByteArray("de_DE.UTF-8") << Arguments{"--buffer", "3"} << 2
-            << "testdiskspeed-cli: Ungültige Puffergröße '3': die Größen in KB sind " + sizes +
+            << "testdiskspeed-cli: Ungültige Puffergröße '3': zulässig sind (in KB) " + sizes +
                    ".\nAufruf: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]\n"
                    "                          [--size SIZE] [--json] [--history] [--metrics "
                    "FILE]\n"
                    "                          [DIRECTORY]\n"
-                   "        testdiskspeed-cli --probe [--json] [--metrics FILE] [DIRECTORY]\n"
                    "        testdiskspeed-cli --probe [--json] [--metrics FILE] [DIRECTORY]\n"
                    "'testdiskspeed-cli --help' liefert weitere Informationen.\n";
         QTest::newRow("fr_FR: two directories")
@@ -1393,10 +1392,7 @@ private slots:
                    "[--metrics FILE]\n"
                    "                          [DIRECTORY]\n"
                    "        testdiskspeed-cli --probe [--json] [--metrics FILE] [DIRECTORY]\n"
-                   "        testdiskspeed-cli --probe [--json] [--metrics FILE] "
-                   "[DIRECTORY]\n"
-                   "        testdiskspeed-cli --probe [--json] [--metrics FILE] [DIRECTORY]\n"
-                   "Saisissez 'testdiskspeed-cli --help' pour plus d'informations.\n");
+                   "Saisissez « testdiskspeed-cli --help » pour plus d'informations.\n");
         // Qt's own message, in Qt's translation; the name the user typed as typed, UTF-8 or not.
         const QByteArray usageDe(
             "Aufruf: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]\n"

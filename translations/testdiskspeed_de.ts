@@ -75,7 +75,7 @@
     </message>
     <message>
         <source>Directory</source>
-        <translation>Verzeichnis</translation>
+        <translation>Ordner</translation>
     </message>
     <message>
         <source>File system</source>
@@ -270,7 +270,7 @@
     </message>
     <message>
         <source>The history is locked by another program: %1: its cycles wait, and go in when the lock goes</source>
-        <translation>Der Verlauf ist von einem anderen Programm gesperrt: %1: seine Durchläufe warten und werden eingetragen, sobald die Sperre fällt</translation>
+        <translation>Der Verlauf ist von einem anderen Programm gesperrt: %1: die Durchläufe dieses Programms warten und werden eingetragen, sobald die Sperre aufgehoben ist</translation>
     </message>
     <message>
         <source>Could not keep 1 cycle in the history: %1 stayed locked by another program</source>
@@ -282,7 +282,7 @@
     </message>
     <message>
         <source>Out of memory</source>
-        <translation>Kein Speicher mehr frei</translation>
+        <translation>Nicht genügend Arbeitsspeicher</translation>
     </message>
     <message>
         <source>Could not keep the history: %1</source>
@@ -318,7 +318,7 @@
     </message>
     <message>
         <source>Invalid buffer size &apos;%1&apos;: the sizes in KB are %2</source>
-        <translation>Ungültige Puffergröße &apos;%1&apos;: die Größen in KB sind %2</translation>
+        <translation>Ungültige Puffergröße &apos;%1&apos;: zulässig sind (in KB) %2</translation>
     </message>
     <message>
         <source>Invalid number of cycles &apos;%1&apos;: it must be a whole number from 1 to %2</source>
@@ -330,7 +330,7 @@
     </message>
     <message>
         <source>Invalid size &apos;%1&apos;: it must be a whole number of bytes above 0, or of K, M, G or T</source>
-        <translation>Ungültige Größe &apos;%1&apos;: sie muss eine ganze Zahl von Bytes über 0 sein, oder von K, M, G oder T</translation>
+        <translation>Ungültige Größe &apos;%1&apos;: erwartet wird eine ganze Zahl größer 0, in Bytes oder mit K, M, G oder T</translation>
     </message>
     <message>
         <source>The metrics file&apos;s name is empty</source>
@@ -523,6 +523,10 @@ SIGQUIT).
         <source>%1 free of %2</source>
         <translation>%1 von %2 frei</translation>
     </message>
+    <message>
+        <source>memory</source>
+        <translation>Arbeitsspeicher</translation>
+    </message>
 </context>
 <context>
     <name>history</name>
@@ -568,7 +572,7 @@ SIGQUIT).
     </message>
     <message>
         <source>Could not create file: %1: %2</source>
-        <translation>Datei konnte nicht angelegt werden: %1: %2</translation>
+        <translation>Datei konnte nicht erstellt werden: %1: %2</translation>
     </message>
     <message>
         <source>%1 is now a history of a newer version of this program: the cycle was not kept in it</source>
@@ -580,7 +584,7 @@ SIGQUIT).
     </message>
     <message>
         <source>Could not look at: %1: %2</source>
-        <translation>Konnte nicht untersucht werden: %1: %2</translation>
+        <translation>%1 konnte nicht geprüft werden: %2</translation>
     </message>
     <message>
         <source>a folder</source>
@@ -650,7 +654,7 @@ Ohne zu warten beenden? Die Testdatei verschwindet, sobald der Datenträger sie 
     <name>platform</name>
     <message>
         <source>Could not take signals: %1</source>
-        <translation>Signale konnten nicht übernommen werden: %1</translation>
+        <translation>Signale konnten nicht abgefangen werden: %1</translation>
     </message>
     <message>
         <source>Could not open %1: %2</source>
@@ -693,15 +697,15 @@ Ohne zu warten beenden? Die Testdatei verschwindet, sobald der Datenträger sie 
     </message>
     <message>
         <source>Save All of %1 as CSV...</source>
-        <translation>Alle von %1 als CSV speichern...</translation>
+        <translation>Alle Ergebnisse von %1 als CSV speichern...</translation>
     </message>
     <message>
         <source>Save All of a Volume as CSV...</source>
-        <translation>Alle eines Datenträgers als CSV speichern...</translation>
+        <translation>Alle Ergebnisse eines Datenträgers als CSV speichern...</translation>
     </message>
     <message>
         <source>Save All as CSV...</source>
-        <translation>Alle als CSV speichern...</translation>
+        <translation>Alle Ergebnisse als CSV speichern...</translation>
     </message>
     <message>
         <source>Clear History...</source>
@@ -886,11 +890,11 @@ Ohne zu warten beenden? Die Testdatei verschwindet, sobald der Datenträger sie 
     </message>
     <message>
         <source>%1 bytes written...</source>
-        <translation>%1 Bytes geschrieben...</translation>
+        <translation>%1 Byte geschrieben...</translation>
     </message>
     <message>
         <source>%1 bytes read...</source>
-        <translation>%1 Bytes gelesen...</translation>
+        <translation>%1 Byte gelesen...</translation>
     </message>
     <message>
         <source>Elapsed time %1</source>

@@ -75,7 +75,7 @@
     </message>
     <message>
         <source>Directory</source>
-        <translation>Répertoire</translation>
+        <translation>Dossier</translation>
     </message>
     <message>
         <source>File system</source>
@@ -146,7 +146,7 @@
     </message>
     <message>
         <source>How much a test writes and reads back</source>
-        <translation>Quantité de données qu’un test écrit puis relit</translation>
+        <translation>Quantité de données qu&apos;un test écrit puis relit</translation>
     </message>
 </context>
 <context>
@@ -211,11 +211,11 @@
     </message>
     <message>
         <source>Write and read rate against the position in the file</source>
-        <translation>Débit d’écriture et de lecture selon la position dans le fichier</translation>
+        <translation>Débit d&apos;écriture et de lecture selon la position dans le fichier</translation>
     </message>
     <message>
         <source>Not as written</source>
-        <translation>Non conforme à l’écrit</translation>
+        <translation>Différent des données écrites</translation>
     </message>
     <message>
         <source>Could not be read</source>
@@ -247,7 +247,7 @@
     </message>
     <message>
         <source>Copy Picture</source>
-        <translation>Copier l’image</translation>
+        <translation>Copier l&apos;image</translation>
     </message>
     <message>
         <source>Save as PNG...</source>
@@ -270,7 +270,7 @@
     </message>
     <message>
         <source>The history is locked by another program: %1: its cycles wait, and go in when the lock goes</source>
-        <translation>L&apos;historique est verrouillé par un autre programme : %1 : ses cycles attendent et y entreront dès que le verrou sera levé</translation>
+        <translation>L&apos;historique est verrouillé par un autre programme : %1 : les cycles de ce programme attendent et y entreront dès que le verrou sera levé</translation>
     </message>
     <message>
         <source>Could not keep 1 cycle in the history: %1 stayed locked by another program</source>
@@ -286,7 +286,7 @@
     </message>
     <message>
         <source>Could not keep the history: %1</source>
-        <translation>Impossible de tenir l&apos;historique : %1</translation>
+        <translation>Impossible de conserver l&apos;historique : %1</translation>
     </message>
     <message>
         <source>Results cannot be kept: %1</source>
@@ -318,19 +318,19 @@
     </message>
     <message>
         <source>Invalid buffer size &apos;%1&apos;: the sizes in KB are %2</source>
-        <translation>Taille de tampon non valable &apos;%1&apos; : les tailles en KB sont %2</translation>
+        <translation>Taille de tampon non valable « %1 » : les tailles en KB sont %2</translation>
     </message>
     <message>
         <source>Invalid number of cycles &apos;%1&apos;: it must be a whole number from 1 to %2</source>
-        <translation>Nombre de cycles non valable &apos;%1&apos; : ce doit être un nombre entier de 1 à %2</translation>
+        <translation>Nombre de cycles non valable « %1 » : ce doit être un nombre entier de 1 à %2</translation>
     </message>
     <message>
         <source>%1 and %2 cannot be given together</source>
-        <translation>%1 et %2 ne peuvent pas être donnés ensemble</translation>
+        <translation>%1 et %2 ne peuvent pas être utilisés ensemble</translation>
     </message>
     <message>
         <source>Invalid size &apos;%1&apos;: it must be a whole number of bytes above 0, or of K, M, G or T</source>
-        <translation>Taille non valable &apos;%1&apos; : ce doit être un nombre entier d&apos;octets supérieur à 0, ou de K, M, G ou T</translation>
+        <translation>Taille non valable « %1 » : ce doit être un nombre entier d&apos;octets supérieur à 0, ou de K, M, G ou T</translation>
     </message>
     <message>
         <source>The metrics file&apos;s name is empty</source>
@@ -447,7 +447,7 @@ SIGINT, 143 pour SIGTERM, 129 pour SIGHUP, 131 pour SIGQUIT).
     <message>
         <source>Try &apos;%1&apos; for more information.
 </source>
-        <translation>Saisissez &apos;%1&apos; pour plus d&apos;informations.
+        <translation>Saisissez « %1 » pour plus d&apos;informations.
 </translation>
     </message>
     <message>
@@ -470,7 +470,7 @@ SIGINT, 143 pour SIGTERM, 129 pour SIGHUP, 131 pour SIGQUIT).
     <name>controls::DirectoryList</name>
     <message>
         <source>%1. The window opened in %2</source>
-        <translation>%1. La fenêtre s’est ouverte dans %2</translation>
+        <translation>%1. La fenêtre s&apos;est ouverte dans %2</translation>
     </message>
     <message>
         <source>Waiting for the directory...</source>
@@ -482,7 +482,7 @@ SIGINT, 143 pour SIGTERM, 129 pour SIGHUP, 131 pour SIGQUIT).
     </message>
     <message>
         <source>Could not open directory: %1: %2</source>
-        <translation>Impossible d’ouvrir le dossier : %1 : %2</translation>
+        <translation>Impossible d&apos;ouvrir le dossier : %1 : %2</translation>
     </message>
     <message>
         <source>Could not read directory: %1: %2</source>
@@ -490,7 +490,7 @@ SIGINT, 143 pour SIGTERM, 129 pour SIGHUP, 131 pour SIGQUIT).
     </message>
     <message>
         <source>Could not open the current directory: %1</source>
-        <translation>Impossible d’ouvrir le dossier actuel : %1</translation>
+        <translation>Impossible d&apos;ouvrir le dossier actuel : %1</translation>
     </message>
 </context>
 <context>
@@ -520,6 +520,10 @@ SIGINT, 143 pour SIGTERM, 129 pour SIGHUP, 131 pour SIGQUIT).
     <message>
         <source>%1 free of %2</source>
         <translation>%1 libres sur %2</translation>
+    </message>
+    <message>
+        <source>memory</source>
+        <translation>mémoire</translation>
     </message>
 </context>
 <context>
@@ -641,7 +645,7 @@ SIGINT, 143 pour SIGTERM, 129 pour SIGHUP, 131 pour SIGQUIT).
 Leave without waiting for it? The test file goes once the volume lets go of it.</source>
         <translation>Le volume testé ne répond pas.
 
-Quitter sans l’attendre ? Le fichier de test disparaît dès que le volume le libère.</translation>
+Quitter sans l&apos;attendre ? Le fichier de test disparaît dès que le volume le libère.</translation>
     </message>
 </context>
 <context>
@@ -652,7 +656,7 @@ Quitter sans l’attendre ? Le fichier de test disparaît dès que le volume le 
     </message>
     <message>
         <source>Could not open %1: %2</source>
-        <translation>Impossible d’ouvrir %1 : %2</translation>
+        <translation>Impossible d&apos;ouvrir %1 : %2</translation>
     </message>
 </context>
 <context>
@@ -663,7 +667,7 @@ Quitter sans l’attendre ? Le fichier de test disparaît dès que le volume le 
     </message>
     <message>
         <source>Save History</source>
-        <translation>Enregistrer l’historique</translation>
+        <translation>Enregistrer l&apos;historique</translation>
     </message>
     <message>
         <source>CSV files (*.csv)</source>
@@ -671,15 +675,15 @@ Quitter sans l’attendre ? Le fichier de test disparaît dès que le volume le 
     </message>
     <message>
         <source>Remove the one result from the history?</source>
-        <translation>Supprimer l’unique résultat de l’historique ?</translation>
+        <translation>Supprimer l&apos;unique résultat de l&apos;historique ?</translation>
     </message>
     <message>
         <source>Remove all %1 results from the history?</source>
-        <translation>Supprimer les %1 résultats de l’historique ?</translation>
+        <translation>Supprimer les %1 résultats de l&apos;historique ?</translation>
     </message>
     <message>
         <source>Clear History</source>
-        <translation>Effacer l’historique</translation>
+        <translation>Effacer l&apos;historique</translation>
     </message>
     <message>
         <source>Copy</source>
@@ -691,11 +695,11 @@ Quitter sans l’attendre ? Le fichier de test disparaît dès que le volume le 
     </message>
     <message>
         <source>Save All of %1 as CSV...</source>
-        <translation>Enregistrer tous ceux de %1 en CSV...</translation>
+        <translation>Enregistrer tous les résultats de %1 en CSV...</translation>
     </message>
     <message>
         <source>Save All of a Volume as CSV...</source>
-        <translation>Enregistrer tous ceux d’un volume en CSV...</translation>
+        <translation>Enregistrer tous les résultats d&apos;un volume en CSV...</translation>
     </message>
     <message>
         <source>Save All as CSV...</source>
@@ -703,7 +707,7 @@ Quitter sans l’attendre ? Le fichier de test disparaît dès que le volume le 
     </message>
     <message>
         <source>Clear History...</source>
-        <translation>Effacer l’historique...</translation>
+        <translation>Effacer l&apos;historique...</translation>
     </message>
 </context>
 <context>
@@ -730,7 +734,7 @@ Quitter sans l’attendre ? Le fichier de test disparaît dès que le volume le 
     </message>
     <message>
         <source>Writing: %1% of the free space</source>
-        <translation>Écriture : %1 % de l’espace libre</translation>
+        <translation>Écriture : %1 % de l&apos;espace libre</translation>
     </message>
     <message>
         <source>Reading: %1% of the file, about %2 left</source>
@@ -742,7 +746,7 @@ Quitter sans l’attendre ? Le fichier de test disparaît dès que le volume le 
     </message>
     <message>
         <source>Writing: %1% of the free space, about %2 left</source>
-        <translation>Écriture : %1 % de l’espace libre, encore environ %2</translation>
+        <translation>Écriture : %1 % de l&apos;espace libre, encore environ %2</translation>
     </message>
 </context>
 <context>
@@ -761,7 +765,7 @@ Quitter sans l’attendre ? Le fichier de test disparaît dès que le volume le 
     </message>
     <message>
         <source>History file</source>
-        <translation>Fichier d’historique</translation>
+        <translation>Fichier d&apos;historique</translation>
     </message>
     <message>
         <source>This test failed: %1</source>
@@ -785,11 +789,11 @@ Quitter sans l’attendre ? Le fichier de test disparaît dès que le volume le 
     </message>
     <message>
         <source>A result waits to be kept: another program holds %1 locked.</source>
-        <translation>Un résultat attend d’être conservé : un autre programme verrouille %1.</translation>
+        <translation>Un résultat attend d&apos;être conservé : un autre programme verrouille %1.</translation>
     </message>
     <message>
         <source>%1 results wait to be kept: another program holds %2 locked.</source>
-        <translation>%1 résultats attendent d’être conservés : un autre programme verrouille %2.</translation>
+        <translation>%1 résultats attendent d&apos;être conservés : un autre programme verrouille %2.</translation>
     </message>
     <message>
         <source>Results are not kept after this session: %1</source>
@@ -797,15 +801,15 @@ Quitter sans l’attendre ? Le fichier de test disparaît dès que le volume le 
     </message>
     <message>
         <source>Earlier results were not taken in: %1</source>
-        <translation>Les résultats précédents n’ont pas été repris : %1</translation>
+        <translation>Les résultats précédents n&apos;ont pas été repris : %1</translation>
     </message>
     <message>
         <source>One line of %1 holds no result; it was not taken in, and the file is left as it is.</source>
-        <translation>Une ligne de %1 ne contient aucun résultat ; elle n’a pas été reprise et le fichier reste tel quel.</translation>
+        <translation>Une ligne de %1 ne contient aucun résultat ; elle n&apos;a pas été reprise et le fichier reste tel quel.</translation>
     </message>
     <message>
         <source>%1 lines of %2 hold no result; they were not taken in, and the file is left as it is.</source>
-        <translation>%1 lignes de %2 ne contiennent aucun résultat ; elles n’ont pas été reprises et le fichier reste tel quel.</translation>
+        <translation>%1 lignes de %2 ne contiennent aucun résultat ; elles n&apos;ont pas été reprises et le fichier reste tel quel.</translation>
     </message>
     <message>
         <source>Save Graph</source>
@@ -817,7 +821,7 @@ Quitter sans l’attendre ? Le fichier de test disparaît dès que le volume le 
     </message>
     <message>
         <source>Could not save file: %1</source>
-        <translation>Impossible d’enregistrer le fichier : %1</translation>
+        <translation>Impossible d&apos;enregistrer le fichier : %1</translation>
     </message>
 </context>
 <context>
@@ -832,11 +836,11 @@ Quitter sans l’attendre ? Le fichier de test disparaît dès que le volume le 
     </message>
     <message>
         <source>Could not write file: %1: %2</source>
-        <translation>Impossible d’écrire le fichier : %1 : %2</translation>
+        <translation>Impossible d&apos;écrire le fichier : %1 : %2</translation>
     </message>
     <message>
         <source>Could not open file: %1: %2</source>
-        <translation>Impossible d’ouvrir le fichier : %1 : %2</translation>
+        <translation>Impossible d&apos;ouvrir le fichier : %1 : %2</translation>
     </message>
     <message>
         <source>Could not read file: %1: %2</source>
@@ -848,39 +852,39 @@ Quitter sans l’attendre ? Le fichier de test disparaît dès que le volume le 
     </message>
     <message>
         <source>%1 of %2 could not be read (%3), the first at %4</source>
-        <translation>%1 sur %2 n’ont pas pu être lus (%3), le premier à %4</translation>
+        <translation>%1 sur %2 n&apos;ont pas pu être lus (%3), le premier à %4</translation>
     </message>
     <message>
         <source>%1 of %2 could not be read (%3), the first at %4; the drive seems to keep only about %5 of the %6 it shows</source>
-        <translation>%1 sur %2 n’ont pas pu être lus (%3), le premier à %4 ; le lecteur semble ne conserver qu’environ %5 des %6 qu’il affiche</translation>
+        <translation>%1 sur %2 n&apos;ont pas pu être lus (%3), le premier à %4 ; le disque semble ne conserver qu&apos;environ %5 des %6 qu&apos;il affiche</translation>
     </message>
     <message>
         <source>%1 of %2 could not be read (%3), the first at %4; the drive seems to keep only about %5 of what it shows</source>
-        <translation>%1 sur %2 n’ont pas pu être lus (%3), le premier à %4 ; le lecteur semble ne conserver qu’environ %5 de ce qu’il affiche</translation>
+        <translation>%1 sur %2 n&apos;ont pas pu être lus (%3), le premier à %4 ; le disque semble ne conserver qu&apos;environ %5 de ce qu&apos;il affiche</translation>
     </message>
     <message>
         <source>%1 of %2 did not come back as written, the first at %3</source>
-        <translation>%1 sur %2 ne sont pas revenus tels qu’écrits, le premier à %3</translation>
+        <translation>%1 sur %2 ne sont pas revenus tels qu&apos;écrits, le premier à %3</translation>
     </message>
     <message>
         <source>%1 of %2 did not come back as written, the first at %3; the drive seems to keep only about %4 of the %5 it shows</source>
-        <translation>%1 sur %2 ne sont pas revenus tels qu’écrits, le premier à %3 ; le lecteur semble ne conserver qu’environ %4 des %5 qu’il affiche</translation>
+        <translation>%1 sur %2 ne sont pas revenus tels qu&apos;écrits, le premier à %3 ; le disque semble ne conserver qu&apos;environ %4 des %5 qu&apos;il affiche</translation>
     </message>
     <message>
         <source>%1 of %2 did not come back as written, the first at %3; the drive seems to keep only about %4 of what it shows</source>
-        <translation>%1 sur %2 ne sont pas revenus tels qu’écrits, le premier à %3 ; le lecteur semble ne conserver qu’environ %4 de ce qu’il affiche</translation>
+        <translation>%1 sur %2 ne sont pas revenus tels qu&apos;écrits, le premier à %3 ; le disque semble ne conserver qu&apos;environ %4 de ce qu&apos;il affiche</translation>
     </message>
     <message>
         <source>%1 of %2 could not be read (%3), the first at %4. %5 of %6 did not come back as written, the first at %7</source>
-        <translation>%1 sur %2 n’ont pas pu être lus (%3), le premier à %4. %5 sur %6 ne sont pas revenus tels qu’écrits, le premier à %7</translation>
+        <translation>%1 sur %2 n&apos;ont pas pu être lus (%3), le premier à %4. %5 sur %6 ne sont pas revenus tels qu&apos;écrits, le premier à %7</translation>
     </message>
     <message>
         <source>%1 of %2 could not be read (%3), the first at %4. %5 of %6 did not come back as written, the first at %7; the drive seems to keep only about %8 of the %9 it shows</source>
-        <translation>%1 sur %2 n’ont pas pu être lus (%3), le premier à %4. %5 sur %6 ne sont pas revenus tels qu’écrits, le premier à %7 ; le lecteur semble ne conserver qu’environ %8 des %9 qu’il affiche</translation>
+        <translation>%1 sur %2 n&apos;ont pas pu être lus (%3), le premier à %4. %5 sur %6 ne sont pas revenus tels qu&apos;écrits, le premier à %7 ; le disque semble ne conserver qu&apos;environ %8 des %9 qu&apos;il affiche</translation>
     </message>
     <message>
         <source>%1 of %2 could not be read (%3), the first at %4. %5 of %6 did not come back as written, the first at %7; the drive seems to keep only about %8 of what it shows</source>
-        <translation>%1 sur %2 n’ont pas pu être lus (%3), le premier à %4. %5 sur %6 ne sont pas revenus tels qu’écrits, le premier à %7 ; le lecteur semble ne conserver qu’environ %8 de ce qu’il affiche</translation>
+        <translation>%1 sur %2 n&apos;ont pas pu être lus (%3), le premier à %4. %5 sur %6 ne sont pas revenus tels qu&apos;écrits, le premier à %7 ; le disque semble ne conserver qu&apos;environ %8 de ce qu&apos;il affiche</translation>
     </message>
     <message>
         <source>%1 bytes written...</source>
@@ -892,7 +896,7 @@ Quitter sans l’attendre ? Le fichier de test disparaît dès que le volume le 
     </message>
     <message>
         <source>Elapsed time %1</source>
-        <translation>Temps écoulé %1</translation>
+        <translation>Temps écoulé : %1</translation>
     </message>
     <message>
         <source>%1 KB/sec</source>

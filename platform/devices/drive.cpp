@@ -159,7 +159,7 @@ std::string BlockDevice(const MountEntry& mount, const DeviceTrees& trees) {
 Drive DriveOf(const MountEntry& mount, const DeviceTrees& trees) {
     const std::string& type = mount.fileSystem;
     if (type == "tmpfs" || type == "ramfs")
-        return {"memory", 0};
+        return {kMemoryDrive, 0};
     const bool fuse = type == "fuse" || type.compare(0, 5, "fuse.") == 0;
     if (!fuse && mnt_fstype_is_netfs(type.c_str()) != 1)
         if (const std::string device = BlockDevice(mount, trees); !device.empty())

@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// The name of the drive under a memory volume, as records keep it; a window shows it in the
+// user's language.
+inline const char* const kMemoryDrive = "memory";
+
 // The drive under a mounted volume, as the system's own disk tools name it.
 struct Drive {
     // A disk's vendor and model ("SanDisk Ultra"), else its device ("/dev/vda"); a loop
