@@ -366,9 +366,18 @@ void TTestDiskForm::ProbeEnded() {
     const probe::ProbeThread::End end = probe_->Join();
     messages_.Delete(messages_.Count() - 1);
     if (!end.failure) {
-        messages_.Add(translations::Translated(probe::VerdictText(end.figures)).toStdString());
-        messages_.Add(translations::Translated(probe::WorkText(end.figures)).toStdString());
+        const QString verdict = translations::Translated(probe::VerdictText(end.figures));
+        const QString work = translations::Translated(probe::WorkText(end.figures));
+        messages_.Add(verdict.toStdString());
+        messages_.Add(work.toStdString());
         Idle();
+        // The list is too narrow for the verdict's sentence, which is what the probe was for.
+        auto* box = new QMessageBox(end.figures.Counterfeit() ? QMessageBox::Warning
+                                                              : QMessageBox::Information,
+                                    windowTitle(), verdict + "\n\n" + work, QMessageBox::Ok, this);
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
         return;
     }
     Idle();

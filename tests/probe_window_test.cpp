@@ -100,6 +100,13 @@ private slots:
         QCOMPARE(lines[0], "Probing for a counterfeit...");
         QVERIFY2(lines[1].startsWith(verdict), qPrintable(lines[1]));
         QVERIFY2(lines[2].startsWith("The probe wrote "), qPrintable(lines[2]));
+        // The whole sentence in a box of its own: the list is too narrow for it.
+        QMessageBox* said = nullptr;
+        QTRY_VERIFY((said = rig.form.findChild<QMessageBox*>()) != nullptr);
+        QCOMPARE(said->text(), lines[1] + "\n\n" + lines[2]);
+        QCOMPARE(said->icon(),
+                 verdict.startsWith("No sign") ? QMessageBox::Information : QMessageBox::Warning);
+        said->button(QMessageBox::Ok)->click();
         QCOMPARE(LeftIn(volume.Directory()), QStringList{"lost+found"});
     }
 

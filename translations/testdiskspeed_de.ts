@@ -345,16 +345,6 @@
         <translation>Der Verzeichnisname ist leer</translation>
     </message>
     <message>
-        <source>Usage: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]
-                         [--size SIZE] [--json] [--history] [--metrics FILE]
-                         [DIRECTORY]
-</source>
-        <translation>Aufruf: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]
-                          [--size SIZE] [--json] [--history] [--metrics FILE]
-                          [DIRECTORY]
-</translation>
-    </message>
-    <message>
         <source>Measures how fast the volume holding DIRECTORY (default: the current directory)
 accepts and returns data: writes &quot;Disk Speed Test File&quot; there until the volume
 is full, reads it back, reports elapsed time and KB/sec of each phase, and
@@ -460,6 +450,46 @@ SIGQUIT).
         <source>Could not write the report: %1</source>
         <translation>Der Bericht konnte nicht geschrieben werden: %1</translation>
     </message>
+    <message>
+        <source>--probe and --%1 cannot be given together</source>
+        <translation>--probe und --%1 können nicht zusammen angegeben werden</translation>
+    </message>
+    <message>
+        <source>Usage: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]
+                         [--size SIZE] [--json] [--history] [--metrics FILE]
+                         [DIRECTORY]
+       testdiskspeed-cli --probe [--json] [--metrics FILE] [DIRECTORY]
+</source>
+        <translation>Aufruf: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]
+                          [--size SIZE] [--json] [--history] [--metrics FILE]
+                          [DIRECTORY]
+        testdiskspeed-cli --probe [--json] [--metrics FILE] [DIRECTORY]
+</translation>
+    </message>
+    <message>
+        <source>  --probe         look for a counterfeit drive without filling the volume:
+                  take its free space with one file, write stamps spread over
+                  it and read them back; exit status 1 for a counterfeit. On a
+                  counterfeit, what is written past its real size lands on its
+                  first blocks, as a fill&apos;s writes do, and other files there
+                  may be damaged: --probe is the consent to that. It samples;
+                  only the full test checks every byte
+</source>
+        <translation>  --probe         nach einem gefälschten Laufwerk suchen, ohne den Datenträger
+                  zu füllen: seinen freien Platz mit einer Datei belegen,
+                  darüber verteilte Prüfmarken schreiben und zurücklesen;
+                  Exit-Status 1 für eine Fälschung. Auf einer Fälschung landet,
+                  was jenseits ihrer echten Größe geschrieben wird, auf ihren
+                  ersten Blöcken, wie beim Füllen, und andere Dateien dort
+                  können beschädigt werden: --probe ist die Zustimmung dazu.
+                  Sie prüft Stichproben; nur der vollständige Test prüft jedes
+                  Byte
+</translation>
+    </message>
+    <message>
+        <source>Could not wait for the probe: %1</source>
+        <translation>Auf die Prüfung konnte nicht gewartet werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>controls::BufferSizeSlider</name>
@@ -511,6 +541,10 @@ SIGQUIT).
     <message>
         <source>Fill the volume</source>
         <translation>Datenträger füllen</translation>
+    </message>
+    <message>
+        <source>Probe for a counterfeit</source>
+        <translation>Auf Fälschung prüfen</translation>
     </message>
 </context>
 <context>
@@ -649,6 +683,34 @@ Leave without waiting for it? The test file goes once the volume lets go of it.<
 
 Ohne zu warten beenden? Die Testdatei verschwindet, sobald der Datenträger sie freigibt.</translation>
     </message>
+    <message>
+        <source>The probe writes stamps across all the free space of the volume holding %1 and reads them back, without filling it.
+
+On a counterfeit drive, what is written past its real size lands on its first blocks, as a full test&apos;s writes do, and other files there can be damaged. Probe the volume?</source>
+        <translation>Die Prüfung schreibt Prüfmarken über den ganzen freien Platz des Datenträgers mit %1 und liest sie zurück, ohne ihn zu füllen.
+
+Auf einem gefälschten Laufwerk landet, was jenseits seiner echten Größe geschrieben wird, auf seinen ersten Blöcken, wie beim vollständigen Test, und andere Dateien dort können beschädigt werden. Den Datenträger prüfen?</translation>
+    </message>
+    <message>
+        <source>Probing for a counterfeit...</source>
+        <translation>Prüfung auf Fälschung...</translation>
+    </message>
+    <message>
+        <source>Taking the free space...</source>
+        <translation>Freier Platz wird belegt...</translation>
+    </message>
+    <message>
+        <source>Writing stamps: %1%</source>
+        <translation>Prüfmarken schreiben: %1%</translation>
+    </message>
+    <message>
+        <source>Reading them back: %1%</source>
+        <translation>Zurücklesen: %1%</translation>
+    </message>
+    <message>
+        <source>Narrowing down the size: %1%</source>
+        <translation>Größe eingrenzen: %1%</translation>
+    </message>
 </context>
 <context>
     <name>platform</name>
@@ -659,6 +721,65 @@ Ohne zu warten beenden? Die Testdatei verschwindet, sobald der Datenträger sie 
     <message>
         <source>Could not open %1: %2</source>
         <translation>%1 konnte nicht geöffnet werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>probe</name>
+    <message>
+        <source>Could not remove file: %1: %2</source>
+        <translation>Datei konnte nicht entfernt werden: %1: %2</translation>
+    </message>
+    <message>
+        <source>Could not create file: %1: %2</source>
+        <translation>Datei konnte nicht erstellt werden: %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot probe %1: its file system does not tell where a file lies on the drive; run the full test, which fills the volume and checks every byte</source>
+        <translation>%1 kann nicht geprüft werden: sein Dateisystem sagt nicht, wo eine Datei auf dem Laufwerk liegt; führen Sie den vollständigen Test aus, der den Datenträger füllt und jedes Byte prüft</translation>
+    </message>
+    <message>
+        <source>Cannot probe %1: only %2 is free, and it needs %3; run the full test, which fills the volume and checks every byte</source>
+        <translation>%1 kann nicht geprüft werden: nur %2 sind frei, und die Prüfung braucht %3; führen Sie den vollständigen Test aus, der den Datenträger füllt und jedes Byte prüft</translation>
+    </message>
+    <message>
+        <source>Cannot probe %1: its file system cannot preallocate a file; run the full test, which fills the volume and checks every byte</source>
+        <translation>%1 kann nicht geprüft werden: sein Dateisystem kann keinen Platz für eine Datei vorab belegen; führen Sie den vollständigen Test aus, der den Datenträger füllt und jedes Byte prüft</translation>
+    </message>
+    <message>
+        <source>Could not preallocate the probe&apos;s file in %1: %2</source>
+        <translation>Platz für die Prüfdatei in %1 konnte nicht belegt werden: %2</translation>
+    </message>
+    <message>
+        <source>Could not write the probe&apos;s file in %1: %2</source>
+        <translation>Die Prüfdatei in %1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Could not read the probe&apos;s file in %1: %2</source>
+        <translation>Die Prüfdatei in %1 konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>The probe was cancelled</source>
+        <translation>Die Prüfung wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>The drive keeps only about %1 of the %2 it shows: a counterfeit.</source>
+        <translation>Das Laufwerk behält nur etwa %1 der %2, die es angibt: eine Fälschung.</translation>
+    </message>
+    <message>
+        <source>The drive keeps only about %1 of what it shows: a counterfeit.</source>
+        <translation>Das Laufwerk behält nur etwa %1 dessen, was es angibt: eine Fälschung.</translation>
+    </message>
+    <message>
+        <source>No sign of a counterfeit: 1 stamp across all %1 free came back as written.</source>
+        <translation>Kein Anzeichen einer Fälschung: 1 Prüfmarke, über den ganzen freien Platz (%1) verteilt, kam so zurück, wie sie geschrieben wurde.</translation>
+    </message>
+    <message>
+        <source>No sign of a counterfeit: %1 stamps across all %2 free came back as written.</source>
+        <translation>Kein Anzeichen einer Fälschung: %1 Prüfmarken, über den ganzen freien Platz (%2) verteilt, kamen so zurück, wie sie geschrieben wurden.</translation>
+    </message>
+    <message>
+        <source>The probe wrote %1 in %2 s.</source>
+        <translation>Die Prüfung schrieb %1 in %2 s.</translation>
     </message>
 </context>
 <context>

@@ -345,16 +345,6 @@
         <translation>Le nom du répertoire est vide</translation>
     </message>
     <message>
-        <source>Usage: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]
-                         [--size SIZE] [--json] [--history] [--metrics FILE]
-                         [DIRECTORY]
-</source>
-        <translation>Usage : testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]
-                          [--size SIZE] [--json] [--history] [--metrics FILE]
-                          [DIRECTORY]
-</translation>
-    </message>
-    <message>
         <source>Measures how fast the volume holding DIRECTORY (default: the current directory)
 accepts and returns data: writes &quot;Disk Speed Test File&quot; there until the volume
 is full, reads it back, reports elapsed time and KB/sec of each phase, and
@@ -458,6 +448,45 @@ SIGINT, 143 pour SIGTERM, 129 pour SIGHUP, 131 pour SIGQUIT).
         <source>Could not write the report: %1</source>
         <translation>Impossible d&apos;écrire le rapport : %1</translation>
     </message>
+    <message>
+        <source>--probe and --%1 cannot be given together</source>
+        <translation>--probe et --%1 ne peuvent pas être utilisés ensemble</translation>
+    </message>
+    <message>
+        <source>Usage: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]
+                         [--size SIZE] [--json] [--history] [--metrics FILE]
+                         [DIRECTORY]
+       testdiskspeed-cli --probe [--json] [--metrics FILE] [DIRECTORY]
+</source>
+        <translation>Usage : testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]
+                          [--size SIZE] [--json] [--history] [--metrics FILE]
+                          [DIRECTORY]
+        testdiskspeed-cli --probe [--json] [--metrics FILE] [DIRECTORY]
+</translation>
+    </message>
+    <message>
+        <source>  --probe         look for a counterfeit drive without filling the volume:
+                  take its free space with one file, write stamps spread over
+                  it and read them back; exit status 1 for a counterfeit. On a
+                  counterfeit, what is written past its real size lands on its
+                  first blocks, as a fill&apos;s writes do, and other files there
+                  may be damaged: --probe is the consent to that. It samples;
+                  only the full test checks every byte
+</source>
+        <translation>  --probe         chercher un disque contrefait sans remplir le volume :
+                  occuper son espace libre avec un fichier, y écrire des
+                  marques réparties et les relire ; code de sortie 1 pour une
+                  contrefaçon. Sur une contrefaçon, ce qui est écrit au-delà de
+                  sa taille réelle aboutit sur ses premiers blocs, comme les
+                  écritures d&apos;un remplissage, et d&apos;autres fichiers peuvent y
+                  être endommagés : --probe vaut consentement. Elle procède par
+                  échantillons ; seul le test complet vérifie chaque octet
+</translation>
+    </message>
+    <message>
+        <source>Could not wait for the probe: %1</source>
+        <translation>Impossible d&apos;attendre la sonde : %1</translation>
+    </message>
 </context>
 <context>
     <name>controls::BufferSizeSlider</name>
@@ -509,6 +538,10 @@ SIGINT, 143 pour SIGTERM, 129 pour SIGHUP, 131 pour SIGQUIT).
     <message>
         <source>Fill the volume</source>
         <translation>Remplir le volume</translation>
+    </message>
+    <message>
+        <source>Probe for a counterfeit</source>
+        <translation>Détecter une contrefaçon</translation>
     </message>
 </context>
 <context>
@@ -647,6 +680,34 @@ Leave without waiting for it? The test file goes once the volume lets go of it.<
 
 Quitter sans l&apos;attendre ? Le fichier de test disparaît dès que le volume le libère.</translation>
     </message>
+    <message>
+        <source>The probe writes stamps across all the free space of the volume holding %1 and reads them back, without filling it.
+
+On a counterfeit drive, what is written past its real size lands on its first blocks, as a full test&apos;s writes do, and other files there can be damaged. Probe the volume?</source>
+        <translation>La sonde écrit des marques sur tout l&apos;espace libre du volume contenant %1 et les relit, sans le remplir.
+
+Sur un disque contrefait, ce qui est écrit au-delà de sa taille réelle aboutit sur ses premiers blocs, comme les écritures du test complet, et d&apos;autres fichiers peuvent y être endommagés. Sonder le volume ?</translation>
+    </message>
+    <message>
+        <source>Probing for a counterfeit...</source>
+        <translation>Recherche d&apos;une contrefaçon...</translation>
+    </message>
+    <message>
+        <source>Taking the free space...</source>
+        <translation>Occupation de l&apos;espace libre...</translation>
+    </message>
+    <message>
+        <source>Writing stamps: %1%</source>
+        <translation>Écriture des marques : %1%</translation>
+    </message>
+    <message>
+        <source>Reading them back: %1%</source>
+        <translation>Relecture : %1%</translation>
+    </message>
+    <message>
+        <source>Narrowing down the size: %1%</source>
+        <translation>Affinage de la taille : %1%</translation>
+    </message>
 </context>
 <context>
     <name>platform</name>
@@ -657,6 +718,65 @@ Quitter sans l&apos;attendre ? Le fichier de test disparaît dès que le volume 
     <message>
         <source>Could not open %1: %2</source>
         <translation>Impossible d&apos;ouvrir %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>probe</name>
+    <message>
+        <source>Could not remove file: %1: %2</source>
+        <translation>Impossible de supprimer le fichier : %1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not create file: %1: %2</source>
+        <translation>Impossible de créer le fichier : %1 : %2</translation>
+    </message>
+    <message>
+        <source>Cannot probe %1: its file system does not tell where a file lies on the drive; run the full test, which fills the volume and checks every byte</source>
+        <translation>Impossible de sonder %1 : son système de fichiers ne dit pas où un fichier se trouve sur le disque ; lancez le test complet, qui remplit le volume et vérifie chaque octet</translation>
+    </message>
+    <message>
+        <source>Cannot probe %1: only %2 is free, and it needs %3; run the full test, which fills the volume and checks every byte</source>
+        <translation>Impossible de sonder %1 : seuls %2 sont libres, et la sonde en demande %3 ; lancez le test complet, qui remplit le volume et vérifie chaque octet</translation>
+    </message>
+    <message>
+        <source>Cannot probe %1: its file system cannot preallocate a file; run the full test, which fills the volume and checks every byte</source>
+        <translation>Impossible de sonder %1 : son système de fichiers ne peut pas préallouer un fichier ; lancez le test complet, qui remplit le volume et vérifie chaque octet</translation>
+    </message>
+    <message>
+        <source>Could not preallocate the probe&apos;s file in %1: %2</source>
+        <translation>Impossible de préallouer le fichier de la sonde dans %1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not write the probe&apos;s file in %1: %2</source>
+        <translation>Impossible d&apos;écrire le fichier de la sonde dans %1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not read the probe&apos;s file in %1: %2</source>
+        <translation>Impossible de lire le fichier de la sonde dans %1 : %2</translation>
+    </message>
+    <message>
+        <source>The probe was cancelled</source>
+        <translation>La sonde a été annulée</translation>
+    </message>
+    <message>
+        <source>The drive keeps only about %1 of the %2 it shows: a counterfeit.</source>
+        <translation>Le disque ne garde qu&apos;environ %1 des %2 qu&apos;il affiche : une contrefaçon.</translation>
+    </message>
+    <message>
+        <source>The drive keeps only about %1 of what it shows: a counterfeit.</source>
+        <translation>Le disque ne garde qu&apos;environ %1 de ce qu&apos;il affiche : une contrefaçon.</translation>
+    </message>
+    <message>
+        <source>No sign of a counterfeit: 1 stamp across all %1 free came back as written.</source>
+        <translation>Aucun signe de contrefaçon : 1 marque répartie sur les %1 libres est revenue telle qu&apos;écrite.</translation>
+    </message>
+    <message>
+        <source>No sign of a counterfeit: %1 stamps across all %2 free came back as written.</source>
+        <translation>Aucun signe de contrefaçon : %1 marques réparties sur les %2 libres sont revenues telles qu&apos;écrites.</translation>
+    </message>
+    <message>
+        <source>The probe wrote %1 in %2 s.</source>
+        <translation>La sonde a écrit %1 en %2 s.</translation>
     </message>
 </context>
 <context>
