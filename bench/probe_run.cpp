@@ -2,25 +2,8 @@
 
 #include "platform/files/error.h"
 #include "probe/probe.h"
+#include "test_cycle/counted_message_list.h"
 #include "test_cycle/cycle.h"
-#include "test_cycle/message_list.h"
-
-namespace {
-
-// The cycle's lines go nowhere: the figures are what is measured.
-class NoLines : public test_cycle::MessageList {
-public:
-    void Add(const std::string&) override { ++count_; }
-    void Delete(int) override { --count_; }
-    int Count() const override { return count_; }
-    void Clear() override { count_ = 0; }
-    void RepaintNow() override {}
-
-private:
-    int count_ = 0;
-};
-
-} // namespace
 
 ProbeRun MeasureProbe(const std::string& directory) {
     ProbeRun run;
@@ -40,7 +23,7 @@ ProbeRun MeasureProbe(const std::string& directory) {
 }
 
 double MeasureFill(const std::string& directory, int bufferSize) {
-    NoLines lines;
+    test_cycle::CountedMessageList lines;
     platform::System system;
     test_cycle::DiskTest test(lines, system);
     test.BufferSize = bufferSize;

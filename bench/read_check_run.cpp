@@ -1,7 +1,7 @@
 #include "read_check_run.h"
 
-#include "cli/silent_message_list.h"
 #include "platform/files/system.h"
+#include "test_cycle/counted_message_list.h"
 #include "test_cycle/cycle.h"
 #include "tool_run.h"
 
@@ -74,7 +74,7 @@ public:
 } // namespace
 
 Measurement MeasureReadCheck(const std::string& directory, int bufferSize, bool compare) {
-    cli::SilentMessageList messages;
+    test_cycle::CountedMessageList messages;
     NoEvents events;
     ReadTimedSystem system;
     test_cycle::DiskTest test(messages, events, system);

@@ -1,9 +1,9 @@
 #include "unreadable_run.h"
 
-#include "cli/silent_message_list.h"
 #include "measurement.h"
 #include "platform/files/error.h"
 #include "platform/files/system.h"
+#include "test_cycle/counted_message_list.h"
 #include "test_cycle/cycle.h"
 #include "volumes/faulty_volume.h"
 
@@ -68,7 +68,7 @@ Cycle RunCycle(std::int64_t driveSize, int bufferSize, std::int64_t fileSize, st
                std::int64_t badLength) {
     const FaultyVolume volume(driveSize);
     return RunInChildFor<Cycle>(fileSize, [&] {
-        cli::SilentMessageList messages;
+        test_cycle::CountedMessageList messages;
         NoEvents events;
         GoingBadSystem system(volume, driveSize, badAt, badLength);
         test_cycle::DiskTest test(messages, events, system);

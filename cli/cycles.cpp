@@ -15,7 +15,7 @@
 #include "platform/files/system.h"
 #include "printed_message_list.h"
 #include "report_output.h"
-#include "silent_message_list.h"
+#include "test_cycle/counted_message_list.h"
 #include "test_cycle/cycle.h"
 #include "test_cycle/cycle_thread.h"
 #include "test_cycle/report_lines.h"
@@ -286,7 +286,7 @@ int RunCycles(const Options& options, platform::System& system, std::FILE* out, 
         test_cycle::CycleThread cycles(system, [&notified] { notified.Raise(); });
         // The lines the cycle reports: printed, or with --json only counted.
         std::optional<PrintedMessageList> printed;
-        SilentMessageList silent;
+        test_cycle::CountedMessageList silent;
         if (!options.json)
             printed.emplace(out, ::isatty(::fileno(out)) == 1 ? PrintedMessageList::Output::Terminal
                                                               : PrintedMessageList::Output::Plain);

@@ -1,5 +1,6 @@
 #include "probe_run.h"
 
+#include "cycle_record/record_metrics.h"
 #include "interrupts.h"
 #include "metrics_file.h"
 #include "notify_flag.h"
@@ -38,25 +39,14 @@
 namespace cli {
 namespace {
 
-QByteArray LabelValue(const std::string& bytes) {
-    QByteArray value;
-    for (const char c : QString::fromUtf8(bytes.data(), qsizetype(bytes.size())).toUtf8()) {
-        if (c == '\\' || c == '"')
-            value += '\\';
-        if (c == '\n')
-            value += "\\n";
-        else
-            value += c;
-    }
-    return value;
-}
-
 // The probe's figures, or its failure, in the Prometheus text format.
 std::string MetricsText(const std::string& directory, const probe::ProbeFigures* figures) {
     const platform::MountEntry mount = platform::MountHolding(directory);
-    const QByteArray labels = "{mountpoint=\"" + LabelValue(mount.mountPoint) + "\",device=\"" +
-                              LabelValue(mount.device) + "\",fstype=\"" +
-                              LabelValue(mount.fileSystem) + "\"}";
+    const QByteArray labels =
+        "{mountpoint=\"" + cycle_record::LabelValue(QByteArray::fromStdString(mount.mountPoint)) +
+        "\",device=\"" + cycle_record::LabelValue(QByteArray::fromStdString(mount.device)) +
+        "\",fstype=\"" + cycle_record::LabelValue(QByteArray::fromStdString(mount.fileSystem)) +
+        "\"}";
     QByteArray text;
     const auto gauge = [&](const char* name, const char* help, const QByteArray& value) {
         text += QByteArray("# HELP testdiskspeed_probe_") + name + ' ' + help + '\n';

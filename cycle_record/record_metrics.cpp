@@ -7,10 +7,6 @@
 #include <optional>
 
 namespace cycle_record {
-namespace {
-
-// A label's value: UTF-8, with backslash, double quote and newline escaped. A name that is not
-// UTF-8 shows U+FFFD where it is not, as the format takes nothing else.
 QByteArray LabelValue(const QByteArray& bytes) {
     QByteArray value;
     for (const char c : QString::fromUtf8(bytes).toUtf8()) {
@@ -23,6 +19,8 @@ QByteArray LabelValue(const QByteArray& bytes) {
     }
     return value;
 }
+
+namespace {
 
 QByteArray Labels(const CycleRecord& record) {
     return "{mountpoint=\"" + LabelValue(record.volume.mountPoint) + "\",device=\"" +

@@ -17,4 +17,8 @@ namespace cycle_record {
 // not reach, a rate over no time, or a drive not known, is left out.
 QByteArray MetricsText(const CycleRecord& record, const QDateTime& ended);
 
+// A label's value in that format: UTF-8, with backslash, double quote and newline escaped. A
+// name that is not UTF-8 shows U+FFFD where it is not, as the format takes nothing else.
+QByteArray LabelValue(const QByteArray& bytes);
+
 } // namespace cycle_record
