@@ -107,38 +107,45 @@ private slots:
         QTest::addColumn<QString>("fault"); // the faulty drive's, once the volume is mounted
         QTest::addColumn<qint64>("kept");   // what the drive keeps; 0: all it shows
         QTest::addColumn<bool>("fragmented");
+        QTest::addColumn<qint64>("shown"); // the drive's size
         for (const char* system : {"ext4", "xfs", "btrfs"}) {
             for (const int kept : {300, 384, 448})
                 QTest::addRow("%s, wraps at %d of 512 MiB", system, kept)
                     << QString(system) << "wrap " + QString::number(kept * kMiB) << kept * kMiB
-                    << false;
+                    << false << 512 * kMiB;
             QTest::addRow("%s, loses writes past 448 MiB, reads 0xff", system)
                 << QString(system) << "lost " + QString::number(448 * kMiB) + " 255" << 448 * kMiB
-                << false;
+                << false << 512 * kMiB;
             QTest::addRow("%s, loses writes past 300 MiB, reads zeros", system)
                 << QString(system) << "lost " + QString::number(300 * kMiB) + " 0" << 300 * kMiB
-                << false;
-            QTest::addRow("%s, honest", system) << QString(system) << "" << qint64(0) << false;
+                << false << 512 * kMiB;
+            QTest::addRow("%s, honest", system)
+                << QString(system) << "" << qint64(0) << false << 512 * kMiB;
         }
         QTest::newRow("ext4 with its free space broken up by files, wraps at 384 of 512 MiB")
             << "ext4"
-            << "wrap " + QString::number(384 * kMiB) << 384 * kMiB << true;
+            << "wrap " + QString::number(384 * kMiB) << 384 * kMiB << true << 512 * kMiB;
         QTest::newRow("ext4 with its free space broken up by files, loses writes past 448 MiB")
             << "ext4"
-            << "lost " + QString::number(448 * kMiB) + " 255" << 448 * kMiB << true;
+            << "lost " + QString::number(448 * kMiB) + " 255" << 448 * kMiB << true << 512 * kMiB;
+        // A small drive whose file skips places (ext4's log) between the stamps' steps.
+        QTest::newRow("ext4, wraps at 96 of 128 MiB")
+            << "ext4"
+            << "wrap " + QString::number(96 * kMiB) << 96 * kMiB << false << 128 * kMiB;
         QTest::newRow("ext4 with its free space broken up by files, honest")
             << "ext4"
-            << "" << qint64(0) << true;
+            << "" << qint64(0) << true << 512 * kMiB;
     }
     void verdictMatchesTheDrive() {
         QFETCH(QString, fileSystem);
         QFETCH(QString, fault);
         QFETCH(qint64, kept);
         QFETCH(bool, fragmented);
+        QFETCH(qint64, shown);
         const FileSystem system = FileSystemNamed(fileSystem);
         if (const std::string missing = FaultyVolume::UnavailableReason(system); !missing.empty())
             QSKIP(missing.c_str());
-        const FaultyVolume volume(512 * kMiB, system);
+        const FaultyVolume volume(shown, system);
         const std::string directory = volume.Directory();
         if (fragmented) {
             // Files of 1 MiB over the first part of the volume, every other one removed again.
@@ -174,7 +181,7 @@ private slots:
                                  .arg(figures.denseWrongBytes)
                                  .arg(figures.keptAbove)
                                  .arg(figures.keptAtMost);
-        QCOMPARE(figures.driveBytes, 512 * kMiB);
+        QCOMPARE(figures.driveBytes, shown);
         QVERIFY2(
             figures.freeBytes > freeBefore * 9 / 10 && figures.freeBytes <= freeBefore,
             qPrintable(QString("%1 of %2 free probed").arg(figures.freeBytes).arg(freeBefore)));
@@ -199,10 +206,10 @@ private slots:
             QVERIFY2(std::abs(figures.keptEstimate - kept) <=
                          std::max(figures.step, (figures.keptAtMost - figures.keptAbove) / 2),
                      qPrintable(seen));
-            QCOMPARE(
-                QString::fromStdString(probe::VerdictText(figures).English()),
-                QString("The drive keeps only about %1 of the 512 MiB it shows: a counterfeit.")
-                    .arg(QString::fromStdString(test_cycle::SizeText(figures.keptEstimate))));
+            QCOMPARE(QString::fromStdString(probe::VerdictText(figures).English()),
+                     QString("The drive keeps only about %1 of the %2 it shows: a counterfeit.")
+                         .arg(QString::fromStdString(test_cycle::SizeText(figures.keptEstimate)))
+                         .arg(QString::fromStdString(test_cycle::SizeText(shown))));
         }
         // It samples: far less is written than the volume holds.
         QVERIFY2(figures.bytesWritten < figures.freeBytes / 4, qPrintable(seen));
