@@ -185,7 +185,8 @@ ProbeFigures ProbeRun::Find() {
     // drive's size above the lowest places (a file system's log, other files), another part
     // stands in, as low as it can. Two steps' worth each: the stamps lie a step apart on the
     // file's places, not on the drive's, and where the file skips places a wrap can send every
-    // stamp past a part of one step (a drive of 128 MiB that wraps at 96 did).
+    // stamp past a part of one step. No part shows a size at or past the file's reach above its
+    // lowest place: what such a drive wraps lands on none of the file's places.
     const std::vector<Run> first = places_->Lowest(2 * step);
     // A stamp sent into a dense part shows only where it meets the dense part's data: with
     // free space broken up by other files, the stamps come as close as its longest stretch.

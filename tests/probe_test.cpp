@@ -128,10 +128,16 @@ private slots:
         QTest::newRow("ext4 with its free space broken up by files, loses writes past 448 MiB")
             << "ext4"
             << "lost " + QString::number(448 * kMiB) + " 255" << 448 * kMiB << true << 512 * kMiB;
-        // A small drive whose file skips places (ext4's log) between the stamps' steps.
-        QTest::newRow("ext4, wraps at 96 of 128 MiB")
-            << "ext4"
-            << "wrap " + QString::number(96 * kMiB) << 96 * kMiB << false << 128 * kMiB;
+        // A small drive: ext4 keeps its tables and log in the first 24 MiB and puts the file
+        // from there to 119 MiB. A wrap shows only where it sends the file's places onto the
+        // file's own, so at less than 95 MiB: one at 96 sends all it writes past 96 MiB onto
+        // the tables and log, where neither the probe nor the fill reads it back wrong (but
+        // for what ext4 itself happens to write there). 90 sends only the last 5 MiB onto the
+        // dense part.
+        for (const int kept : {80, 90})
+            QTest::addRow("ext4, wraps at %d of 128 MiB", kept)
+                << "ext4"
+                << "wrap " + QString::number(kept * kMiB) << kept * kMiB << false << 128 * kMiB;
         QTest::newRow("ext4 with its free space broken up by files, honest")
             << "ext4"
             << "" << qint64(0) << true << 512 * kMiB;

@@ -72,8 +72,9 @@ private slots:
         QTest::addColumn<QString>("verdict");
         QTest::newRow("honest") << ""
                                 << "No sign of a counterfeit: ";
-        QTest::newRow("wraps at 96 of 128 MiB")
-            << "wrap " + QString::number(96 * kMiB) << "The drive keeps only about ";
+        // Below the 95 MiB a wrap must stay under for ext4's file on this drive to show it.
+        QTest::newRow("wraps at 80 of 128 MiB")
+            << "wrap " + QString::number(80 * kMiB) << "The drive keeps only about ";
     }
     void verdictInTheList() {
         QFETCH(QString, fault);
