@@ -183,11 +183,11 @@ ProbeFigures ProbeRun::Find() {
     // Dense parts: the lowest places, then where the file's gaps ask for more. A stamp shows a
     // wrap only where the drive sends it into a dense part, so where the file has no place the
     // drive's size above the lowest places (a file system's log, other files), another part
-    // stands in, as low as it can. Two steps' worth each: the stamps lie a step apart on the
-    // file's places, not on the drive's, and where the file skips places a wrap can send every
-    // stamp past a part of one step. No part shows a size at or past the file's reach above its
-    // lowest place: what such a drive wraps lands on none of the file's places.
-    const std::vector<Run> first = places_->Lowest(2 * step);
+    // stands in, as low as it can. A step's worth each: a step of the file's places holds one
+    // stamp, so a wrap that sends a stretch of them onto a part sends one into it. No part
+    // shows a size at or past the file's reach above its lowest place: what such a drive wraps
+    // lands on none of the file's places (nor does a fill's).
+    const std::vector<Run> first = places_->Lowest(step);
     // A stamp sent into a dense part shows only where it meets the dense part's data: with
     // free space broken up by other files, the stamps come as close as its longest stretch.
     step = std::max(kBlock, std::min(step, LongestStretch(first)) / kBlock * kBlock);
@@ -295,7 +295,7 @@ std::vector<std::vector<Run>> ProbeRun::FurtherDenseParts(const std::vector<Run>
         // In the lower half: a part above the drive's size is itself sent elsewhere.
         for (int sixteenth = 1; sixteenth <= 8; ++sixteenth) {
             const std::vector<Run> part =
-                places_->From(std::max(top, low + (end - low) * sixteenth / 16), 2 * step,
+                places_->From(std::max(top, low + (end - low) * sixteenth / 16), step,
                               [](std::int64_t) { return false; });
             if (part.empty())
                 continue;
