@@ -1,7 +1,8 @@
 #include "options.h"
 
+#include "translations/translated_text.h"
+
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QStringList>
 
 #include <cctype>
@@ -20,11 +21,6 @@ QString FromBytes(const std::string& bytes) {
 
 std::string ToBytes(const QString& text) {
     return text.toLatin1().toStdString();
-}
-
-// A text of ours or Qt's as the terminal shows it.
-std::string Local(const QString& text) {
-    return text.toStdString();
 }
 
 std::optional<std::int64_t> ParseDigits(const std::string& text) {
@@ -223,66 +219,60 @@ std::optional<std::int64_t> ParseSize(const std::string& text) {
 std::string UsageText() {
     // Option names and metavariables stay as they are typed in every language; a translation
     // may move the synopsis's second and third lines to line up under its own first word.
-    return Local(QCoreApplication::translate(
+    return translations::TranslatedBytes(platform::Text(TDS_TEXT(
         "cli", "Usage: testdiskspeed-cli [--buffer KB] [--cycles N | --continuous]\n"
                "                         [--size SIZE] [--json] [--history] [--metrics FILE]\n"
                "                         [DIRECTORY]\n"
-               "       testdiskspeed-cli --probe [--json] [--metrics FILE] [DIRECTORY]\n"));
+               "       testdiskspeed-cli --probe [--json] [--metrics FILE] [DIRECTORY]\n")));
 }
 
 std::string HelpText() {
     // Translated a paragraph or an option at a time, so that a translator sees whole sentences
     // and lays out an option's columns; %1 in an option's text is the list of buffer sizes.
-    static const char* const kDescription = QT_TRANSLATE_NOOP(
+    static const platform::Pattern kDescription = TDS_TEXT(
         "cli", "Measures how fast the volume holding DIRECTORY (default: the current directory)\n"
                "accepts and returns data: writes \"Disk Speed Test File\" there until the volume\n"
                "is full, reads it back, reports elapsed time and KB/sec of each phase, and\n"
                "removes the file.\n");
-    static const char* const kOptions[] = {
-        QT_TRANSLATE_NOOP("cli",
-                          "  --buffer KB     size of one transfer in KB (default 512), one of\n"
-                          "                  %1\n"),
-        QT_TRANSLATE_NOOP("cli", "  --cycles N      run N cycles, one after another (default 1)\n"),
-        QT_TRANSLATE_NOOP("cli", "  --continuous    run cycles until interrupted\n"),
-        QT_TRANSLATE_NOOP(
-            "cli", "  --size SIZE     end the write phase once SIZE bytes are written; K, M, G, T\n"
-                   "                  count in 1024s (default: fill the volume)\n"),
-        QT_TRANSLATE_NOOP(
-            "cli",
-            "  --json          report each cycle as one JSON object on a line (JSON Lines)\n"),
-        QT_TRANSLATE_NOOP(
-            "cli", "  --history       also keep each cycle in the history that the window shows\n"),
-        QT_TRANSLATE_NOOP(
-            "cli",
-            "  --metrics FILE  after each cycle, replace FILE with its figures in the\n"
-            "                  Prometheus text format (node_exporter's textfile collector)\n"),
-        QT_TRANSLATE_NOOP(
-            "cli",
-            "  --probe         look for a counterfeit drive without filling the volume:\n"
-            "                  take its free space with one file, write stamps spread over\n"
-            "                  it and read them back; exit status 1 for a counterfeit. On a\n"
-            "                  counterfeit, what is written past its real size lands on its\n"
-            "                  first blocks, as a fill's writes do, and other files there\n"
-            "                  may be damaged: --probe is the consent to that. It samples;\n"
-            "                  only the full test checks every byte\n"),
-        QT_TRANSLATE_NOOP("cli", "  -h, --help      show this help and exit\n"),
-        QT_TRANSLATE_NOOP("cli", "  --version       show the version and exit\n"),
+    static const platform::Pattern kOptions[] = {
+        TDS_TEXT("cli", "  --buffer KB     size of one transfer in KB (default 512), one of\n"
+                        "                  %1\n"),
+        TDS_TEXT("cli", "  --cycles N      run N cycles, one after another (default 1)\n"),
+        TDS_TEXT("cli", "  --continuous    run cycles until interrupted\n"),
+        TDS_TEXT("cli",
+                 "  --size SIZE     end the write phase once SIZE bytes are written; K, M, G, T\n"
+                 "                  count in 1024s (default: fill the volume)\n"),
+        TDS_TEXT("cli",
+                 "  --json          report each cycle as one JSON object on a line (JSON Lines)\n"),
+        TDS_TEXT("cli",
+                 "  --history       also keep each cycle in the history that the window shows\n"),
+        TDS_TEXT("cli",
+                 "  --metrics FILE  after each cycle, replace FILE with its figures in the\n"
+                 "                  Prometheus text format (node_exporter's textfile collector)\n"),
+        TDS_TEXT("cli",
+                 "  --probe         look for a counterfeit drive without filling the volume:\n"
+                 "                  take its free space with one file, write stamps spread over\n"
+                 "                  it and read them back; exit status 1 for a counterfeit. On a\n"
+                 "                  counterfeit, what is written past its real size lands on its\n"
+                 "                  first blocks, as a fill's writes do, and other files there\n"
+                 "                  may be damaged: --probe is the consent to that. It samples;\n"
+                 "                  only the full test checks every byte\n"),
+        TDS_TEXT("cli", "  -h, --help      show this help and exit\n"),
+        TDS_TEXT("cli", "  --version       show the version and exit\n"),
     };
-    static const char* const kSignals = QT_TRANSLATE_NOOP(
+    static const platform::Pattern kSignals = TDS_TEXT(
         "cli", "Ctrl+C ends the running phase and starts no further cycle. A second Ctrl+C,\n"
                "SIGTERM, SIGHUP or SIGQUIT ends the program at once, even while the volume\n"
                "does not answer, and says which phase it was in. Exit status: 0 when every\n"
                "cycle ran, 1 when a cycle failed, 2 for a bad command line, 128 + the\n"
                "signal's number when a signal ended it (130 for SIGINT, 143 for SIGTERM, 129\n"
                "for SIGHUP, 131 for SIGQUIT).\n");
-    const auto translated = [](const char* text) {
-        return QCoreApplication::translate("cli", text);
-    };
-    const QString sizes = QString::fromStdString(AllowedBufferSizes());
-    std::string help = UsageText() + Local(translated(kDescription)) + "\n";
-    for (const char* option : kOptions)
-        help += Local(translated(option).replace(QLatin1String("%1"), sizes));
-    return help + "\n" + Local(translated(kSignals));
+    const std::string sizes = AllowedBufferSizes();
+    std::string help =
+        UsageText() + translations::TranslatedBytes(platform::Text(kDescription)) + "\n";
+    for (const platform::Pattern& option : kOptions)
+        help += translations::TranslatedBytes(platform::Text(option, {sizes}));
+    return help + "\n" + translations::TranslatedBytes(platform::Text(kSignals));
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {

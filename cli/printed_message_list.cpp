@@ -11,7 +11,7 @@ namespace {
 
 // A cycle's line in the user's language, as the terminal takes it.
 std::string Shown(const std::string& line) {
-    return translations::Translated(test_cycle::ReportLineText(line)).toLocal8Bit().toStdString();
+    return translations::TranslatedBytes(test_cycle::ReportLineText(line));
 }
 
 // The blanks that cover what a longer text before it left on the line; counted in characters,

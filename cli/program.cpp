@@ -7,8 +7,6 @@
 #include "probe_run.h"
 #include "translations/translated_text.h"
 
-#include <QCoreApplication>
-
 namespace cli {
 namespace {
 
@@ -36,9 +34,9 @@ int RunProgram(const std::vector<std::string>& arguments, std::FILE* out, std::F
         Write(err, "testdiskspeed-cli: " +
                        platform::MessageWithPeriod(translations::TranslatedBytes(parsed.problem)) +
                        "\n" + UsageText() +
-                       QCoreApplication::translate("cli", "Try '%1' for more information.\n")
-                           .arg("testdiskspeed-cli --help")
-                           .toStdString());
+                       translations::TranslatedBytes(
+                           platform::Text(TDS_TEXT("cli", "Try '%1' for more information.\n"),
+                                          {"testdiskspeed-cli --help"})));
         return kBadCommandLineStatus;
     case ParsedCommandLine::Kind::Run:
         break;
