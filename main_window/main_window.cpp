@@ -264,22 +264,31 @@ void TTestDiskForm::closeEvent(QCloseEvent* event) {
     });
 }
 
-// Asked without a loop of its own, as every box of this window is: the cycle and the watch go
-// on while it is up. Not leaving keeps the close waiting for the cycles.
+// A box over this window without a loop of its own, as every box of this window is: the cycle
+// and the watch go on while it is up. A question defaults to No, so that Enter does nothing
+// that was not asked for. Qt deletes the box once it is answered.
+QMessageBox* TTestDiskForm::OpenBox(QMessageBox::Icon icon, const QString& text,
+                                    QMessageBox::StandardButtons buttons) {
+    auto* box = new QMessageBox(icon, windowTitle(), text, buttons, this);
+    box->setTextFormat(Qt::PlainText);
+    if (buttons.testFlag(QMessageBox::No))
+        box->setDefaultButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    return box;
+}
+
+// Not leaving keeps the close waiting for the cycles.
 void TTestDiskForm::AskToLeave() {
     if (leaveQuestion_) {
         leaveQuestion_->raise();
         return;
     }
-    // Qt deletes the box once it is answered.
-    auto* box = new QMessageBox(QMessageBox::Question, windowTitle(),
-                                tr("The volume under test does not answer.\n\nLeave without "
-                                   "waiting for it? The test file goes once the volume lets go "
-                                   "of it."),
-                                QMessageBox::Yes | QMessageBox::No, this);
-    box->setTextFormat(Qt::PlainText);
-    box->setDefaultButton(QMessageBox::No);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    QMessageBox* box = OpenBox(QMessageBox::Question,
+                               tr("The volume under test does not answer.\n\nLeave without "
+                                  "waiting for it? The test file goes once the volume lets go "
+                                  "of it."),
+                               QMessageBox::Yes | QMessageBox::No);
     leaveQuestion_ = box;
     connect(box, &QMessageBox::finished, this, app::Guarded([this, box] {
                 if (box->clickedButton() != box->button(QMessageBox::Yes))
@@ -291,34 +300,28 @@ void TTestDiskForm::AskToLeave() {
                 if (running_)
                     emit leftWithoutWaiting();
             }));
-    box->open();
 }
 
-// Asked as the leave question is, without a loop of its own. The probe starts only on Yes.
+// The probe starts only on Yes.
 void TTestDiskForm::AskToProbe() {
     if (probeQuestion_) {
         probeQuestion_->raise();
         return;
     }
-    // Qt deletes the box once it is answered.
-    auto* box = new QMessageBox(
-        QMessageBox::Warning, windowTitle(),
+    QMessageBox* box = OpenBox(
+        QMessageBox::Warning,
         tr("The probe writes stamps across all the free space of the volume holding %1 and "
            "reads them back, without filling it.\n\nOn a counterfeit drive, what is written "
            "past its real size lands on its first blocks, as a full test's writes do, and other "
            "files there can be damaged. Probe the volume?")
             .arg(TestDirectory->Directory()),
-        QMessageBox::Yes | QMessageBox::No, this);
-    box->setTextFormat(Qt::PlainText);
-    box->setDefaultButton(QMessageBox::No);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+        QMessageBox::Yes | QMessageBox::No);
     probeQuestion_ = box;
     connect(box, &QMessageBox::finished, this, app::Guarded([this, box] {
                 if (box->clickedButton() == box->button(QMessageBox::Yes) && !running_ &&
                     !closeRequested_)
                     StartProbe();
             }));
-    box->open();
 }
 
 // On a thread of its own, as a cycle runs: the list shows how far it is, then its verdict.
@@ -372,12 +375,8 @@ void TTestDiskForm::ProbeEnded() {
         messages_.Add(work.toStdString());
         Idle();
         // The list is too narrow for the verdict's sentence, which is what the probe was for.
-        auto* box = new QMessageBox(end.figures.Counterfeit() ? QMessageBox::Warning
-                                                              : QMessageBox::Information,
-                                    windowTitle(), verdict + "\n\n" + work, QMessageBox::Ok, this);
-        box->setTextFormat(Qt::PlainText);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
+        OpenBox(end.figures.Counterfeit() ? QMessageBox::Warning : QMessageBox::Information,
+                verdict + "\n\n" + work, QMessageBox::Ok);
         return;
     }
     Idle();

@@ -8,6 +8,7 @@
 #include "ui_main_window.h"
 #include "widget_message_list.h"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QShortcut>
 #include <QTimer>
@@ -22,7 +23,6 @@ class System;
 namespace results_window {
 class ResultsWindow;
 }
-class QMessageBox;
 
 namespace main_window {
 
@@ -87,6 +87,8 @@ private:
     void CycleEnded(const test_cycle::CycleThread::Ended& ended);
     void Idle();
     void WatchTheVolume();
+    QMessageBox* OpenBox(QMessageBox::Icon icon, const QString& text,
+                         QMessageBox::StandardButtons buttons);
     void AskToLeave();
     void AskToProbe();
     void StartProbe();
