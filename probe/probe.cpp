@@ -5,8 +5,8 @@
 
 #include "platform/files/clock.h"
 #include "platform/files/paths.h"
-#include "platform/process/termination_held.h"
 #include "test_cycle/block_stamps.h"
+#include "test_cycle/cycle_file.h"
 #include "test_cycle/read_check.h"
 #include "test_cycle/size_text.h"
 
@@ -40,61 +40,14 @@ std::int64_t StepFor(std::int64_t bytes) {
     return step;
 }
 
-// The file the probe takes the free space with. Its handle is closed on every exit, which gives
-// the space back: it never has a name for longer than it takes to remove it.
-class ProbeFile {
-public:
-    ProbeFile(platform::System& system, const std::string& path) : system_(system) {
-        if (system_.EntrySize(path) >= 0)
-            Fail(path, EEXIST);
-        if (errno != ENOENT)
-            Fail(path, errno);
-        handle_ = system_.CreateNameless(path);
-        int error = handle_ < 0 ? errno : 0;
-        if (handle_ < 0 && (error == EOPNOTSUPP || error == EISDIR)) {
-            // An ending signal waits until the name is gone again.
-            const platform::TerminationHeld held;
-            handle_ = system_.CreateNew(path);
-            error = handle_ < 0 ? errno : system_.RemoveName(path);
-            if (handle_ >= 0 && error != 0) {
-                system_.Close(handle_);
-                throw platform::Error(
-                    platform::Text(TDS_TEXT("probe", "Could not remove file: %1: %2"),
-                                   {path, std::strerror(error)}),
-                    error);
-            }
-        }
-        if (handle_ < 0)
-            Fail(path, error);
-    }
-    ProbeFile(const ProbeFile&) = delete;
-    ProbeFile& operator=(const ProbeFile&) = delete;
-    ~ProbeFile() { system_.Close(handle_); }
-
-    int Handle() const { return handle_; }
-
-private:
-    [[noreturn]] static void Fail(const std::string& path, int error) {
-        throw platform::Error(platform::Text(TDS_TEXT("probe", "Could not create file: %1: %2"),
-                                             {path, std::strerror(error)}),
-                              error);
-    }
-
-    platform::System& system_;
-    int handle_ = -1;
-};
-
-bool IsFull(int error) {
-    return error == ENOSPC || error == EDQUOT || error == EFBIG;
-}
-
 // One probe's steps, on its file.
 class ProbeRun {
 public:
     ProbeRun(platform::System& system, ProbeWatch* watch, const std::string& directory)
         : system_(system), watch_(watch), directory_(directory),
-          file_(system, platform::AddTrailingSlash(directory) + kProbeFileName), stamps_(DrawKey()),
-          buffer_(system.Allocate(kPiece)) {
+          file_(system, test_cycle::MakeTestFile(system, platform::AddTrailingSlash(directory) +
+                                                             kProbeFileName)),
+          stamps_(DrawKey()), buffer_(system.Allocate(kPiece)) {
         // Before it holds any data: what the drive gives back is then compared, not refused by
         // the file system's checksums, and each write lands on the place FIEMAP told.
         system_.KeepInPlace(file_.Handle());
@@ -145,7 +98,9 @@ private:
     platform::System& system_;
     ProbeWatch* watch_;
     const std::string& directory_;
-    ProbeFile file_;
+    // Closed on every exit, which gives the space back: it never has a name for longer than it
+    // takes to remove it.
+    const test_cycle::CycleFile file_;
     BlockStamps stamps_;
     platform::PageBuffer buffer_;
     std::optional<Places> places_;
@@ -252,7 +207,7 @@ void ProbeRun::Preallocate() {
         if (error == 0) {
             taken += length;
             Reached(ProbeWatch::Stage::Preallocating, taken, wanted);
-        } else if (IsFull(error)) {
+        } else if (test_cycle::IsFull(error)) {
             piece /= 2;
         } else if (error == EOPNOTSUPP) {
             Refuse(TDS_TEXT("probe",

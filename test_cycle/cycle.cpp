@@ -5,7 +5,6 @@
 #include "cycle_file.h"
 #include "file_reader.h"
 #include "platform/files/clock.h"
-#include "platform/process/termination_held.h"
 #include "read_ahead.h"
 #include "report_lines.h"
 #include "size_text.h"
@@ -45,8 +44,6 @@ private:
 };
 
 // What the cycle could not do to its file, each with the file's name and the reason.
-const platform::Pattern kCouldNotCreate = TDS_TEXT("test_cycle", "Could not create file: %1: %2");
-const platform::Pattern kCouldNotRemove = TDS_TEXT("test_cycle", "Could not remove file: %1: %2");
 const platform::Pattern kCouldNotWrite = TDS_TEXT("test_cycle", "Could not write file: %1: %2");
 const platform::Pattern kCouldNotOpen = TDS_TEXT("test_cycle", "Could not open file: %1: %2");
 const platform::Pattern kCouldNotRead = TDS_TEXT("test_cycle", "Could not read file: %1: %2");
@@ -61,12 +58,6 @@ const platform::Pattern kCouldNotRead = TDS_TEXT("test_cycle", "Could not read f
 [[noreturn]] void Fail(FailedStep step, const platform::Pattern& what, const std::string& path,
                        int error) {
     Fail(step, what, path, std::strerror(error), error);
-}
-
-// The volume or the file taking no more ends the write phase as a short write does; any other
-// failure is an error of the volume.
-bool IsFull(int error) {
-    return error == ENOSPC || error == EDQUOT || error == EFBIG;
 }
 
 // Says when an interval has passed since it last said so, or since it was made; one made due
@@ -151,7 +142,7 @@ void DiskTest::RunDiskTest(const std::string& fileName) {
 
     messages_.Add(kSpacerLine);
     messages_.Add(kSpacerLine);
-    const CycleFile file(system_, MakeFile(fileName));
+    const CycleFile file(system_, MakeTestFile(system_, fileName));
     Figures.FreeAtStart = system_.FreeToUsers(file.Handle());
 
     // Drawn afresh from the system, not the buffer's generator: data left by any earlier cycle,
@@ -176,38 +167,6 @@ platform::PageBuffer DiskTest::FillBuffers(std::size_t size) {
     platform::PageBuffer written = system_.Allocate(size);
     std::memcpy(written.get(), Buffer.get(), size);
     return written;
-}
-
-int DiskTest::MakeFile(const std::string& fileName) {
-    // A name that cannot be looked up (too long, a directory not searched or not there) cannot
-    // be made either; the lookup's reason is the one to give.
-    if (system_.EntrySize(fileName) >= 0)
-        Fail(FailedStep::Create, kCouldNotCreate, fileName, EEXIST);
-    if (errno != ENOENT)
-        Fail(FailedStep::Create, kCouldNotCreate, fileName, errno);
-    // Without a name the file cannot outlive the process, however that ends, and nothing put
-    // in its place is ever touched: both phases go through this handle alone. Where the file
-    // system cannot make a file without a name, it is made by name and the name removed at
-    // once; a signal that ends the process waits until the name is gone, or it would leave an
-    // empty file that every later cycle here refuses.
-    int handle = system_.CreateNameless(fileName);
-    int createError = handle < 0 ? errno : 0;
-    int removeError = 0;
-    if (handle < 0 && (createError == EOPNOTSUPP || createError == EISDIR)) {
-        const platform::TerminationHeld held;
-        handle = system_.CreateNew(fileName);
-        if (handle < 0)
-            createError = errno;
-        else
-            removeError = system_.RemoveName(fileName);
-    }
-    if (handle < 0)
-        Fail(FailedStep::Create, kCouldNotCreate, fileName, createError);
-    if (removeError != 0) {
-        system_.Close(handle);
-        Fail(FailedStep::Create, kCouldNotRemove, fileName, removeError);
-    }
-    return handle;
 }
 
 void DiskTest::FillBuffer(std::size_t size) {

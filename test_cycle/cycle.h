@@ -65,7 +65,6 @@ private:
     void FillBuffer(std::size_t size);
     // The cycle's file, made with no name or its name removed at once.
     // Returns its handle.
-    int MakeFile(const std::string& fileName);
     void WritePhase(const CycleFile& file, std::size_t size, const std::string& fileName,
                     BlockStamps& stamps);
     void ReadPhase(const CycleFile& file, std::size_t size, const std::string& fileName,

@@ -726,14 +726,6 @@ Auf einem gefälschten Laufwerk landet, was jenseits seiner echten Größe gesch
 <context>
     <name>probe</name>
     <message>
-        <source>Could not remove file: %1: %2</source>
-        <translation>Datei konnte nicht entfernt werden: %1: %2</translation>
-    </message>
-    <message>
-        <source>Could not create file: %1: %2</source>
-        <translation>Datei konnte nicht erstellt werden: %1: %2</translation>
-    </message>
-    <message>
         <source>Cannot probe %1: its file system does not tell where a file lies on the drive; run the full test, which fills the volume and checks every byte</source>
         <translation>%1 kann nicht geprüft werden: sein Dateisystem sagt nicht, wo eine Datei auf dem Laufwerk liegt; führen Sie den vollständigen Test aus, der den Datenträger füllt und jedes Byte prüft</translation>
     </message>

@@ -723,14 +723,6 @@ Sur un disque contrefait, ce qui est écrit au-delà de sa taille réelle abouti
 <context>
     <name>probe</name>
     <message>
-        <source>Could not remove file: %1: %2</source>
-        <translation>Impossible de supprimer le fichier : %1 : %2</translation>
-    </message>
-    <message>
-        <source>Could not create file: %1: %2</source>
-        <translation>Impossible de créer le fichier : %1 : %2</translation>
-    </message>
-    <message>
         <source>Cannot probe %1: its file system does not tell where a file lies on the drive; run the full test, which fills the volume and checks every byte</source>
         <translation>Impossible de sonder %1 : son système de fichiers ne dit pas où un fichier se trouve sur le disque ; lancez le test complet, qui remplit le volume et vérifie chaque octet</translation>
     </message>
