@@ -1563,11 +1563,13 @@ private slots:
         bool heldAfterTheCancel = false;
         const Result result =
             RunCli({"--buffer", "64", "--size", "16M", fuse.Directory()}, dir.path(), true,
-                   rlim_t(kVolume), [&](const QByteArray&, pid_t front) {
+                   rlim_t(kVolume), [&](const QByteArray& out, pid_t front) {
                        switch (step) {
                        case Step::Writing:
-                           // Its next write is held.
-                           if (fuse.BackingUsed() - usedBefore >= 256 * 1024) {
+                           // Its next write is held, once the count it had shown is out: a
+                           // loaded machine may not have shown one by 256 KiB.
+                           if (out.contains(" bytes written...") &&
+                               fuse.BackingUsed() - usedBefore >= 256 * 1024) {
                                fuse.Stop();
                                step = Step::Stopped;
                            }
